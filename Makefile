@@ -1,0 +1,37 @@
+# The two everyday commands are `make play` and `make test`; each installs what is missing first.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build debug asan play test test-debug test-asan bench clean
+
+deps:
+	@scripts/setup-deps
+
+build: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+debug: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+play: build
+	@scripts/play build/release/hemline
+
+test-debug: debug
+	ctest --preset debug -j $(JOBS)
+
+test-asan: asan
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --preset asan -j $(JOBS)
+
+test: test-debug test-asan
+
+bench: build
+	build/release/hemline_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,14 @@
+#include "engine/runtime/Log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+namespace hl::Log {
+
+void Init(std::string_view level) {
+    auto logger = spdlog::stderr_color_mt("hemline");
+    logger->set_pattern("%^%l%$: %v");
+    spdlog::set_default_logger(logger);
+    spdlog::set_level(spdlog::level::from_str(std::string(level)));
+}
+
+}  // namespace hl::Log

@@ -1,0 +1,323 @@
+#include "engine/runtime/World.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/runtime/Time.h"
+
+namespace hl {
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+World::BuildScope::BuildScope() { ++World::Get().buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+    World& w = World::Get();
+    if (--w.buildDepth_ > 0) return;
+    // Waking may create objects that wake at once; take the list first.
+    std::vector<Component*> waking;
+    waking.swap(w.pendingWake_);
+    for (Component* c : waking) {
+        if (c->destroyRequested() || c->awoken_ || !c->gameObject().activeInHierarchy()) continue;
+        w.Wake(*c);
+    }
+}
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject()));
+    GameObject& go = *objects_.back();
+    go.name = std::move(name);
+    if (parent) go.transform().SetParent(parent, false);
+    return go;
+}
+
+void World::RegisterComponent(Component& c) {
+    components_.push_back(&c);
+    if (!c.gameObject().activeInHierarchy() || c.gameObject().destroyRequested()) return;
+    if (buildDepth_ > 0)
+        pendingWake_.push_back(&c);
+    else
+        Wake(c);
+}
+
+void World::Wake(Component& c) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.destroyRequested() || !c.enabled_ || !c.gameObject().activeInHierarchy()) return;
+    c.enabledCalled_ = true;
+    c.OnEnable();
+}
+
+void World::SetComponentActive(Component& c, bool active) {
+    if (active && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+    } else if (!active && c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void World::ApplyActivity(GameObject& root, bool active) {
+    // Components are visited parent first, in attach order; a child that is itself
+    // switched off keeps its state.
+    std::vector<Component*> visit;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (go != &root && !go->activeSelf()) continue;
+        for (auto& c : go->components_) visit.push_back(c.get());
+        const auto& kids = go->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    for (Component* c : visit) {
+        if (c->destroyRequested()) continue;
+        if (active) {
+            if (!c->awoken_) {
+                if (buildDepth_ > 0)
+                    pendingWake_.push_back(c);
+                else
+                    Wake(*c);
+            } else if (c->enabled_) {
+                SetComponentActive(*c, true);
+            }
+        } else {
+            if (c->awoken_) SetComponentActive(*c, false);
+            StopRoutines(*c, 0);
+        }
+    }
+}
+
+void World::MarkDestroyed(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    destroyPending_ = true;
+    for (auto& c : object.components_) c->destroyRequested_ = true;
+    for (Transform* child : object.transform().children()) MarkDestroyed(child->gameObject());
+}
+
+void World::MarkDestroyed(Component& component) {
+    component.destroyRequested_ = true;
+    destroyPending_ = true;
+}
+
+void World::Step(float unscaledDelta) {
+    Time::BeginFrame(unscaledDelta);
+    RunStartPass();
+    RunSystems(Phase::BeforeUpdate);
+    RunUpdates(false);
+    RunTimedCalls();
+    RunRoutines();
+    RunSystems(Phase::AfterUpdate);
+    RunUpdates(true);
+    RunSystems(Phase::AfterLateUpdate);
+    RunSystems(Phase::EndOfFrame);
+    FlushDestroyed();
+    LoadPendingScene();
+}
+
+void World::RunStartPass() {
+    // Index loop: components created by a Start also start in this pass.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::RunUpdates(bool late) {
+    const size_t count = components_.size();  // components added this frame update from the next one
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        if (late)
+            c->LateUpdate();
+        else
+            c->Update();
+    }
+}
+
+void World::ScheduleCall(Component& owner, Component::Thunk thunk, const unsigned char* method, float delay) {
+    TimedCall call{Ref<Component>(&owner), Time::timeAsDouble() + std::max(0.0f, delay), thunk, {}};
+    std::memcpy(call.method, method, Component::kMethodSize);
+    timedCalls_.push_back(call);
+}
+
+void World::CancelCalls(const Component& owner, const unsigned char* method) {
+    for (TimedCall& call : timedCalls_) {
+        if (call.owner.get() != &owner) continue;
+        if (method == nullptr || std::memcmp(call.method, method, Component::kMethodSize) == 0) call.owner.reset();
+    }
+}
+
+bool World::HasCall(const Component& owner, const unsigned char* method) const {
+    for (const TimedCall& call : timedCalls_)
+        if (call.owner.get() == &owner && std::memcmp(call.method, method, Component::kMethodSize) == 0) return true;
+    return false;
+}
+
+void World::RunTimedCalls() {
+    // Calls scheduled while this runs wait for the next frame; due ones run in the order they were asked for.
+    const size_t count = timedCalls_.size();
+    const double now = Time::timeAsDouble();
+    for (size_t i = 0; i < count; ++i) {
+        TimedCall& call = timedCalls_[i];
+        Component* owner = call.owner.get();
+        if (owner == nullptr || call.due > now + Time::kEpsilon) continue;
+        call.owner.reset();
+        const TimedCall run = call;
+        run.thunk(*owner, run.method);
+    }
+    std::erase_if(timedCalls_, [](const TimedCall& c) { return !c.owner; });
+}
+
+uint64_t World::AddRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return 0;
+    const uint64_t id = nextRoutineId_++;
+    if (!owner.gameObject().activeInHierarchy() || owner.destroyRequested()) {
+        Routine::Destroy(h);
+        return 0;
+    }
+    Routine::RunUntilWait(h);
+    if (h.done()) {
+        Routine::Destroy(h);
+        return id;
+    }
+    routines_.push_back({Ref<Component>(&owner), id, h});
+    return id;
+}
+
+void World::StopRoutines(const Component& owner, uint64_t id) {
+    for (RunningRoutine& r : routines_) {
+        if (r.handle && r.owner.get() == &owner && (id == 0 || r.id == id)) {
+            Routine::Destroy(r.handle);
+            r.handle = {};
+        }
+    }
+}
+
+void World::RunRoutines() {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Routine::Handle h = routines_[i].handle;
+        if (!h) continue;
+        if (!routines_[i].owner) {
+            Routine::Destroy(h);
+            routines_[i].handle = {};
+            continue;
+        }
+        if (Routine::Step(h) && routines_[i].handle == h) {
+            Routine::Destroy(h);
+            routines_[i].handle = {};
+        }
+    }
+    std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
+}
+
+void World::RunSystems(Phase phase) {
+    auto it = systems_.find(phase);
+    if (it == systems_.end()) return;
+    for (auto& run : it->second) run();
+}
+
+void World::AddSystem(Phase phase, std::function<void()> run) { systems_[phase].push_back(std::move(run)); }
+void World::AddResetHook(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
+
+void World::RunDestroyHooks(Component& c) {
+    if (c.destroyHooksRun_) return;
+    c.destroyHooksRun_ = true;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) c.OnDestroy();
+    StopRoutines(c, 0);
+}
+
+void World::RunDestroyHooks(GameObject& object) {
+    if (object.destroyHooksRun_) return;
+    object.destroyHooksRun_ = true;
+    for (Transform* child : object.transform().children()) MarkDestroyed(child->gameObject());
+    // Children first, so that every object a hook might reach up to still exists.
+    for (size_t i = object.transform().children().size(); i-- > 0;)
+        RunDestroyHooks(object.transform().children()[i]->gameObject());
+    for (size_t i = 0; i < object.components_.size(); ++i) RunDestroyHooks(*object.components_[i]);
+}
+
+void World::FlushDestroyed() {
+    while (destroyPending_) {
+        destroyPending_ = false;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            GameObject& go = *objects_[i];
+            if (go.destroyRequested_) {
+                RunDestroyHooks(go);
+                continue;
+            }
+            for (size_t k = 0; k < go.components_.size(); ++k)
+                if (go.components_[k]->destroyRequested_) RunDestroyHooks(*go.components_[k]);
+        }
+    }
+    std::erase_if(components_, [](Component* c) { return c->destroyRequested_; });
+    for (auto& go : objects_) {
+        if (go->destroyRequested_) {
+            Transform* parent = go->transform().parent();
+            if (parent && !parent->gameObject().destroyRequested_) go->transform().DetachFromParent();
+        } else {
+            std::erase_if(go->components_, [](const auto& c) { return c->destroyRequested_; });
+        }
+    }
+    std::erase_if(objects_, [](const auto& go) { return go->destroyRequested_; });
+    std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
+}
+
+void World::RegisterScene(int buildIndex, SceneBuilder builder) { scenes_[buildIndex] = std::move(builder); }
+
+void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+
+void World::LoadPendingScene() {
+    if (pendingScene_ < 0) return;
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    for (auto& go : objects_)
+        if (go->transform().parent() == nullptr && !go->persistent_) MarkDestroyed(*go);
+    FlushDestroyed();
+    activeScene_ = index;
+    ++sceneLoads_;
+    auto it = scenes_.find(index);
+    if (it == scenes_.end()) return;
+    BuildScope scope;
+    it->second();
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& go : objects_)
+        if (!go->destroyRequested_ && go->name == name && go->activeInHierarchy()) return go.get();
+    return nullptr;
+}
+
+void World::Reset() {
+    for (auto& go : objects_)
+        if (go->transform().parent() == nullptr) MarkDestroyed(*go);
+    FlushDestroyed();
+    objects_.clear();
+    components_.clear();
+    pendingWake_.clear();
+    timedCalls_.clear();
+    for (auto& r : routines_)
+        if (r.handle) Routine::Destroy(r.handle);
+    routines_.clear();
+    pendingScene_ = -1;
+    activeScene_ = -1;
+    sceneLoads_ = 0;
+    buildDepth_ = 0;
+    Time::Reset();
+    for (auto& hook : resetHooks_) hook();
+}
+
+}  // namespace hl

@@ -1,0 +1,160 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/Routine.h"
+
+namespace hl {
+
+// Owns every game object, runs the frame and loads scenes. One per process,
+// reached through World::Get(). Tests call Reset() between cases.
+class World {
+public:
+    // Engine modules hook into the frame at these points (see Component.h for the order).
+    enum class Phase { BeforeUpdate, AfterUpdate, AfterLateUpdate, EndOfFrame };
+    using SceneBuilder = std::function<void()>;
+
+    static World& Get();
+
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+
+    // Runs one frame of `unscaledDelta` real seconds.
+    void Step(float unscaledDelta);
+
+    // Scenes by build index. LoadScene takes effect at the end of the frame: every
+    // non-persistent object is destroyed, then the builder runs and its objects wake.
+    void RegisterScene(int buildIndex, SceneBuilder builder);
+    void LoadScene(int buildIndex);
+    int activeScene() const { return activeScene_; }
+    bool sceneLoadPending() const { return pendingScene_ >= 0; }
+    int sceneLoadCount() const { return sceneLoads_; }
+
+    // Modules (tweens, physics, camera rig) register their per-frame work once.
+    void AddSystem(Phase phase, std::function<void()> run);
+    // Called by Reset, so modules can drop their state between tests.
+    void AddResetHook(std::function<void()> hook);
+
+    // Destroys every object at once, clears scenes' pending work and the clock. Systems stay registered.
+    void Reset();
+
+    // Every live component of type T, in creation order.
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    // First active object with this name, in creation order.
+    GameObject* Find(std::string_view name) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // While a scope is open, new components wait to wake until the outermost scope closes,
+    // so a builder can set their fields first. Scene builders run inside one.
+    class BuildScope {
+    public:
+        BuildScope();
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+    };
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend void Destroy(GameObject&);
+    friend void Destroy(Component&);
+
+    struct TimedCall {
+        Ref<Component> owner;
+        double due;
+        Component::Thunk thunk;
+        unsigned char method[Component::kMethodSize];
+    };
+    struct RunningRoutine {
+        Ref<Component> owner;
+        uint64_t id;
+        Routine::Handle handle;
+    };
+
+    World() = default;
+
+    void RegisterComponent(Component& c);
+    void Wake(Component& c);
+    void SetComponentActive(Component& c, bool active);
+    void ApplyActivity(GameObject& root, bool active);
+    void MarkDestroyed(GameObject& object);
+    void MarkDestroyed(Component& component);
+
+    void RunStartPass();
+    void RunUpdates(bool late);
+    void RunTimedCalls();
+    void RunRoutines();
+    void RunSystems(Phase phase);
+    void FlushDestroyed();
+    void RunDestroyHooks(GameObject& object);
+    void RunDestroyHooks(Component& component);
+    void LoadPendingScene();
+
+    void ScheduleCall(Component& owner, Component::Thunk thunk, const unsigned char* method, float delay);
+    void CancelCalls(const Component& owner, const unsigned char* method);
+    bool HasCall(const Component& owner, const unsigned char* method) const;
+    uint64_t AddRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner, uint64_t id);  // id 0: all of them
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;     // creation order; destroyed ones leave at end of frame
+    std::vector<Component*> pendingWake_;
+    int buildDepth_ = 0;
+    bool destroyPending_ = false;
+
+    std::vector<TimedCall> timedCalls_;
+    std::vector<RunningRoutine> routines_;
+    uint64_t nextRoutineId_ = 1;
+
+    std::map<int, SceneBuilder> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    int sceneLoads_ = 0;
+
+    std::map<Phase, std::vector<std::function<void()>>> systems_;
+    std::vector<std::function<void()>> resetHooks_;
+};
+
+template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+        if (c->destroyRequested()) continue;
+        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T> T* World::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (c->destroyRequested()) continue;
+        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+// The persisting-singleton rule "the first one wins": call from Awake. If `instance`
+// names another live object, destroys this component's object and returns false;
+// otherwise makes `self` the instance, keeps its object across loads, and returns true.
+template <class T> bool ClaimFirstInstance(Ref<T>& instance, T& self) {
+    if (T* other = instance.get(); other != nullptr && other != &self) {
+        Destroy(self.gameObject());
+        return false;
+    }
+    instance = Ref<T>(&self);
+    DontDestroyOnLoad(self.gameObject());
+    return true;
+}
+
+// Clears a static instance on destruction only if it still names this object.
+template <class T> void ReleaseInstance(Ref<T>& instance, T& self) {
+    if (instance == Ref<T>(&self)) instance.reset();
+}
+
+}  // namespace hl

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/runtime/World.h"
+TEST(Smoke, Builds) { hl::World::Get().Reset(); }
