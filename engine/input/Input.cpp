@@ -1,0 +1,33 @@
+#include "engine/input/Input.h"
+
+namespace hl {
+
+void Input::FeedDown(glm::vec2 position) {
+    if (held_) return;  // only the first finger counts
+    held_ = true;
+    pressedThisFrame_ = true;
+    position_ = position;
+}
+
+void Input::FeedMove(glm::vec2 position) {
+    if (held_) position_ = position;
+}
+
+void Input::FeedUp() {
+    if (!held_) return;
+    held_ = false;
+    releasedThisFrame_ = true;
+}
+
+void Input::EndFrame() {
+    pressedThisFrame_ = false;
+    releasedThisFrame_ = false;
+}
+
+void Input::Reset() {
+    EndFrame();
+    held_ = false;
+    position_ = glm::vec2(0.0f);
+}
+
+}  // namespace hl
