@@ -1,0 +1,43 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace hl {
+
+// CPU-side triangle mesh: the data a renderer draws, a skinned renderer poses and
+// a mesh collider hits. Submesh i is drawn with material slot i.
+struct Mesh {
+    struct BoneWeights {
+        std::array<uint8_t, 4> bone{};  // indices into the skinned renderer's bones
+        std::array<float, 4> weight{};  // sum to 1
+    };
+    struct BlendShape {
+        std::string name;
+        std::vector<glm::vec3> positionDeltas;  // one per vertex, added at full weight (100)
+    };
+
+    std::string name;
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;      // empty: flat-shaded from the triangles
+    std::vector<glm::vec2> uvs;
+    std::vector<BoneWeights> skin;       // empty for rigid meshes
+    std::vector<BlendShape> blendShapes;
+    std::vector<std::vector<uint32_t>> submeshes;  // triangle index lists, one per material slot
+    std::vector<glm::mat4> bindPoses;    // inverse bind matrices, one per bone
+
+    size_t vertexCount() const { return positions.size(); }
+    size_t triangleCount() const;
+    // Axis-aligned bounds of the positions (zero box when empty).
+    std::pair<glm::vec3, glm::vec3> Bounds() const;
+    // Fills `normals` with smooth per-vertex normals from the triangles.
+    void RecalculateNormals();
+};
+
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+}  // namespace hl
