@@ -47,9 +47,12 @@ Db TryOpen(const std::filesystem::path& file) {
     Db d(raw);
     if (rc != SQLITE_OK) return nullptr;
     sqlite3_busy_timeout(d.get(), kBusyTimeoutMs);
-    Statement check(d.get(), "PRAGMA quick_check");
-    if (!check.Row() || std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0))) != "ok")
-        return nullptr;
+    {
+        // Finalised before the pragmas below: an open read would keep WAL mode from being set.
+        Statement check(d.get(), "PRAGMA quick_check");
+        if (!check.Row() || std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0))) != "ok")
+            return nullptr;
+    }
     if (!Exec(d.get(), "PRAGMA journal_mode=WAL") || !Exec(d.get(), "PRAGMA synchronous=FULL") || !Exec(d.get(), kSchema))
         return nullptr;
     Statement probe(d.get(), "SELECT key, int_value, text_value FROM prefs LIMIT 1");
