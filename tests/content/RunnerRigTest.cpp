@@ -5,6 +5,7 @@
 #include "content/CoreObjects.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/core/GameManager.h"
@@ -41,8 +42,13 @@ protected:
 };
 
 TEST_F(RunnerRigTest, TheRigWiresTheMotionComponentsTogether) {
-    World::BuildScope scope;
-    hl::GameObject& designer = BuildRunnerRig();
+    hl::GameObject* built = nullptr;
+    {
+        World::BuildScope scope;
+        built = &BuildRunnerRig();
+    }
+    hl::GameObject& designer = *built;
+    EXPECT_EQ(hl::Time::targetFrameRate(), 60);  // steering is tuned for 60 frames per second
     EXPECT_EQ(designer.name, "FashionDesigner");
     auto* controller = designer.GetComponent<MovementController>();
     ASSERT_NE(controller, nullptr);
