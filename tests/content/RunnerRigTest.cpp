@@ -7,12 +7,16 @@
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/core/GameManager.h"
 #include "game/run/ForwardMovement.h"
 #include "game/run/InputMovement.h"
 #include "game/run/MovementController.h"
 
+using hl::content::BuildGameManager;
+using hl::content::BuildRemoteHandler;
+using hl::content::BuildRunnerRig;
 using hl::Input;
 using hl::World;
 
@@ -27,11 +31,13 @@ protected:
         Input::Reset();
         hl::Prefs::OpenInMemory();
         hl::RemoteConfig::Clear();
+        hl::LaunchOptions::Reset();
     }
     void TearDown() override {
         World::Get().Reset();
         Input::Reset();
         hl::RemoteConfig::Clear();
+        hl::LaunchOptions::Reset();
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -60,7 +66,7 @@ TEST_F(RunnerRigTest, TheRigWiresTheMotionComponentsTogether) {
 }
 
 TEST_F(RunnerRigTest, ADragSteersHerRightAndTheRunCarriesHerAlongTheTrackAtTheRemoteSpeed) {
-    hl::RemoteConfig::Load(".", {{"movement_speed", "3"}});
+    hl::LaunchOptions::SetRemoteOverride("movement_speed", "3");
     GameManager* session = nullptr;
     hl::GameObject* designer = nullptr;
     {

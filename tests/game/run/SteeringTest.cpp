@@ -9,12 +9,16 @@
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/core/GameManager.h"
 #include "game/run/ForwardMovement.h"
 #include "game/run/InputMovement.h"
 #include "game/run/MovementController.h"
 
+using hl::content::BuildGameManager;
+using hl::content::BuildRemoteHandler;
+using hl::content::BuildRunnerRig;
 using hl::Input;
 using hl::World;
 
@@ -32,12 +36,14 @@ protected:
         World::Get().Reset();
         Input::Reset();
         hl::RemoteConfig::Clear();
+        hl::LaunchOptions::Reset();
         hl::Prefs::OpenInMemory();
     }
     void TearDown() override {
         World::Get().Reset();
         Input::Reset();
         hl::RemoteConfig::Clear();
+        hl::LaunchOptions::Reset();
     }
 
     void BuildStage() {
@@ -206,14 +212,13 @@ TEST_F(SteeringTest, NothingChangesWhileSteeringIsOff) {
 }
 
 TEST_F(SteeringTest, SpeedIsTheEditorValueUntilStartThenTheRemoteValue) {
-    hl::RemoteConfig::Clear();
     BuildStage();
     EXPECT_FLOAT_EQ(controller->speed, 2.1f);
     Frame();
     EXPECT_FLOAT_EQ(controller->speed, 2.8f);
 
     World::Get().Reset();
-    hl::RemoteConfig::Load(".", {{"movement_speed", "3.5"}});
+    hl::LaunchOptions::SetRemoteOverride("movement_speed", "3.5");
     BuildStage();
     Frame();
     EXPECT_FLOAT_EQ(controller->speed, 3.5f);
