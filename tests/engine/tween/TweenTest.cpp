@@ -469,6 +469,14 @@ TEST_F(TweenTest, DestroyingTheTargetEndsItsTweensAndSilencesTheirCallbacks) {
     EXPECT_EQ(tween::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, TweensKeepRunningOnHiddenObjects) {
+    GameObject& child = GameObject::Create("child", &object_.transform());
+    tween::LocalMoveX(child.transform(), 3.0f, 0.5f);
+    object_.SetActive(false);
+    Step(30);
+    EXPECT_EQ(child.transform().localPosition().x, 3.0f);
+}
+
 TEST_F(TweenTest, TargetDestroyedInsideACallbackGetsNoFurtherCallbacks) {
     bool done = false;
     tween::Value(object_, 0.0f, 1.0f, 0.0f, [](float) {})
