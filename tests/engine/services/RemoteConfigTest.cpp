@@ -9,6 +9,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+using hl::test::TempDir;
+
 using hl::RemoteConfig;
 
 namespace {

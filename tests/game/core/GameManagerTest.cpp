@@ -16,6 +16,8 @@
 #include "game/core/RemoteHandler.h"
 #include "tests/support/TempDir.h"
 
+using hl::test::TempDir;
+
 using hl::LocalClock;
 using hl::Prefs;
 using hl::World;

@@ -9,6 +9,8 @@
 #include "engine/services/RemoteConfig.h"
 #include "tests/support/TempDir.h"
 
+using hl::test::TempDir;
+
 using hl::RemoteConfig;
 using hl::World;
 
