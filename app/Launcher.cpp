@@ -12,7 +12,9 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/World.h"
+#include "engine/services/AnalyticsLog.h"
 #include "engine/services/LaunchOptions.h"
+#include "engine/services/RemoteConfig.h"
 
 namespace hl::app {
 namespace {
@@ -58,6 +60,8 @@ void Launcher::StartGame(const Options& options) {
     for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);
     LocalClock::SetOffsetSeconds(options.clockOffsetSeconds);
     Prefs::Open(options.dataDir);  // a save that cannot be made is logged; the game still starts
+    RemoteConfig::Load(options.dataDir);
+    AnalyticsLog::Open(options.dataDir);
     content::RegisterScenes();
     World::Get().LoadScene(content::kBootScene);
 }
