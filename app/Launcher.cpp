@@ -11,8 +11,11 @@
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/World.h"
+#include "engine/services/AnalyticsLog.h"
 #include "engine/services/LaunchOptions.h"
+#include "engine/services/SocialAppEvents.h"
 
 namespace hl::app {
 namespace {
@@ -26,6 +29,13 @@ void RejectUnbuilt(const Options& options) {
     if (options.renderScale) refuse("--render-scale");
     if (options.autoplay) refuse("--autoplay");
     if (options.levels) refuse("--levels");
+}
+
+// This run's analytics lines, oldest first.
+nlohmann::json AnalyticsEvents() {
+    nlohmann::json events = nlohmann::json::array();
+    for (const auto& line : AnalyticsLog::Events()) events.push_back(nlohmann::json::parse(line.dump()));
+    return events;
 }
 
 int64_t FrameLimit(const Options& options) {
@@ -58,6 +68,9 @@ void Launcher::StartGame(const Options& options) {
     for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);
     LocalClock::SetOffsetSeconds(options.clockOffsetSeconds);
     Prefs::Open(options.dataDir);  // a save that cannot be made is logged; the game still starts
+    AnalyticsLog::Open(options.dataDir);
+    SnapshotSections::Register("events", &AnalyticsEvents);
+    SocialAppEvents::Get().Start();
     content::RegisterScenes();
     World::Get().LoadScene(content::kBootScene);
 }

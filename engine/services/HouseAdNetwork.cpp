@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Time.h"
+#include "engine/services/LaunchOptions.h"
 
 namespace hl {
 namespace {
@@ -20,26 +21,25 @@ ImpressionData ImpressionOf(AdFormat format) {
 
 }  // namespace
 
-std::optional<AdFill> ParseAdFill(std::string_view text) {
-    if (text == "fill") return AdFill::Fill;
-    if (text == "none") return AdFill::None;
-    if (text == "skip") return AdFill::Skip;
-    return std::nullopt;
-}
-
 HouseAdNetwork& HouseAdNetwork::Get() {
     static HouseAdNetwork network;
     return network;
 }
 
-void HouseAdNetwork::SetFill(AdFill fill) { fill_ = fill; }
+AdFill HouseAdNetwork::fill() {
+    const std::string& mode = LaunchOptions::adsMode();
+    if (mode == LaunchOptions::kAdsNone) return AdFill::None;
+    if (mode == LaunchOptions::kAdsSkip) return AdFill::Skip;
+    return AdFill::Fill;
+}
 
-bool HouseAdNetwork::IsReady(AdFormat) const { return started_ && fill_ != AdFill::None && !showing_; }
+bool HouseAdNetwork::IsReady(AdFormat) const { return started_ && fill() != AdFill::None && !showing_; }
 
 bool HouseAdNetwork::Show(AdFormat format) {
     if (!IsReady(format)) return false;
     showing_ = true;
     format_ = format;
+    skips_ = format == AdFormat::RewardedVideo && fill() == AdFill::Skip;
     openedAt_ = Time::unscaledTimeAsDouble();
     (format == AdFormat::Interstitial ? onInterstitialOpened : onRewardedVideoOpened).Raise();
     onImpressionSuccess.Raise(ImpressionOf(format));
@@ -52,7 +52,7 @@ void HouseAdNetwork::Close() {
         EndInterstitial();
         return;
     }
-    const bool ranToEnd = secondsShown() + Time::kEpsilon >= kRewardedLength && fill_ != AdFill::Skip;
+    const bool ranToEnd = secondsShown() + Time::kEpsilon >= kRewardedLength && !skips_;
     EndRewarded(ranToEnd ? RewardedResult::Finished : RewardedResult::Skipped);
 }
 
@@ -60,7 +60,7 @@ double HouseAdNetwork::secondsShown() const { return showing_ ? Time::unscaledTi
 
 double HouseAdNetwork::countdownLength() const {
     if (format_ == AdFormat::Interstitial) return kInterstitialClosableAfter;
-    return fill_ == AdFill::Skip ? kSkipAfter : kRewardedLength;
+    return skips_ ? kSkipAfter : kRewardedLength;
 }
 
 double HouseAdNetwork::secondsLeft() const {
@@ -78,7 +78,7 @@ void HouseAdNetwork::Update() {
         if (autoClose_) EndInterstitial();
         return;
     }
-    EndRewarded(fill_ == AdFill::Skip ? RewardedResult::Skipped : RewardedResult::Finished);
+    EndRewarded(skips_ ? RewardedResult::Skipped : RewardedResult::Finished);
 }
 
 // Both take the ad off screen before anyone hears of it, so a handler may ask for the next one at once.
@@ -94,11 +94,11 @@ void HouseAdNetwork::EndRewarded(RewardedResult result) {
 }
 
 void HouseAdNetwork::Reset() {
-    fill_ = AdFill::Fill;
     autoClose_ = true;
     started_ = false;
     showing_ = false;
     format_ = AdFormat::Interstitial;
+    skips_ = false;
     openedAt_ = 0;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,14 +7,12 @@
 
 namespace hl {
 
-// What the house network answers when asked for an ad (`--ads`).
+// What the house network answers when asked for an ad: LaunchOptions::adsMode (`--ads`).
 enum class AdFill {
     Fill,  // every request is ready
     None,  // nothing is ever ready
     Skip,  // ready, but every rewarded video is closed early (skipped)
 };
-// "fill", "none" or "skip"; any other text gives nothing.
-std::optional<AdFill> ParseAdFill(std::string_view text);
 
 enum class AdFormat { Interstitial, RewardedVideo };
 
@@ -43,8 +40,7 @@ public:
 
     static HouseAdNetwork& Get();
 
-    void SetFill(AdFill fill);  // takes effect for the next request
-    AdFill fill() const { return fill_; }
+    static AdFill fill();  // LaunchOptions::adsMode, read at each request
     // true (default; headless): an interstitial closes itself once closable.
     // false (a window shows the card): it waits for Close().
     void SetAutoClose(bool on) { autoClose_ = on; }
@@ -75,7 +71,7 @@ public:
     EventOf<ImpressionData> onImpressionSuccess;   // once per opened ad, right after its opened event
     EventOf<RewardedResult> onRewardedVideoEnded;  // once per shown video, just before its closed event
 
-    // Back to a fresh network: not started, full fill, auto close, nothing on screen.
+    // Back to a fresh network: not started, auto close, nothing on screen.
     // Subscriptions stay: their owners remove them.
     void Reset();
 
@@ -85,11 +81,11 @@ private:
     void EndRewarded(RewardedResult result);
     double countdownLength() const;
 
-    AdFill fill_ = AdFill::Fill;
     bool autoClose_ = true;
     bool started_ = false;
     bool showing_ = false;
     AdFormat format_ = AdFormat::Interstitial;
+    bool skips_ = false;   // opened under AdFill::Skip: this rewarded video ends early, skipped
     double openedAt_ = 0;  // unscaled time of the opening
 };
 
