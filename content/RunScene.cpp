@@ -1,6 +1,7 @@
 #include "content/CoreObjects.h"
 #include "content/RunnerRig.h"
 #include "content/Scenes.h"
+#include "content/ServiceObjects.h"
 
 namespace hl::content {
 
@@ -8,6 +9,7 @@ namespace hl::content {
 // so every later object finds GameManager::instance when it wakes.
 void BuildRunScene() {
     BuildGameManager();
+    BuildAdsManager();
     BuildRunnerRig();
 }
 

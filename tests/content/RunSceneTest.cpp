@@ -17,6 +17,8 @@
 #include "game/core/RemoteHandler.h"
 #include "tests/support/TempDir.h"
 
+using hl::test::TempDir;
+
 using hl::Input;
 using hl::World;
 using Json = nlohmann::json;

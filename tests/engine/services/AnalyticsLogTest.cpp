@@ -13,6 +13,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+using hl::test::TempDir;
+
 using hl::AnalyticsBackend;
 using hl::AnalyticsLog;
 using Json = nlohmann::ordered_json;

@@ -10,6 +10,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+using hl::test::TempDir;
+
 using hl::LaunchOptions;
 using hl::RemoteConfig;
 

@@ -10,6 +10,8 @@
 #include "engine/services/RemoteConfig.h"
 #include "tests/support/TempDir.h"
 
+using hl::test::TempDir;
+
 using hl::content::BuildRemoteHandler;
 using hl::RemoteConfig;
 using hl::World;
