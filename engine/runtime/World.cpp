@@ -232,7 +232,8 @@ void World::RunRoutines() {
 void World::RunSystems(Phase phase) {
     auto it = systems_.find(phase);
     if (it == systems_.end()) return;
-    for (auto& run : it->second) run();
+    const size_t count = it->second.size();
+    for (size_t i = 0; i < count; ++i) it->second[i]();
 }
 
 void World::AddSystem(Phase phase, std::function<void()> run) { systems_[phase].push_back(std::move(run)); }
