@@ -15,6 +15,7 @@
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/LaunchOptions.h"
+#include "engine/services/RemoteConfig.h"
 #include "engine/services/SocialAppEvents.h"
 
 namespace hl::app {
@@ -32,12 +33,6 @@ void RejectUnbuilt(const Options& options) {
 }
 
 // This run's analytics lines, oldest first.
-nlohmann::json AnalyticsEvents() {
-    nlohmann::json events = nlohmann::json::array();
-    for (const auto& line : AnalyticsLog::Events()) events.push_back(nlohmann::json::parse(line.dump()));
-    return events;
-}
-
 int64_t FrameLimit(const Options& options) {
     if (!options.seconds && !options.frames) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
     int64_t limit = options.frames.value_or(INT64_MAX);
@@ -68,8 +63,8 @@ void Launcher::StartGame(const Options& options) {
     for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);
     LocalClock::SetOffsetSeconds(options.clockOffsetSeconds);
     Prefs::Open(options.dataDir);  // a save that cannot be made is logged; the game still starts
+    RemoteConfig::Load(options.dataDir);
     AnalyticsLog::Open(options.dataDir);
-    SnapshotSections::Register("events", &AnalyticsEvents);
     SocialAppEvents::Get().Start();
     content::RegisterScenes();
     World::Get().LoadScene(content::kBootScene);

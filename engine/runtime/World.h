@@ -112,6 +112,8 @@ private:
     std::vector<TimedCall> timedCalls_;
     std::vector<RunningRoutine> routines_;
     uint64_t nextRoutineId_ = 1;
+    Routine::Handle steppingRoutine_;    // the routine RunRoutines is resuming; stopping it must wait
+    bool stopSteppingRoutine_ = false;   // it asked to be stopped while it ran
 
     std::map<int, SceneBuilder> scenes_;
     int activeScene_ = -1;
