@@ -6,6 +6,8 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
@@ -236,7 +238,6 @@ TEST_F(NavMeshAgentTest, TimeScaleZeroFreezesAgents) {
     a.SetDestination(kTarget);
     Frames(Seconds(1));
     Time::SetTimeScale(0.0f);
-    Frames(1);  // the scale applies from the next frame
     const glm::vec3 frozen = Pos(a);
     Frames(Seconds(1));
     EXPECT_EQ(Pos(a), frozen);
@@ -295,6 +296,36 @@ TEST(NavMeshBakeTest, GeometryWithoutAWalkableFloorBakesNothing) {
     NavMeshHit hit;
     ASSERT_TRUE(NavMesh::SamplePosition({0, 0.5f, 0}, hit, 1.0f));
     EXPECT_NEAR(hit.position.y, 0.0f, 0.1f);
+    World::Get().Reset();
+}
+
+TEST(NavMeshBakeTest, SceneObjectsGiveTheirMeshesAndSolidBoxes) {
+    World::Get().Reset();
+    GameObject& track = GameObject::Create("track");
+    track.transform().SetPosition({0, 1, 0});
+    auto quad = std::make_shared<Mesh>();
+    quad->positions = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    quad->submeshes = {{0, 2, 1, 0, 3, 2}};
+    track.AddComponent<MeshRenderer>().mesh = quad;
+    GameObject& step = GameObject::Create("step", &track.transform());
+    step.transform().SetLocalPosition({20, 0, 0});
+    step.AddComponent<BoxCollider>().size = {4, 1, 4};
+    GameObject& zone = GameObject::Create("zone", &track.transform());
+    zone.transform().SetLocalPosition({-20, 0, 0});
+    auto& trigger = zone.AddComponent<BoxCollider>();
+    trigger.size = {4, 1, 4};
+    trigger.isTrigger = true;  // trigger volumes are not floor
+
+    NavMeshGeometry geometry;
+    geometry.AddObject(track);
+    ASSERT_TRUE(NavMesh::Bake(geometry));
+    NavMeshHit hit;
+    // Floors above the lowest one lie within a cell height (0.2) over their geometry.
+    ASSERT_TRUE(NavMesh::SamplePosition({0, 1.5f, 0}, hit, 1.0f));
+    EXPECT_NEAR(hit.position.y, 1.1f, 0.1f);
+    ASSERT_TRUE(NavMesh::SamplePosition({20, 2, 0}, hit, 1.0f));  // the box's top, at y 1.5
+    EXPECT_NEAR(hit.position.y, 1.6f, 0.1f);
+    EXPECT_FALSE(NavMesh::SamplePosition({-20, 1.5f, 0}, hit, 1.0f));
     World::Get().Reset();
 }
 
