@@ -40,6 +40,14 @@ Db& db() {
 
 bool Exec(sqlite3* d, const char* sql) { return sqlite3_exec(d, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// The check's statement is finished before returning: an open read would keep the journal mode from changing.
+bool PassesQuickCheck(sqlite3* d) {
+    Statement check(d, "PRAGMA quick_check");
+    if (!check.Row()) return false;
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+    return verdict != nullptr && std::string_view(verdict) == "ok";
+}
+
 // Opens a save file and proves it readable; null if it cannot be used.
 Db TryOpen(const std::filesystem::path& file) {
     sqlite3* raw = nullptr;
@@ -47,9 +55,7 @@ Db TryOpen(const std::filesystem::path& file) {
     Db d(raw);
     if (rc != SQLITE_OK) return nullptr;
     sqlite3_busy_timeout(d.get(), kBusyTimeoutMs);
-    Statement check(d.get(), "PRAGMA quick_check");
-    if (!check.Row() || std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0))) != "ok")
-        return nullptr;
+    if (!PassesQuickCheck(d.get())) return nullptr;
     if (!Exec(d.get(), "PRAGMA journal_mode=WAL") || !Exec(d.get(), "PRAGMA synchronous=FULL") || !Exec(d.get(), kSchema))
         return nullptr;
     Statement probe(d.get(), "SELECT key, int_value, text_value FROM prefs LIMIT 1");
@@ -110,7 +116,7 @@ void Write(std::string_view key, const int32_t* intValue, const std::string_view
 
 }  // namespace
 
-void Prefs::Open(const std::filesystem::path& dataDir) {
+bool Prefs::Open(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     const std::filesystem::path file = dataDir / kFileName;
@@ -123,9 +129,11 @@ void Prefs::Open(const std::filesystem::path& dataDir) {
     }
     if (!opened) {
         Log::Error("save: cannot create {}; progress will not be kept this run", file.string());
-        opened = OpenMemory();
+        db() = OpenMemory();
+        return false;
     }
     db() = std::move(opened);
+    return true;
 }
 
 void Prefs::OpenInMemory() { db() = OpenMemory(); }
