@@ -17,17 +17,17 @@ constexpr int kConfettiPieces = 70;
 const glm::vec4 kConfettiColors[] = {{1.0f, 0.25f, 0.55f, 1}, {1.0f, 0.85f, 0.2f, 1}, {0.25f, 0.75f, 1.0f, 1},
                                      {0.45f, 0.95f, 0.4f, 1}, {0.75f, 0.4f, 1.0f, 1}, {1.0f, 0.55f, 0.15f, 1}};
 
-glm::vec3 Spread(LookRandom& r) {
+glm::vec3 Spread(RandomStream& r) {
     const float a = r.Range(0.0f, 6.2831853f);
     return glm::vec3(std::cos(a), 0.0f, std::sin(a));
 }
 
 }  // namespace
 
-uint64_t ParticleSystem::NextSeed() {
-    static uint64_t counter = 0x51ED2701u;
-    counter = counter * 6364136223846793005ull + 1442695040888963407ull;
-    return counter;
+int32_t ParticleSystem::NextSeed() {
+    static uint32_t counter = 0x51ED2701u;
+    counter = counter * 1664525u + 1013904223u;
+    return static_cast<int32_t>(counter >> 1);
 }
 
 void ParticleSystem::Awake() {
@@ -78,7 +78,7 @@ void ParticleSystem::EmitConfetti(const glm::vec3& at) {
         Particle p{};
         p.position = at;
         p.velocity = (Spread(random_) * random_.Range(0.5f, 3.0f) + glm::vec3(0, random_.Range(6.0f, 10.0f), 0)) * scale;
-        p.color = kConfettiColors[random_.Next() % std::size(kConfettiColors)];
+        p.color = kConfettiColors[random_.NextU32() % std::size(kConfettiColors)];
         p.size = glm::vec2(0.14f, 0.08f) * scale;
         p.rotation = random_.Range(0.0f, 6.28f);
         p.spin = random_.Range(-10.0f, 10.0f);

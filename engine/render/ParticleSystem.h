@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/LookRandom.h"
+#include "engine/runtime/Random.h"
 #include "engine/runtime/Component.h"
 
 namespace hl {
@@ -38,7 +38,7 @@ public:
     void Stop();
     bool isPlaying() const { return !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
-    void SetSeed(uint64_t seed) { random_.Seed(seed); }
+    void SetSeed(int32_t seed) { random_.Seed(seed); }  // for repeatable looks (tests)
 
     // Steps every particle by `dt` seconds (Update does this with the frame's game time).
     void Simulate(float dt);
@@ -52,8 +52,8 @@ private:
     void EmitConfetti(const glm::vec3& at);
 
     std::vector<Particle> particles_;
-    LookRandom random_{NextSeed()};
-    static uint64_t NextSeed();
+    RandomStream random_{NextSeed()};
+    static int32_t NextSeed();  // each system its own stream, never the shared Random
 };
 
 }  // namespace hl

@@ -28,6 +28,7 @@ Renderer* gCurrent = nullptr;
 constexpr int64_t kStaleCheckFrames = 60;
 constexpr float kBlobFadeHeight = 3.0f;  // a blob vanishes this high above the ground
 constexpr float kBlobSoftness = 0.65f;
+constexpr float kBlobSpread = 0.7f;      // blob radius per unit of the object's width
 
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
@@ -408,6 +409,7 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
             }
             transparent.push_back(TransparentDraw{distance, [this, d](Renderer&) {
                 const Programs& p = *programs_;
+                glEnable(GL_CULL_FACE);  // a faded solid shows its near side only
                 glUseProgram(p.mesh);
                 glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
                 glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE,
@@ -418,6 +420,7 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
                 const auto [first, count] = d.gpu->submeshes[d.submesh];
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+                glDisable(GL_CULL_FACE);
                 ++stats_.drawCalls;
                 ++stats_.meshSubsets;
             }});
@@ -435,7 +438,7 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
             const float height = std::max(0.0f, lo.y - RenderSettings::groundHeight);
             const float fade = 1.0f - std::min(1.0f, height / kBlobFadeHeight);
             if (fade > 0.0f) {
-                const glm::vec2 half = glm::vec2(hi.x - lo.x, hi.z - lo.z) * 0.55f + 0.1f;
+                const glm::vec2 half = glm::vec2(hi.x - lo.x, hi.z - lo.z) * kBlobSpread + 0.1f;
                 const float y = RenderSettings::groundHeight + 0.01f;
                 const glm::vec2 c((lo.x + hi.x) * 0.5f, (lo.z + hi.z) * 0.5f);
                 ShapeBatch::Style style;
@@ -497,6 +500,8 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // front faces wind clockwise seen from outside
+    glCullFace(GL_BACK);
     glUseProgram(p.mesh);
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const glm::vec3 toLight = -glm::normalize(RenderSettings::lightDirection);
