@@ -11,8 +11,12 @@
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/World.h"
+#include "engine/services/AnalyticsLog.h"
 #include "engine/services/LaunchOptions.h"
+#include "engine/services/RemoteConfig.h"
+#include "engine/services/SocialAppEvents.h"
 
 namespace hl::app {
 namespace {
@@ -28,6 +32,7 @@ void RejectUnbuilt(const Options& options) {
     if (options.levels) refuse("--levels");
 }
 
+// This run's analytics lines, oldest first.
 int64_t FrameLimit(const Options& options) {
     if (!options.seconds && !options.frames) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
     int64_t limit = options.frames.value_or(INT64_MAX);
@@ -58,6 +63,9 @@ void Launcher::StartGame(const Options& options) {
     for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);
     LocalClock::SetOffsetSeconds(options.clockOffsetSeconds);
     Prefs::Open(options.dataDir);  // a save that cannot be made is logged; the game still starts
+    RemoteConfig::Load(options.dataDir);
+    AnalyticsLog::Open(options.dataDir);
+    SocialAppEvents::Get().Start();
     content::RegisterScenes();
     World::Get().LoadScene(content::kBootScene);
 }

@@ -1,21 +1,43 @@
 #include "content/RunnerRig.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/SnapshotSections.h"
 #include "game/run/ForwardMovement.h"
 #include "game/run/InputMovement.h"
 #include "game/run/MovementController.h"
 
-hl::GameObject& BuildRunnerRig() {
-    hl::GameObject& runner = hl::GameObject::Create("Runner");
+namespace hl::content {
+namespace {
+
+nlohmann::json Vector(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+// The steered object is the runner: her world position shows the run, her local x the steering.
+nlohmann::json RunnerSection() {
+    const MovementController* controller = MovementController::instance.get();
+    if (controller == nullptr) return nullptr;
+    const Transform& t = controller->transform();
+    return {{"position", Vector(t.position())}, {"localPosition", Vector(t.localPosition())}};
+}
+
+}  // namespace
+
+GameObject& BuildRunnerRig() {
+    GameObject& runner = GameObject::Create("Runner");
     runner.AddComponent<ForwardMovement>();
 
-    hl::GameObject& designer = hl::GameObject::Create("FashionDesigner", &runner.transform());
+    GameObject& designer = GameObject::Create("FashionDesigner", &runner.transform());
     // InputMovement first: MovementController finds it on wake.
     designer.AddComponent<InputMovement>();
     auto& controller = designer.AddComponent<MovementController>();
 
-    hl::GameObject& heading = hl::GameObject::Create("Origin", &designer.transform());
-    hl::GameObject& model = hl::GameObject::Create("Model", &heading.transform());
-    controller.origin = hl::Ref<hl::GameObject>(&heading);
-    controller.fashionDesignerModel = hl::Ref<hl::GameObject>(&model);
+    GameObject& heading = GameObject::Create("Origin", &designer.transform());
+    GameObject& model = GameObject::Create("Model", &heading.transform());
+    controller.origin = Ref<GameObject>(&heading);
+    controller.fashionDesignerModel = Ref<GameObject>(&model);
+
+    SnapshotSections::Register("runner", RunnerSection);
     return designer;
 }
+
+}  // namespace hl::content

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/SnapshotSections.h"
 
 namespace hl {
 namespace {
@@ -46,6 +47,13 @@ bool WriteLine(int fd, const std::string& text) {
     return true;
 }
 
+// The snapshot's "events": this run's lines as written.
+nlohmann::json EventsSection() {
+    nlohmann::json out = nlohmann::json::array();
+    for (const Line& line : AnalyticsLog::Events()) out.push_back(nlohmann::json::parse(line.dump()));
+    return out;
+}
+
 }  // namespace
 
 std::string_view AnalyticsLog::BackendName(AnalyticsBackend backend) {
@@ -67,6 +75,7 @@ void AnalyticsLog::Open(const std::filesystem::path& dataDir) {
     s.fileName = file.string();
     s.fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (s.fd < 0) Log::Warn("analytics log {}: cannot open ({}); events are kept in memory only", s.fileName, std::strerror(errno));
+    SnapshotSections::Register("events", EventsSection);
 }
 
 void AnalyticsLog::Close() {

@@ -22,8 +22,9 @@ public:
     using Params = nlohmann::ordered_json;  // an object; keys keep their insertion order
 
     // Starts this run's log: appends to `dataDir`/analytics.jsonl (created if needed,
-    // earlier lines kept) and empties the in-memory list. A file that cannot be
-    // opened is reported in one warning line; lines are then kept in memory only.
+    // earlier lines kept), empties the in-memory list and registers it as the
+    // snapshot's "events". A file that cannot be opened is reported in one warning
+    // line; lines are then kept in memory only.
     static void Open(const std::filesystem::path& dataDir);
     // Closes the file and empties the in-memory list (tests, shutdown).
     static void Close();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/Log.h"
+#include "engine/services/LaunchOptions.h"
 
 namespace hl {
 namespace {
@@ -19,7 +20,6 @@ using Json = nlohmann::json;
 struct State {
     Json fileValues = Json::object();
     std::string fileName;
-    RemoteConfig::Overrides overrides;
     std::set<std::string, std::less<>> warnedKeys;  // one warning per key and load
 };
 
@@ -51,9 +51,9 @@ Json ParseOverride(std::string_view text) {
 }
 
 std::optional<Found> Lookup(std::string_view key) {
+    if (auto text = LaunchOptions::RemoteOverride(key))
+        return Found{ParseOverride(*text), "--remote " + std::string(key) + "=" + *text};
     const State& s = state();
-    if (auto it = s.overrides.find(key); it != s.overrides.end())
-        return Found{ParseOverride(it->second), "--remote " + it->first + "=" + it->second};
     if (auto it = s.fileValues.find(key); it != s.fileValues.end()) return Found{*it, s.fileName};
     return std::nullopt;
 }
@@ -111,12 +111,11 @@ Json ReadFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-void RemoteConfig::Load(const std::filesystem::path& dataDir, Overrides overrides) {
+void RemoteConfig::Load(const std::filesystem::path& dataDir) {
     State& s = state();
     const std::filesystem::path file = dataDir / kFileName;
     s.fileValues = ReadFile(file);
     s.fileName = file.string();
-    s.overrides = std::move(overrides);
     s.warnedKeys.clear();
 }
 

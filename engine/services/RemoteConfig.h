@@ -1,28 +1,26 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <map>
-#include <string>
 #include <string_view>
 
 namespace hl {
 
 // The remote-configuration client: tuned values by key with the caller's default,
 // answered at once from memory. Values come from DATA_DIR/remote_config.json (an
-// object of key -> value) and from --remote KEY=VALUE overrides, which win. Until
-// Load is called every look-up gives its default. A value of the wrong type, or a
-// file that does not parse, is reported in one warning line and reads as the
-// default. Main thread only.
+// object of key -> value) and from the --remote KEY=VALUE overrides held by
+// LaunchOptions, which win and are read at each look-up. Until Load is called only
+// the overrides answer. A value of the wrong type, or a file that does not parse,
+// is reported in one warning line (per key and load) and reads as the default.
+// Main thread only.
 class RemoteConfig {
 public:
     static constexpr const char* kFileName = "remote_config.json";
-    using Overrides = std::map<std::string, std::string, std::less<>>;  // key -> value text, as typed
 
-    // Replaces every value: reads `dataDir`/remote_config.json (a missing file is no
-    // error) and keeps `overrides`, whose texts are parsed at look-up as bool
-    // ("true"/"false"), integer or float.
-    static void Load(const std::filesystem::path& dataDir, Overrides overrides = {});
-    // Forgets every value; look-ups give their defaults again.
+    // Replaces the file's values with those of `dataDir`/remote_config.json; a missing
+    // file is no error. Override texts are parsed at look-up as bool ("true"/"false"),
+    // integer or float.
+    static void Load(const std::filesystem::path& dataDir);
+    // Forgets the file's values (the overrides stay with LaunchOptions).
     static void Clear();
 
     static int32_t GetInt(std::string_view key, int32_t fallback);  // a whole number that fits 32 bits

@@ -8,9 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/runtime/SnapshotSections.h"
 #include "engine/services/MakerClient.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+
+using hl::test::TempDir;
 
 using hl::AnalyticsBackend;
 using hl::AnalyticsLog;
@@ -66,6 +69,15 @@ TEST_F(AnalyticsLogTest, TheFileKeepsEarlierRunsWhileMemoryHoldsThisRunOnly) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["event"], "Level Completed");
     EXPECT_EQ(events[0]["backend"], "social");
+}
+
+TEST_F(AnalyticsLogTest, TheSnapshotListsThisRunsEvents) {
+    hl::MakerClient::LevelStarted(2);
+    const nlohmann::json events = hl::SnapshotSections::Collect()["events"];
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["backend"], "maker");
+    EXPECT_EQ(events[0]["event"], "level_started");
+    EXPECT_EQ(events[0]["params"]["level"], 2);
 }
 
 TEST_F(AnalyticsLogTest, ALineAcceptedBeforeACrashIsOnDisk) {

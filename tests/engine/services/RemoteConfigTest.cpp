@@ -6,16 +6,24 @@
 #include <fstream>
 #include <string>
 
+#include "engine/services/LaunchOptions.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+using hl::test::TempDir;
+
+using hl::LaunchOptions;
 using hl::RemoteConfig;
 
 namespace {
 
 class RemoteConfigTest : public ::testing::Test {
 protected:
-    void TearDown() override { RemoteConfig::Clear(); }
+    void SetUp() override { LaunchOptions::Reset(); }
+    void TearDown() override {
+        RemoteConfig::Clear();
+        LaunchOptions::Reset();
+    }
     void WriteConfig(const std::string& text) { std::ofstream(dir.path() / RemoteConfig::kFileName) << text; }
 
     TempDir dir;
@@ -88,7 +96,9 @@ TEST_F(RemoteConfigTest, AFileThatDoesNotParseWarnsOnceAndGivesDefaults) {
 
 TEST_F(RemoteConfigTest, OverridesWinAndTheirTextIsParsedAtLookUp) {
     WriteConfig(R"({"freq": 45, "speed": 3.0, "on": true})");
-    RemoteConfig::Load(dir.path(), {{"freq", "60"}, {"speed", "4.5"}, {"on", "false"}, {"extra", "7"}});
+    for (auto [key, text] : {std::pair{"freq", "60"}, {"speed", "4.5"}, {"on", "false"}, {"extra", "7"}})
+        LaunchOptions::SetRemoteOverride(key, text);
+    RemoteConfig::Load(dir.path());
     EXPECT_EQ(RemoteConfig::GetInt("freq", 30), 60);
     EXPECT_FLOAT_EQ(RemoteConfig::GetFloat("speed", 2.8f), 4.5f);
     EXPECT_FALSE(RemoteConfig::GetBool("on", true));
@@ -97,7 +107,9 @@ TEST_F(RemoteConfigTest, OverridesWinAndTheirTextIsParsedAtLookUp) {
 }
 
 TEST_F(RemoteConfigTest, AnOverrideOfTheWrongTypeWarnsNamingTheOption) {
-    RemoteConfig::Load(dir.path(), {{"freq", "often"}, {"on", "yes"}});
+    LaunchOptions::SetRemoteOverride("freq", "often");
+    LaunchOptions::SetRemoteOverride("on", "yes");
+    RemoteConfig::Load(dir.path());
     LogCapture log;
     EXPECT_EQ(RemoteConfig::GetInt("freq", 30), 30);
     EXPECT_TRUE(RemoteConfig::GetBool("on", true));
@@ -105,12 +117,16 @@ TEST_F(RemoteConfigTest, AnOverrideOfTheWrongTypeWarnsNamingTheOption) {
     EXPECT_NE(log.text().find("--remote freq=often"), std::string::npos);
 }
 
-TEST_F(RemoteConfigTest, LoadingAgainReplacesEveryValue) {
-    RemoteConfig::Load(dir.path(), {{"freq", "60"}});
-    EXPECT_EQ(RemoteConfig::GetInt("freq", 30), 60);
+TEST_F(RemoteConfigTest, LoadingAgainReplacesTheFilesValuesAndOverridesAnswerAtOnce) {
     WriteConfig(R"({"freq": 50})");
     RemoteConfig::Load(dir.path());
     EXPECT_EQ(RemoteConfig::GetInt("freq", 30), 50);
+    LaunchOptions::SetRemoteOverride("freq", "60");
+    EXPECT_EQ(RemoteConfig::GetInt("freq", 30), 60);
+    LaunchOptions::Reset();
+    WriteConfig(R"({"freq": 40})");
+    RemoteConfig::Load(dir.path());
+    EXPECT_EQ(RemoteConfig::GetInt("freq", 30), 40);
     RemoteConfig::Clear();
     EXPECT_EQ(RemoteConfig::GetInt("freq", 30), 30);
 }
@@ -119,13 +135,15 @@ TEST_F(RemoteConfigTest, PositiveLookUpsRejectValuesThatCannotTimeAnything) {
     const char* bad[] = {"0", "-1", "nan", "inf", "-inf", "1e39"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        RemoteConfig::Load(dir.path(), {{"k", text}});
+        LaunchOptions::SetRemoteOverride("k", text);
+        RemoteConfig::Load(dir.path());
         LogCapture log;
         EXPECT_FLOAT_EQ(RemoteConfig::GetPositiveFloat("k", 2.8f), 2.8f);
         EXPECT_EQ(RemoteConfig::GetPositiveInt("k", 30), 30);
         EXPECT_EQ(log.lineCount(), 1);
     }
-    RemoteConfig::Load(dir.path(), {{"k", "0.5"}, {"n", "3"}});
+    LaunchOptions::SetRemoteOverride("k", "0.5");
+    LaunchOptions::SetRemoteOverride("n", "3");
     EXPECT_FLOAT_EQ(RemoteConfig::GetPositiveFloat("k", 2.8f), 0.5f);
     EXPECT_EQ(RemoteConfig::GetPositiveInt("n", 30), 3);
 }

@@ -12,10 +12,15 @@
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/World.h"
+#include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/core/RemoteHandler.h"
 #include "tests/support/TempDir.h"
 
+using hl::test::TempDir;
+
+using hl::content::BuildGameManager;
+using hl::content::BuildRemoteHandler;
 using hl::LocalClock;
 using hl::Prefs;
 using hl::World;
@@ -31,6 +36,7 @@ protected:
     void SetUp() override {
         World::Get().Reset();
         hl::RemoteConfig::Clear();
+        hl::LaunchOptions::Reset();
         Prefs::Open(dir.path());
         LocalClock::SetSource([this] { return now; });
     }
@@ -39,6 +45,7 @@ protected:
         LocalClock::SetSource({});
         Prefs::OpenInMemory();
         hl::RemoteConfig::Clear();
+        hl::LaunchOptions::Reset();
     }
     static std::string Stamp(int64_t ticks) { return LocalClock::Format(ticks); }
 
@@ -194,7 +201,8 @@ TEST_F(SessionTest, WakingWritesZeroMoneyAndTheLastOneIsTheInstance) {
 }
 
 TEST_F(SessionTest, StartCopiesTheRemoteAdValuesWhenTheTuningObjectExists) {
-    hl::RemoteConfig::Load(dir.path(), {{"ads_enabled", "false"}, {"interstitial_freq", "45"}});
+    hl::LaunchOptions::SetRemoteOverride("ads_enabled", "false");
+    hl::LaunchOptions::SetRemoteOverride("interstitial_freq", "45");
     {
         World::BuildScope scope;
         BuildRemoteHandler();

@@ -6,9 +6,13 @@
 
 #include "content/CoreObjects.h"
 #include "engine/runtime/World.h"
+#include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
 #include "tests/support/TempDir.h"
 
+using hl::test::TempDir;
+
+using hl::content::BuildRemoteHandler;
 using hl::RemoteConfig;
 using hl::World;
 
@@ -19,10 +23,12 @@ protected:
     void SetUp() override {
         World::Get().Reset();
         RemoteConfig::Clear();
+        hl::LaunchOptions::Reset();
     }
     void TearDown() override {
         World::Get().Reset();
         RemoteConfig::Clear();
+        hl::LaunchOptions::Reset();
     }
     RemoteHandler& Build() {
         World::BuildScope scope;
@@ -65,7 +71,8 @@ TEST_F(RemoteHandlerTest, ValuesComeFromTheirKeysAndAreReadAgainOnEveryCall) {
     EXPECT_FALSE(remote.AccuracyRateModeIsActive());
     EXPECT_FLOAT_EQ(remote.GetMovementSpeed(), 3.5f);
 
-    RemoteConfig::Load(dir.path(), {{"movement_speed", "4"}, {"first_inter_level", "0"}});
+    hl::LaunchOptions::SetRemoteOverride("movement_speed", "4");
+    hl::LaunchOptions::SetRemoteOverride("first_inter_level", "0");
     EXPECT_FLOAT_EQ(remote.GetMovementSpeed(), 4.0f);
     EXPECT_EQ(remote.GetFirstInterLevel(), 0);
 }
@@ -74,7 +81,8 @@ TEST_F(RemoteHandlerTest, SpeedsAndIntervalsThatCannotWorkFallBackToTheirDefault
     const RemoteHandler& remote = Build();
     for (const char* bad : {"nan", "inf", "0", "-2"}) {
         SCOPED_TRACE(bad);
-        RemoteConfig::Load(dir.path(), {{"movement_speed", bad}, {"interstitial_freq", bad}});
+        hl::LaunchOptions::SetRemoteOverride("movement_speed", bad);
+        hl::LaunchOptions::SetRemoteOverride("interstitial_freq", bad);
         EXPECT_FLOAT_EQ(remote.GetMovementSpeed(), 2.8f);
         EXPECT_EQ(remote.GetInterstitialFreq(), 30);
     }
