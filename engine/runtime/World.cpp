@@ -322,7 +322,6 @@ void World::Reset() {
     for (auto& r : routines_)
         if (r.handle) Routine::Destroy(r.handle);
     routines_.clear();
-    scenes_.clear();  // a test's builders may capture its own locals
     pendingScene_ = -1;
     activeScene_ = -1;
     sceneLoads_ = 0;

@@ -40,8 +40,7 @@ public:
     // Called by Reset, so modules can drop their state between tests.
     void AddResetHook(std::function<void()> hook);
 
-    // Destroys every object at once, forgets the registered scenes and their pending work, resets
-    // the clock. Systems stay registered.
+    // Destroys every object at once, clears scenes' pending work and the clock. Systems stay registered.
     void Reset();
 
     // Every live component of type T, in creation order.
