@@ -17,8 +17,9 @@ struct HandleTable {
 };
 
 HandleTable& table() {
-    static HandleTable t;
-    return t;
+    // Never destroyed: objects still held by other statics (the World) are freed after it at exit.
+    static HandleTable* const t = new HandleTable;
+    return *t;
 }
 
 }  // namespace
