@@ -16,9 +16,10 @@ struct HandleTable {
     std::vector<uint32_t> freeSlots;
 };
 
+// Never destroyed: objects kept by the World (persistent ones) are destroyed at exit,
+// possibly after this table's own static lifetime would have ended.
 HandleTable& table() {
-    // Never destroyed: objects still held by other statics (the World) are freed after it at exit.
-    static HandleTable* const t = new HandleTable;
+    static HandleTable* t = new HandleTable;
     return *t;
 }
 
