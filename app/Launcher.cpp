@@ -11,7 +11,6 @@
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
-#include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/LaunchOptions.h"
@@ -32,7 +31,6 @@ void RejectUnbuilt(const Options& options) {
     if (options.levels) refuse("--levels");
 }
 
-// This run's analytics lines, oldest first.
 int64_t FrameLimit(const Options& options) {
     if (!options.seconds && !options.frames) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
     int64_t limit = options.frames.value_or(INT64_MAX);
