@@ -44,6 +44,7 @@ public:
 
 private:
     friend class World;
+    friend class Transform;  // keeps persistent_ right as objects are reparented
     friend void DontDestroyOnLoad(GameObject&);
     GameObject();
     Component& Attach(std::unique_ptr<Component> c);

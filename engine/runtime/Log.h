@@ -14,7 +14,7 @@ template <class... A> void Warn(spdlog::format_string_t<A...> f, A&&... a) { spd
 template <class... A> void Info(spdlog::format_string_t<A...> f, A&&... a) { spdlog::info(f, std::forward<A>(a)...); }
 template <class... A> void Debug(spdlog::format_string_t<A...> f, A&&... a) { spdlog::debug(f, std::forward<A>(a)...); }
 
-// Installs the stderr logger at the given level ("debug", "info", "warn", "error", "off").
+// Installs the stderr logger at the given level ("debug", "info", "warn", "error", "off"); may be called again.
 void Init(std::string_view level);
 
 }  // namespace Log

@@ -40,6 +40,14 @@ Db& db() {
 
 bool Exec(sqlite3* d, const char* sql) { return sqlite3_exec(d, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// The check's statement is finished before returning: an open read would keep the journal mode from changing.
+bool PassesQuickCheck(sqlite3* d) {
+    Statement check(d, "PRAGMA quick_check");
+    if (!check.Row()) return false;
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+    return verdict != nullptr && std::string_view(verdict) == "ok";
+}
+
 // Opens a save file and proves it readable; null if it cannot be used.
 Db TryOpen(const std::filesystem::path& file) {
     sqlite3* raw = nullptr;
@@ -47,9 +55,7 @@ Db TryOpen(const std::filesystem::path& file) {
     Db d(raw);
     if (rc != SQLITE_OK) return nullptr;
     sqlite3_busy_timeout(d.get(), kBusyTimeoutMs);
-    Statement check(d.get(), "PRAGMA quick_check");
-    if (!check.Row() || std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0))) != "ok")
-        return nullptr;
+    if (!PassesQuickCheck(d.get())) return nullptr;
     if (!Exec(d.get(), "PRAGMA journal_mode=WAL") || !Exec(d.get(), "PRAGMA synchronous=FULL") || !Exec(d.get(), kSchema))
         return nullptr;
     Statement probe(d.get(), "SELECT key, int_value, text_value FROM prefs LIMIT 1");
@@ -66,8 +72,8 @@ std::string DatedSuffix() {
     return buf;
 }
 
-// Moves a damaged save (with its WAL side files) to a free dated name.
-std::filesystem::path MoveAside(const std::filesystem::path& file) {
+// Moves a damaged save (with its WAL side files) to a free dated name; nothing if it cannot be moved.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
     std::filesystem::path target = file;
     target += ".damaged-" + DatedSuffix();
     for (int n = 2; std::filesystem::exists(target); ++n) {
@@ -76,6 +82,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     }
     std::error_code ec;
     std::filesystem::rename(file, target, ec);
+    if (ec) return std::nullopt;
     for (const char* side : {"-wal", "-shm"}) {
         std::filesystem::path from = file;
         from += side;
@@ -110,7 +117,7 @@ void Write(std::string_view key, const int32_t* intValue, const std::string_view
 
 }  // namespace
 
-void Prefs::Open(const std::filesystem::path& dataDir) {
+bool Prefs::Open(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     const std::filesystem::path file = dataDir / kFileName;
@@ -118,14 +125,22 @@ void Prefs::Open(const std::filesystem::path& dataDir) {
     Db opened = TryOpen(file);
     if (!opened && std::filesystem::exists(file)) {
         const auto aside = MoveAside(file);
-        Log::Warn("save: {} could not be opened or is damaged; moved it to {} and started a fresh save", file.string(), aside.string());
+        if (!aside) {
+            Log::Error("save: {} could not be opened or is damaged, and cannot be moved aside; progress will not be kept this run",
+                       file.string());
+            db() = OpenMemory();
+            return false;
+        }
+        Log::Warn("save: {} could not be opened or is damaged; moved it to {} and started a fresh save", file.string(), aside->string());
         opened = TryOpen(file);
     }
     if (!opened) {
         Log::Error("save: cannot create {}; progress will not be kept this run", file.string());
-        opened = OpenMemory();
+        db() = OpenMemory();
+        return false;
     }
     db() = std::move(opened);
+    return true;
 }
 
 void Prefs::OpenInMemory() { db() = OpenMemory(); }

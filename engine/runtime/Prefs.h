@@ -21,7 +21,8 @@ public:
     // Opens (or creates) the save in `dataDir`. A save that cannot be opened or is
     // damaged is moved aside to "save.db.damaged-YYYYMMDD-HHMMSS", reported in one
     // log line, and a fresh one is started; the damaged file is never overwritten.
-    static void Open(const std::filesystem::path& dataDir);
+    // Returns false if no save could be made there: the store then lives in memory.
+    static bool Open(const std::filesystem::path& dataDir);
     // Back to an empty in-memory store.
     static void OpenInMemory();
     static void Close();

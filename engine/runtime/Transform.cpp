@@ -121,12 +121,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
     const bool wasActive = owner_.activeInHierarchy();
+    const bool wasPersistent = root().gameObject().persistent();
     const glm::vec3 worldPos = position();
     const glm::quat worldRot = rotation();
     const glm::vec3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    // Detached, an object stays in the scene it was in; under a parent it goes with that parent's root.
+    owner_.persistent_ = parent_ == nullptr && wasPersistent;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -185,7 +185,8 @@ uint64_t World::AddRoutine(Component& owner, Routine routine) {
         return 0;
     }
     Routine::RunUntilWait(h);
-    if (h.done()) {
+    // Its first step may have hidden or destroyed its own object, before it was listed to be stopped.
+    if (h.done() || !owner.gameObject().activeInHierarchy() || owner.destroyRequested()) {
         Routine::Destroy(h);
         return id;
     }
@@ -194,11 +195,15 @@ uint64_t World::AddRoutine(Component& owner, Routine routine) {
 }
 
 void World::StopRoutines(const Component& owner, uint64_t id) {
+    // Matched by identity, so a destroyed component's routines end before the component is freed.
     for (RunningRoutine& r : routines_) {
-        if (r.handle && r.owner.get() == &owner && (id == 0 || r.id == id)) {
-            Routine::Destroy(r.handle);
-            r.handle = {};
+        if (!r.handle || !(r.owner == &owner) || (id != 0 && r.id != id)) continue;
+        if (r.handle == steppingRoutine_) {
+            stopSteppingRoutine_ = true;  // it is running now; it ends when this step of it returns
+            continue;
         }
+        Routine::Destroy(r.handle);
+        r.handle = {};
     }
 }
 
@@ -212,7 +217,11 @@ void World::RunRoutines() {
             routines_[i].handle = {};
             continue;
         }
-        if (Routine::Step(h) && routines_[i].handle == h) {
+        steppingRoutine_ = h;
+        stopSteppingRoutine_ = false;
+        const bool finished = Routine::Step(h);
+        steppingRoutine_ = {};
+        if (finished || stopSteppingRoutine_) {
             Routine::Destroy(h);
             routines_[i].handle = {};
         }
@@ -223,7 +232,8 @@ void World::RunRoutines() {
 void World::RunSystems(Phase phase) {
     auto it = systems_.find(phase);
     if (it == systems_.end()) return;
-    for (auto& run : it->second) run();
+    const size_t count = it->second.size();
+    for (size_t i = 0; i < count; ++i) it->second[i]();
 }
 
 void World::AddSystem(Phase phase, std::function<void()> run) { systems_[phase].push_back(std::move(run)); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,7 +34,8 @@ public:
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
     int sceneLoadCount() const { return sceneLoads_; }
 
-    // Modules (tweens, physics, camera rig) register their per-frame work once.
+    // Modules (tweens, physics, camera rig) register their per-frame work once. A system
+    // added while its phase runs (a module first used inside a system) starts next frame.
     void AddSystem(Phase phase, std::function<void()> run);
     // Called by Reset, so modules can drop their state between tests.
     void AddResetHook(std::function<void()> hook);
@@ -110,13 +112,15 @@ private:
     std::vector<TimedCall> timedCalls_;
     std::vector<RunningRoutine> routines_;
     uint64_t nextRoutineId_ = 1;
+    Routine::Handle steppingRoutine_;    // the routine RunRoutines is resuming; stopping it must wait
+    bool stopSteppingRoutine_ = false;   // it asked to be stopped while it ran
 
     std::map<int, SceneBuilder> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
     int sceneLoads_ = 0;
 
-    std::map<Phase, std::vector<std::function<void()>>> systems_;
+    std::map<Phase, std::deque<std::function<void()>>> systems_;  // deque: adding keeps running entries in place
     std::vector<std::function<void()>> resetHooks_;
 };
 

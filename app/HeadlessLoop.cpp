@@ -1,0 +1,31 @@
+#include "app/HeadlessLoop.h"
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/runtime/World.h"
+
+namespace hl::app {
+namespace {
+constexpr double kFrameSlack = 1e-6;  // 1 s at 1/60 is 60 frames, not 61, despite rounding
+}  // namespace
+
+HeadlessLoop::HeadlessLoop(double fixedDt, int64_t frames, InputScript script)
+    : fixedDt_(fixedDt), frames_(frames), script_(std::move(script)) {}
+
+int64_t HeadlessLoop::FramesFor(double seconds, double fixedDt) {
+    return static_cast<int64_t>(std::ceil(seconds / fixedDt - kFrameSlack));
+}
+
+void HeadlessLoop::Run() {
+    World& world = World::Get();
+    Input::Reset();
+    for (int64_t frame = 0; frame < frames_; ++frame) {
+        // Script times count from the start on the loop's own clock, not the float sum of steps.
+        script_.FeedDue(static_cast<double>(frame) * fixedDt_);
+        world.Step(static_cast<float>(fixedDt_));
+        Input::EndFrame();
+    }
+}
+
+}  // namespace hl::app

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+#include "app/InputScript.h"
+
+namespace hl::app {
+
+// Runs the World with no window: a fixed step as fast as it can, so the unscaled
+// clock advances by the step each frame. The input script feeds Input before each frame.
+class HeadlessLoop {
+public:
+    static constexpr float kScreenWidth = 1080;   // pixels of the headless screen
+    static constexpr float kScreenHeight = 1920;
+
+    HeadlessLoop(double fixedDt, int64_t frames, InputScript script);
+
+    // Steps `frames` frames. Throws UsageError if a script line cannot be played.
+    void Run();
+
+    // Frames needed to cover `seconds` of unscaled time at `fixedDt` per frame.
+    static int64_t FramesFor(double seconds, double fixedDt);
+
+private:
+    double fixedDt_;
+    int64_t frames_;
+    InputScript script_;
+};
+
+}  // namespace hl::app

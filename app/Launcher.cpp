@@ -1,0 +1,89 @@
+#include "app/Launcher.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "app/AppError.h"
+#include "app/HeadlessLoop.h"
+#include "app/PrefsCommand.h"
+#include "app/Snapshot.h"
+#include "content/Scenes.h"
+#include "engine/runtime/LocalClock.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Prefs.h"
+#include "engine/runtime/SnapshotSections.h"
+#include "engine/runtime/World.h"
+#include "engine/services/AnalyticsLog.h"
+#include "engine/services/LaunchOptions.h"
+#include "engine/services/RemoteConfig.h"
+#include "engine/services/SocialAppEvents.h"
+
+namespace hl::app {
+namespace {
+
+// Flags the parser knows whose features are not in this build; each is refused by name.
+void RejectUnbuilt(const Options& options) {
+    const auto refuse = [](const char* name) { throw UsageError(std::string(name) + " is not available in this build yet"); };
+    if (!options.screenshot.empty()) refuse("--screenshot");
+    if (options.screenshotAt) refuse("--at");
+    if (options.size) refuse("--size");
+    if (options.renderScale) refuse("--render-scale");
+    if (options.autoplay) refuse("--autoplay");
+    if (options.levels) refuse("--levels");
+}
+
+// This run's analytics lines, oldest first.
+int64_t FrameLimit(const Options& options) {
+    if (!options.seconds && !options.frames) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
+    int64_t limit = options.frames.value_or(INT64_MAX);
+    if (options.seconds) limit = std::min(limit, HeadlessLoop::FramesFor(*options.seconds, options.headlessFixedDt()));
+    return limit;
+}
+
+}  // namespace
+
+int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) {
+    Log::Init(options.logLevel);
+    if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
+    try {
+        RejectUnbuilt(options);
+        return options.headless ? RunHeadless(options) : RunWindow(options, err);
+    } catch (const UsageError& e) {
+        err << "hemline: " << e.what() << "\n";
+        return kExitUsage;
+    } catch (const RunError& e) {
+        err << "hemline: " << e.what() << "\n";
+        return kExitFailed;
+    }
+}
+
+void Launcher::StartGame(const Options& options) {
+    LaunchOptions::Reset();
+    LaunchOptions::SetAdsMode(options.ads);
+    for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);
+    LocalClock::SetOffsetSeconds(options.clockOffsetSeconds);
+    Prefs::Open(options.dataDir);  // a save that cannot be made is logged; the game still starts
+    RemoteConfig::Load(options.dataDir);
+    AnalyticsLog::Open(options.dataDir);
+    SocialAppEvents::Get().Start();
+    content::RegisterScenes();
+    World::Get().LoadScene(content::kBootScene);
+}
+
+int Launcher::RunWindow(const Options& /*options*/, std::ostream& err) {
+    err << "hemline: the window is not available in this build yet; use --headless\n";
+    return kExitUsage;
+}
+
+int Launcher::RunHeadless(const Options& options) {
+    const int64_t frames = FrameLimit(options);
+    const glm::vec2 screen(HeadlessLoop::kScreenWidth, HeadlessLoop::kScreenHeight);
+    InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, screen);
+    StartGame(options);
+    HeadlessLoop(options.headlessFixedDt(), frames, std::move(script)).Run();
+    if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
+    Prefs::Close();
+    return kExitOk;
+}
+
+}  // namespace hl::app

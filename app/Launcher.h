@@ -1,0 +1,25 @@
+#pragma once
+#include <iosfwd>
+
+#include "app/Options.h"
+
+namespace hl::app {
+
+// Runs what the command line asked for: the prefs command, a headless run or the window.
+class Launcher {
+public:
+    // Returns the process exit code; errors are one line on `err`.
+    static int Run(const Options& options, std::ostream& out, std::ostream& err);
+
+    // Applies the launch settings, opens the save, registers the scenes and asks for the
+    // boot scene; the first frame of either loop loads it.
+    static void StartGame(const Options& options);
+
+    // Plays in a window until the player quits. The window loop replaces this body.
+    static int RunWindow(const Options& options, std::ostream& err);
+
+private:
+    static int RunHeadless(const Options& options);
+};
+
+}  // namespace hl::app

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace hl::app {
+
+// `hemline prefs ACTION [KEY [VALUE]]`.
+struct PrefsRequest {
+    enum class Action { None, List, Get, Set, Delete };
+    Action action = Action::None;
+    std::string key;
+    std::string value;
+};
+
+// Everything the command line says, after validation.
+struct Options {
+    static constexpr double kHeadlessFixedDt = 1.0 / 60.0;  // seconds per frame when headless and no --fixed-dt
+
+    bool headless = false;
+    std::optional<double> seconds;      // unscaled seconds to run
+    std::optional<int64_t> frames;      // frames to run
+    std::optional<double> fixedDt;      // seconds per frame
+    std::filesystem::path dataDir;      // saves, remote config, analytics log
+    std::filesystem::path script;       // input script; empty for none
+    std::filesystem::path snapshot;     // snapshot written when the run ends; empty for none
+    double clockOffsetSeconds = 0;      // shift of the local wall clock
+    std::vector<std::pair<std::string, std::string>> remote;  // --remote KEY=VALUE, in the order given
+    std::string ads = "fill";           // house-ad network mode
+    std::string logLevel = "warn";
+
+    // Accepted now, built later.
+    std::filesystem::path screenshot;
+    std::optional<double> screenshotAt;  // game seconds
+    std::optional<glm::ivec2> size;      // window or offscreen size in pixels
+    std::optional<double> renderScale;
+    bool autoplay = false;
+    std::optional<int> levels;
+
+    PrefsRequest prefs;
+
+    double headlessFixedDt() const { return fixedDt.value_or(kHeadlessFixedDt); }
+};
+
+}  // namespace hl::app

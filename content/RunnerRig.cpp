@@ -1,0 +1,43 @@
+#include "content/RunnerRig.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/SnapshotSections.h"
+#include "game/run/ForwardMovement.h"
+#include "game/run/InputMovement.h"
+#include "game/run/MovementController.h"
+
+namespace hl::content {
+namespace {
+
+nlohmann::json Vector(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+// The steered object is the runner: her world position shows the run, her local x the steering.
+nlohmann::json RunnerSection() {
+    const MovementController* controller = MovementController::instance.get();
+    if (controller == nullptr) return nullptr;
+    const Transform& t = controller->transform();
+    return {{"position", Vector(t.position())}, {"localPosition", Vector(t.localPosition())}};
+}
+
+}  // namespace
+
+GameObject& BuildRunnerRig() {
+    GameObject& runner = GameObject::Create("Runner");
+    runner.AddComponent<ForwardMovement>();
+
+    GameObject& designer = GameObject::Create("FashionDesigner", &runner.transform());
+    // InputMovement first: MovementController finds it on wake.
+    designer.AddComponent<InputMovement>();
+    auto& controller = designer.AddComponent<MovementController>();
+
+    GameObject& heading = GameObject::Create("Origin", &designer.transform());
+    GameObject& model = GameObject::Create("Model", &heading.transform());
+    controller.origin = Ref<GameObject>(&heading);
+    controller.fashionDesignerModel = Ref<GameObject>(&model);
+
+    SnapshotSections::Register("runner", RunnerSection);
+    return designer;
+}
+
+}  // namespace hl::content

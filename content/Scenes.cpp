@@ -1,0 +1,13 @@
+#include "content/Scenes.h"
+
+#include "engine/runtime/World.h"
+
+namespace hl::content {
+
+void RegisterScenes() {
+    World& world = World::Get();
+    world.RegisterScene(kBootScene, BuildBootScene);
+    world.RegisterScene(kRunScene, BuildRunScene);
+}
+
+}  // namespace hl::content

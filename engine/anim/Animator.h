@@ -1,0 +1,75 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorOverrideController.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/GameObject.h"
+
+namespace hl {
+
+// Plays a controller's clips on the bones under its object. Every frame after
+// Update (and its tweens, timed calls and routines) it asks the controller's rule
+// for the clip to play, crossfades when the clip changes, advances by game time ×
+// `speed` and writes the sampled pose onto the bone objects, found by name among
+// the object's descendants. A time scale or `speed` of 0 holds the pose. Parameters
+// keep their values while the object is hidden.
+class Animator : public Component {
+public:
+    float speed = 1.0f;  // playback speed: 1 normal, 0.5 half, 0 holds (negative counts as 0)
+
+    Animator();
+
+    // Gives the animator its state machine: parameters take the controller's starting values,
+    // the override set is dropped and play starts over at the next update.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
+
+    // Clip replacements by name (null removes them). The parameters and the clip playing stay.
+    void SetOverrideController(std::shared_ptr<AnimatorOverrideController> overrides);
+    const std::shared_ptr<AnimatorOverrideController>& overrideController() const { return overrides_; }
+
+    // Integer parameters by name. Setting one the controller does not declare logs a warning
+    // (once per name) and stores it anyway. Reading an unknown one gives 0.
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const { return parameters_.GetInteger(name); }
+    const AnimatorParameters& parameters() const { return parameters_; }
+
+    // What plays: the clip name the rule chose at the last update ("" before the first),
+    // the seconds of clip time played since it began, and the weight of the clip being faded
+    // out (0 when no crossfade runs).
+    const std::string& currentClipName() const { return currentName_; }
+    float currentClipTime() const { return currentTime_; }
+    float fadingOutWeight() const;
+
+    // Finds the bones again (after the rig under the object changed).
+    void Rebind() { boneCache_.clear(); }
+
+private:
+    friend class AnimationSystem;
+    void Advance(float gameDelta);  // one frame of `gameDelta` game seconds
+    AnimationClipPtr Resolve(const std::string& clipName) const;
+    void SwitchTo(const std::string& clipName);
+    void Apply(const Pose& pose);
+    Transform* FindBone(const std::string& name);
+    void WarnOnce(std::string_view what, std::string_view name);
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::shared_ptr<AnimatorOverrideController> overrides_;
+    AnimatorParameters parameters_;
+    std::string currentName_;
+    float currentTime_ = 0.0f;
+    std::string previousName_;       // clip being faded out, "" when none
+    float previousTime_ = 0.0f;
+    float fadeElapsed_ = 0.0f;       // clip seconds since the crossfade began
+    float fadeLength_ = 0.0f;
+    bool chosenOnce_ = false;
+    std::map<std::string, Ref<GameObject>, std::less<>> boneCache_;  // a null handle: no bone of that name
+    std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace hl

@@ -1,0 +1,164 @@
+#include "engine/services/RemoteConfig.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/Log.h"
+#include "engine/services/LaunchOptions.h"
+
+namespace hl {
+namespace {
+
+using Json = nlohmann::json;
+
+struct State {
+    Json fileValues = Json::object();
+    std::string fileName;
+    std::set<std::string, std::less<>> warnedKeys;  // one warning per key and load
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// A value found for a key, with where it came from for the warning line.
+struct Found {
+    Json value;
+    std::string source;
+};
+
+template <class T> std::optional<T> ParseWhole(std::string_view text) {
+    T value{};
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (err != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Override text as the JSON value it spells: a bool, an integer, a float, else a string.
+Json ParseOverride(std::string_view text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    if (auto i = ParseWhole<int64_t>(text)) return *i;
+    if (auto d = ParseWhole<double>(text)) return *d;
+    return std::string(text);
+}
+
+std::optional<Found> Lookup(std::string_view key) {
+    if (auto text = LaunchOptions::RemoteOverride(key))
+        return Found{ParseOverride(*text), "--remote " + std::string(key) + "=" + *text};
+    const State& s = state();
+    if (auto it = s.fileValues.find(key); it != s.fileValues.end()) return Found{*it, s.fileName};
+    return std::nullopt;
+}
+
+void WarnOnce(std::string_view key, const std::string& source, std::string_view expected) {
+    if (!state().warnedKeys.emplace(key).second) return;
+    Log::Warn("remote config {}: \"{}\" is not {}; using the default", source, key, expected);
+}
+
+std::optional<int32_t> AsInt(const Json& v) {
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+            return static_cast<int32_t>(u);
+        }
+        const auto i = v.get<int64_t>();
+        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        return static_cast<int32_t>(i);
+    }
+    if (v.is_number_float()) {  // 30.0 is a whole number too
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int32_t>::min() ||
+            d > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        return static_cast<int32_t>(d);
+    }
+    return std::nullopt;
+}
+
+std::optional<float> AsFloat(const Json& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    // Narrowing a double beyond float's range is undefined; it reads as infinity.
+    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+Json ReadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return Json::object();
+    std::ifstream in(file);
+    Json parsed = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) {
+        Log::Warn("remote config {}: not valid JSON; every value uses its default", file.string());
+        return Json::object();
+    }
+    if (!parsed.is_object()) {
+        Log::Warn("remote config {}: not a JSON object of key -> value; every value uses its default", file.string());
+        return Json::object();
+    }
+    return parsed;
+}
+
+}  // namespace
+
+void RemoteConfig::Load(const std::filesystem::path& dataDir) {
+    State& s = state();
+    const std::filesystem::path file = dataDir / kFileName;
+    s.fileValues = ReadFile(file);
+    s.fileName = file.string();
+    s.warnedKeys.clear();
+}
+
+void RemoteConfig::Clear() { state() = State{}; }
+
+int32_t RemoteConfig::GetInt(std::string_view key, int32_t fallback) {
+    const auto found = Lookup(key);
+    if (!found) return fallback;
+    if (auto v = AsInt(found->value)) return *v;
+    WarnOnce(key, found->source, "a 32-bit integer");
+    return fallback;
+}
+
+bool RemoteConfig::GetBool(std::string_view key, bool fallback) {
+    const auto found = Lookup(key);
+    if (!found) return fallback;
+    if (found->value.is_boolean()) return found->value.get<bool>();
+    WarnOnce(key, found->source, "true or false");
+    return fallback;
+}
+
+float RemoteConfig::GetFloat(std::string_view key, float fallback) {
+    const auto found = Lookup(key);
+    if (!found) return fallback;
+    if (auto v = AsFloat(found->value)) return *v;
+    WarnOnce(key, found->source, "a number");
+    return fallback;
+}
+
+int32_t RemoteConfig::GetPositiveInt(std::string_view key, int32_t fallback) {
+    const auto found = Lookup(key);
+    if (!found) return fallback;
+    if (auto v = AsInt(found->value); v && *v > 0) return *v;
+    WarnOnce(key, found->source, "a whole number above 0");
+    return fallback;
+}
+
+float RemoteConfig::GetPositiveFloat(std::string_view key, float fallback) {
+    const auto found = Lookup(key);
+    if (!found) return fallback;
+    if (auto v = AsFloat(found->value); v && std::isfinite(*v) && *v > 0.0f) return *v;
+    WarnOnce(key, found->source, "a finite number above 0");
+    return fallback;
+}
+
+}  // namespace hl

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Ref.h"
+
+// The game's accessor for remotely tuned values. Persists across scene loads; the
+// first one to wake wins and later copies destroy themselves. Nothing is cached:
+// every call asks the remote-config client again, so a value that arrives later
+// takes effect at the next call.
+class RemoteHandler : public hl::Component {
+public:
+    static inline hl::Ref<RemoteHandler> instance;
+
+    static constexpr const char* kAdsEnabledKey = "ads_enabled";
+    static constexpr bool kAdsEnabledDefault = true;
+    static constexpr const char* kInterstitialFreqKey = "interstitial_freq";
+    static constexpr int32_t kInterstitialFreqDefault = 30;
+    static constexpr const char* kFirstInterLevelKey = "first_inter_level";
+    static constexpr int32_t kFirstInterLevelDefault = 2;
+    static constexpr const char* kAccuracyRateModeKey = "accuracy_rate_mode_active";
+    static constexpr bool kAccuracyRateModeDefault = true;
+    static constexpr const char* kMovementSpeedKey = "movement_speed";
+    static constexpr float kMovementSpeedDefault = 2.8f;
+
+    bool AdsEnabled() const;
+    int32_t GetInterstitialFreq() const;  // seconds between ads; a value not above 0 reads as the default
+    int32_t GetFirstInterLevel() const;   // level index
+    bool AccuracyRateModeIsActive() const;
+    float GetMovementSpeed() const;       // world units per second; NaN, infinite or not above 0 reads as the default
+
+    void Awake() override;
+};

@@ -1,0 +1,206 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/runtime/World.h"
+#include "tests/support/HookRecorder.h"
+
+namespace hl {
+namespace {
+
+using test::HookRecorder;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Runs a function in its Update, once.
+class OnUpdate : public Component {
+public:
+    explicit OnUpdate(std::function<void()> run) : run_(std::move(run)) {}
+    void Update() override {
+        if (run_) std::exchange(run_, nullptr)();
+    }
+
+private:
+    std::function<void()> run_;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { World::Get().Reset(); }
+    void TearDown() override {
+        World::Get().Reset();
+        World::Get().RegisterScene(1, [] {});  // the builder below refers to this fixture
+    }
+
+    HookRecorder& Recorded(const std::string& label, Transform* parent = nullptr) {
+        return GameObject::Create(label, parent).AddComponent<HookRecorder>(label, log);
+    }
+    void Step() { World::Get().Step(1.0f / 60.0f); }
+
+    std::vector<std::string> log;
+};
+
+TEST_F(LifecycleTest, SceneObjectsAllWakeInCreationOrderBeforeAnyStarts) {
+    World::Get().RegisterScene(1, [this] {
+        Recorded("A");
+        Recorded("B");
+        Recorded("C");
+        EXPECT_THAT(log, IsEmpty()) << "objects of a scene wait for the builder to finish";
+    });
+    World::Get().LoadScene(1);
+    Step();
+    EXPECT_THAT(log, ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"));
+    log.clear();
+    Step();
+    EXPECT_THAT(log, ElementsAre("A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate",
+                                 "B.LateUpdate", "C.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, BuilderCanSetFieldsBeforeAwake) {
+    struct Reader : Component {
+        int value = 0;
+        int seenInAwake = -1;
+        void Awake() override { seenInAwake = value; }
+    };
+    Reader* reader = nullptr;
+    {
+        World::BuildScope scope;
+        reader = &GameObject::Create("R").AddComponent<Reader>();
+        reader->value = 7;
+    }
+    EXPECT_EQ(reader->seenInAwake, 7);
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringPlayWakesAtOnceAndStartsBeforeItsNextUpdate) {
+    GameObject::Create("Spawner").AddComponent<OnUpdate>([this] {
+        log.push_back("spawn");
+        Recorded("New");
+        log.push_back("spawned");
+    });
+    Recorded("Old");
+    Step();
+    EXPECT_THAT(log, ElementsAre("Old.Awake", "Old.OnEnable", "Old.Start", "spawn", "New.Awake", "New.OnEnable", "spawned",
+                                 "Old.Update", "Old.LateUpdate"))
+        << "created during Update: woken at once, but not updated in that frame";
+    log.clear();
+    Step();
+    EXPECT_THAT(log, ElementsAre("New.Start", "Old.Update", "New.Update", "Old.LateUpdate", "New.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInStartStartsInTheSamePass) {
+    struct Maker : Component {
+        std::vector<std::string>* log = nullptr;
+        void Start() override { GameObject::Create("Made").AddComponent<HookRecorder>("Made", *log); }
+    };
+    auto& maker = GameObject::Create("Maker").AddComponent<Maker>();
+    maker.log = &log;
+    Step();
+    EXPECT_THAT(log, ElementsAre("Made.Awake", "Made.OnEnable", "Made.Start", "Made.Update", "Made.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDoesNotWakeUntilShown) {
+    GameObject& hidden = GameObject::Create("Hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<HookRecorder>("Hidden", log);
+    Step();
+    Step();
+    EXPECT_THAT(log, IsEmpty());
+    hidden.SetActive(true);
+    EXPECT_THAT(log, ElementsAre("Hidden.Awake", "Hidden.OnEnable"));
+    log.clear();
+    Step();
+    EXPECT_THAT(log, ElementsAre("Hidden.Start", "Hidden.Update", "Hidden.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ChildUnderHiddenParentWakesWhenTheParentIsShown) {
+    GameObject& model = GameObject::Create("Model");
+    model.SetActive(false);
+    HookRecorder& garment = Recorded("Garment", &model.transform());
+    EXPECT_TRUE(garment.gameObject().activeSelf());
+    EXPECT_FALSE(garment.gameObject().activeInHierarchy());
+    EXPECT_FALSE(garment.isActiveAndEnabled());
+    Step();
+    EXPECT_THAT(log, IsEmpty());
+
+    model.SetActive(true);
+    EXPECT_TRUE(garment.gameObject().activeInHierarchy());
+    EXPECT_THAT(log, ElementsAre("Garment.Awake", "Garment.OnEnable"));
+
+    log.clear();
+    model.SetActive(false);
+    EXPECT_THAT(log, ElementsAre("Garment.OnDisable"));
+    EXPECT_TRUE(garment.gameObject().activeSelf()) << "the child's own flag is untouched";
+}
+
+TEST_F(LifecycleTest, ChildSwitchedOffItselfStaysAsleepWhenTheParentIsShown) {
+    GameObject& parent = GameObject::Create("Parent");
+    parent.SetActive(false);
+    HookRecorder& child = Recorded("Child", &parent.transform());
+    child.gameObject().SetActive(false);
+    parent.SetActive(true);
+    EXPECT_THAT(log, IsEmpty());
+    EXPECT_FALSE(child.gameObject().activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, MovingUnderAHiddenParentDisables) {
+    GameObject& hidden = GameObject::Create("Hidden");
+    hidden.SetActive(false);
+    HookRecorder& item = Recorded("Item");
+    log.clear();
+    item.transform().SetParent(&hidden.transform());
+    EXPECT_THAT(log, ElementsAre("Item.OnDisable"));
+    log.clear();
+    item.transform().SetParent(nullptr);
+    EXPECT_THAT(log, ElementsAre("Item.OnEnable"));
+}
+
+TEST_F(LifecycleTest, DisabledComponentWakesButStartsOnlyWhenEnabled) {
+    GameObject& go = GameObject::Create("Go");
+    HookRecorder* recorder = nullptr;
+    {
+        World::BuildScope scope;
+        recorder = &go.AddComponent<HookRecorder>("C", log);
+        recorder->SetEnabled(false);
+    }
+    EXPECT_THAT(log, ElementsAre("C.Awake"));
+    Step();
+    EXPECT_THAT(log, ElementsAre("C.Awake"));
+    recorder->SetEnabled(true);
+    Step();
+    EXPECT_THAT(log, ElementsAre("C.Awake", "C.OnEnable", "C.Start", "C.Update", "C.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, StartRunsOnceAcrossHideAndShow) {
+    HookRecorder& r = Recorded("R");
+    Step();
+    r.gameObject().SetActive(false);
+    r.gameObject().SetActive(true);
+    log.clear();
+    Step();
+    EXPECT_THAT(log, ElementsAre("R.Update", "R.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, FindObjectsOfTypeListsLiveShownObjectsInCreationOrder) {
+    HookRecorder& a = Recorded("A");
+    HookRecorder& b = Recorded("B");
+    HookRecorder& c = Recorded("C");
+    HookRecorder& d = Recorded("D");
+    b.gameObject().SetActive(false);
+    Destroy(c.gameObject());
+
+    auto labels = [](const std::vector<HookRecorder*>& found) {
+        std::vector<std::string> out;
+        for (auto* r : found) out.push_back(r->label());
+        return out;
+    };
+    EXPECT_THAT(labels(World::Get().FindObjectsOfType<HookRecorder>()), ElementsAre("A", "D"));
+    EXPECT_THAT(labels(World::Get().FindObjectsOfType<HookRecorder>(true)), ElementsAre("A", "B", "D"));
+    EXPECT_EQ(World::Get().FindObjectOfType<HookRecorder>(), &a);
+    EXPECT_EQ(World::Get().Find("D"), &d.gameObject());
+    EXPECT_EQ(World::Get().Find("B"), nullptr) << "Find sees only active objects";
+    EXPECT_EQ(World::Get().Find("C"), nullptr) << "a destroyed object counts as absent at once";
+}
+
+}  // namespace
+}  // namespace hl

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "engine/runtime/LocalClock.h"
+
+namespace hl {
+namespace {
+
+class LocalClockTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        LocalClock::SetSource(nullptr);
+        LocalClock::SetOffsetSeconds(0);
+    }
+};
+
+// Sets the process time zone for one test.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone) {
+        if (const char* old = std::getenv("TZ")) saved_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneScope() {
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST_F(LocalClockTest, TicksCountFromYearOneInLocalTime) {
+    const ZoneScope zone("XYZ-3");  // three hours east of UTC, no summer time
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    const int64_t ticks = LocalClock::NowTicks();
+    const int64_t after = static_cast<int64_t>(std::time(nullptr));
+    const int64_t localSeconds = (ticks - LocalClock::kUnixEpochTicks) / LocalClock::kTicksPerSecond;
+    constexpr int64_t kOffset = 3 * 3600;
+    EXPECT_GE(localSeconds, before + kOffset);
+    EXPECT_LE(localSeconds, after + kOffset);
+}
+
+TEST_F(LocalClockTest, UnixEpochIsTheKnownTickCount) {
+    // 1970-01-01 is 719162 days after 0001-01-01.
+    EXPECT_EQ(LocalClock::kUnixEpochTicks, int64_t{719162} * 86400 * LocalClock::kTicksPerSecond);
+}
+
+TEST_F(LocalClockTest, OffsetShiftsEveryReading) {
+    LocalClock::SetSource([] { return int64_t{638'000'000'000'000'000}; });
+    EXPECT_EQ(LocalClock::NowTicks(), 638'000'000'000'000'000);
+    LocalClock::SetOffsetSeconds(3600.5);
+    EXPECT_EQ(LocalClock::NowTicks(), 638'000'000'000'000'000 + 36'005'000'000);
+    LocalClock::SetOffsetSeconds(-60);
+    EXPECT_EQ(LocalClock::NowTicks(), 638'000'000'000'000'000 - 600'000'000);
+}
+
+TEST_F(LocalClockTest, TickTextRoundTrips) {
+    for (int64_t ticks : {int64_t{0}, int64_t{638'400'000'000'000'000}, INT64_MAX}) {
+        const std::string text = LocalClock::Format(ticks);
+        EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos) << text;
+        EXPECT_EQ(LocalClock::Parse(text), ticks);
+    }
+    EXPECT_EQ(LocalClock::Format(638'400'000'000'000'000), "638400000000000000");
+}
+
+TEST_F(LocalClockTest, BadTickTextCountsAsAbsent) {
+    const char* bad[] = {"", " ", "-5", "+5", "12a", "a12", "1.5", "1e9", " 638400000000000000", "638400000000000000 ",
+                         "9223372036854775808", "99999999999999999999999", "0x10", "６"};
+    for (const char* text : bad) EXPECT_EQ(LocalClock::Parse(text), std::nullopt) << "\"" << text << "\"";
+    EXPECT_EQ(LocalClock::Parse("007"), 7);
+}
+
+}  // namespace
+}  // namespace hl
