@@ -15,7 +15,7 @@
 #include "app/Screenshot.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Time.h"
@@ -45,7 +45,7 @@ protected:
         camGo.transform().SetPosition({0, 0, -5});
         camGo.AddComponent<Camera>().backgroundColor = glm::vec4(0, 0, 1, 1);
         auto& r = GameObject::Create("Box").AddComponent<MeshRenderer>();
-        r.mesh = MeshBuilder().AddBox(glm::vec3(0), glm::vec3(1)).BuildShared();
+        r.mesh = Primitives().AddBox(glm::vec3(0), glm::vec3(1)).BuildShared();
         r.SetSharedMaterials({MakeMaterial("green", {0, 1, 0, 1}, false)});
     }
     fs::path dir_;

@@ -3,7 +3,7 @@
 #include "engine/render/Blit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/services/ResoScaler.h"
 #include "tests/engine/render/OffscreenFixture.h"
@@ -85,7 +85,7 @@ protected:
         GameObject& box = GameObject::Create("Box");
         box.transform().SetEulerAngles({0, 0, 30});
         auto& r = box.AddComponent<MeshRenderer>();
-        r.mesh = MeshBuilder().AddBox(glm::vec3(0), glm::vec3(3, 3, 1)).BuildShared();
+        r.mesh = Primitives().AddBox(glm::vec3(0), glm::vec3(3, 3, 1)).BuildShared();
         r.SetSharedMaterials({MakeMaterial("box", {1, 0.5f, 0, 1}, false)});
         return cam;
     }
