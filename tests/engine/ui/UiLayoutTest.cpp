@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/ClickTargets.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
@@ -255,6 +256,31 @@ TEST_F(UiLayoutTest, ImageFillAndTextSize) {
     EXPECT_NEAR(two.y, one.y * 2.0f, 1e-3f);
     text.text = "<color=#FF0000>%75</color>";
     EXPECT_NEAR(text.preferredSize().x, one.x, 1e-3f);  // tags take no room
+}
+
+}  // namespace
+}  // namespace hl
+
+namespace hl {
+namespace {
+
+TEST_F(UiLayoutTest, ScriptedClicksFindButtonsByName) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& rt = MakeRect("btnClaim", canvas.transform(), {0.5f, 0}, {0.5f, 0}, {0, 200}, {300, 120});
+    rt.gameObject().AddComponent<Image>();
+    int clicks = 0;
+    rt.gameObject().AddComponent<Button>().AddListener([&] { ++clicks; });
+    ClickTargets::ClearLocators();
+    UiEventSystem::AddClickLocator();
+    const auto at = ClickTargets::Find("btnClaim");
+    ClickTargets::ClearLocators();
+    UiEventSystem::AddClickLocator();
+    ASSERT_TRUE(at.has_value());
+    EXPECT_NEAR(at->x, 270.0f, 1e-3f);
+    EXPECT_NEAR(at->y, (200 + 60) * 0.5f, 1e-3f);
+    Frame();
+    Tap(*at);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
