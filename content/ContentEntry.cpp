@@ -10,11 +10,11 @@ namespace hl::content {
 
 nlohmann::json ContentEntry::ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
+    if (!in) throw ContentError(file.string(), "file", "cannot be opened");
     try {
         return nlohmann::json::parse(in);
     } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file.string() + ": not valid JSON (" + e.what() + ")");
+        throw ContentError(file.string(), "file", std::string("is not valid JSON (") + e.what() + ")");
     }
 }
 
@@ -31,7 +31,7 @@ std::string ContentEntry::Where(std::string_view field) const {
 }
 
 void ContentEntry::Fail(std::string_view field, std::string_view reason) const {
-    throw ContentError(file_ + ": " + Where(field) + ": " + std::string(reason));
+    throw ContentError(file_, Where(field), std::string(reason));
 }
 
 const nlohmann::json& ContentEntry::Field(std::string_view key) const {

@@ -15,7 +15,7 @@ namespace hl::content {
 // complaint names the file, the entry and the field. Readers throw ContentError.
 class ContentEntry {
 public:
-    // Parses the whole file; throws ContentError if it cannot be read or is not JSON.
+    // Parses the whole file; throws ContentError (entry "file") if it cannot be read or is not JSON.
     static nlohmann::json ReadFile(const std::filesystem::path& file);
 
     ContentEntry(std::string file, std::string path, const nlohmann::json& value);

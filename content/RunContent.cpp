@@ -11,7 +11,7 @@ namespace {
 void CheckFitsTrack(const std::vector<Level>& list, const char* listName, const TrackLayout& track,
                     const std::string& levelsFile) {
     const auto fail = [&](size_t i, const std::string& reason) {
-        throw ContentError(levelsFile + ": " + listName + "[" + std::to_string(i) + "]: " + reason);
+        throw ContentError(levelsFile, std::string(listName) + "[" + std::to_string(i) + "]", reason);
     };
     const int64_t groups = static_cast<int64_t>(track.gateGroups.size());
     for (size_t i = 0; i < list.size(); ++i) {

@@ -16,9 +16,11 @@ struct HandleTable {
     std::vector<uint32_t> freeSlots;
 };
 
+// Never destroyed: objects kept by the World (persistent ones) are destroyed at exit,
+// possibly after this table's own static lifetime would have ended.
 HandleTable& table() {
-    static HandleTable t;
-    return t;
+    static HandleTable* t = new HandleTable;
+    return *t;
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "content/RunContent.h"
 #include "tests/support/TempDir.h"
 
-using hl::content::ContentError;
 using hl::content::RunContent;
 using Json = nlohmann::json;
 
@@ -152,7 +151,7 @@ TEST_F(RunContentTest, AnUnreadableOrMalformedFileIsNamed) {
         RunContent::Load(dir.path());
         FAIL() << "loaded";
     } catch (const ContentError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind((dir / "levels.json").string() + ": not valid JSON", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind((dir / "levels.json").string() + ": file: is not valid JSON", 0), 0u) << e.what();
     }
 }
 

@@ -35,6 +35,9 @@ protected:
     void SetUp() override {
         World::Get().Reset();
         Keeper::instance.reset();
+        // Builders stay registered across Reset; start each case from empty scenes.
+        World::Get().RegisterScene(1, [] {});
+        World::Get().RegisterScene(2, [] {});
     }
     void TearDown() override { World::Get().Reset(); }
     void Step() { World::Get().Step(1.0f / 60.0f); }
@@ -64,8 +67,6 @@ TEST_F(SceneTest, LoadTakesEffectAtTheEndOfTheFrame) {
 }
 
 TEST_F(SceneTest, PersistentObjectsAndChildrenMovedUnderThemSurviveWithTheirState) {
-    World::Get().RegisterScene(1, [] {});
-    World::Get().RegisterScene(2, [] {});
     GameObject& registry = GameObject::Create("Registry");
     registry.transform().SetPosition({0, 0, 50});
     DontDestroyOnLoad(registry);
