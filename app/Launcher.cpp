@@ -68,6 +68,12 @@ void Launcher::StartGame(const Options& options) {
     World::Get().LoadScene(content::kBootScene);
 }
 
+void Launcher::StopGame() {
+    World::Get().Reset();  // OnDestroy hooks may still write, so the files close after
+    AnalyticsLog::Close();
+    Prefs::Close();
+}
+
 int Launcher::RunWindow(const Options& /*options*/, std::ostream& err) {
     err << "hemline: the window is not available in this build yet; use --headless\n";
     return kExitUsage;
@@ -80,7 +86,7 @@ int Launcher::RunHeadless(const Options& options) {
     StartGame(options);
     HeadlessLoop(options.headlessFixedDt(), frames, std::move(script)).Run();
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
-    Prefs::Close();
+    StopGame();
     return kExitOk;
 }
 
