@@ -8,9 +8,9 @@
 namespace hl {
 
 // Walks its object over the navmesh toward a destination, steering around other
-// agents and obstacles (Detour crowd). The object's position is the agent's foot
-// point on the navmesh raised by `baseOffset`; while the agent walks it also turns
-// the object about the vertical axis toward its motion.
+// agents and obstacles (Detour crowd). While it walks, the agent puts its object at
+// its foot point on the navmesh raised by `baseOffset` and turns the object about
+// the vertical axis toward its motion.
 //
 // Rules:
 // - Moving the object yourself (directly or by a tween) warps the agent to the new
