@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "content/CharacterRig.h"
+#include "engine/render/Mesh.h"
+
+// Assembles low-poly skinned character meshes from simple solids in the rig's rest
+// space. Each solid goes into the current material slot (submesh) and follows one
+// bone, or a blend of two.
+class MeshBuilder {
+public:
+    // The bones a vertex follows: `a` at weight 1 − t, `b` at weight t.
+    struct Skin {
+        CharacterRig::Bone a = CharacterRig::Hips;
+        CharacterRig::Bone b = CharacterRig::Hips;
+        float t = 0.0f;
+        Skin() = default;
+        Skin(CharacterRig::Bone bone) : a(bone), b(bone) {}  // NOLINT: one bone reads naturally
+        Skin(CharacterRig::Bone from, CharacterRig::Bone to, float blend) : a(from), b(to), t(blend) {}
+    };
+    // One cross-section of a loft: an ellipse around the vertical through `center`.
+    struct Ring {
+        glm::vec3 center;
+        float rx, rz;
+        Skin skin;
+    };
+
+    explicit MeshBuilder(std::string name, size_t slots);
+
+    void Slot(size_t slot) { slot_ = slot < slots_ ? slot : slots_ - 1; }  // later solids go here
+    // A tube through `rings` (bottom to top or top to bottom), optionally closed at either end.
+    void Loft(const std::vector<Ring>& rings, bool capFirst = true, bool capLast = true, int segments = 10);
+    // A tube between two points with round cross-sections (limbs, straps, ponytails).
+    void Limb(glm::vec3 from, glm::vec3 to, float rFrom, float rTo, Skin skinFrom, Skin skinTo, int segments = 8);
+    // An ellipsoid; `fromLatitude`..`toLatitude` (degrees, −90 bottom to 90 top) cut it to a cap.
+    void Ellipsoid(glm::vec3 center, glm::vec3 radii, Skin skin, float fromLatitude = -90.0f, float toLatitude = 90.0f,
+                   int segments = 10, int bands = 6);
+    // A box turned `yawDegrees` about the vertical.
+    void Box(glm::vec3 center, glm::vec3 halfSize, Skin skin, float yawDegrees = 0.0f);
+    // A ring of round section around an axis (0 x, 1 y, 2 z): belts, bracelets, frames.
+    void Torus(glm::vec3 center, float majorX, float majorZ, float minor, int axis, Skin skin, int segments = 14);
+
+    // Adds blend shape `name`: every vertex added so far moves by offset(position) at full weight.
+    template <class F> void AddBlendShape(std::string name, F offset);
+
+    hl::Mesh Build() const;
+
+private:
+    uint32_t Vertex(glm::vec3 p, const Skin& skin);
+    void Triangle(uint32_t a, uint32_t b, uint32_t c);
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { Triangle(a, b, c); Triangle(a, c, d); }
+
+    hl::Mesh mesh_;
+    size_t slots_;
+    size_t slot_ = 0;
+};
+
+template <class F> void MeshBuilder::AddBlendShape(std::string name, F offset) {
+    hl::Mesh::BlendShape shape{std::move(name), {}};
+    for (const glm::vec3& p : mesh_.positions) shape.positionDeltas.push_back(offset(p));
+    mesh_.blendShapes.push_back(std::move(shape));
+}

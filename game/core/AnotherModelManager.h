@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Ref.h"
+
+class AnotherModel;
+
+// The registry of hired models. Persists across scene loads and carries the hired
+// models and the run's cash to the later stages; the first one to wake wins and
+// later copies destroy themselves.
+class AnotherModelManager : public hl::Component {
+public:
+    static inline hl::Ref<AnotherModelManager> instance;
+    static inline int32_t totalMoney = 0;  // the run's cash, for display in the later stages
+
+    std::vector<hl::Ref<AnotherModel>> activeAnotherModels;  // in order of hiring
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Puts the process-wide values back to their launch state (World::Reset does this).
+    static void ResetProcessState();
+};

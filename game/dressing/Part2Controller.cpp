@@ -1,0 +1,7 @@
+#include "game/dressing/Part2Controller.h"
+
+#include "engine/runtime/World.h"
+
+void Part2Controller::Awake() { instance = hl::Ref<Part2Controller>(this); }
+
+void Part2Controller::OnDestroy() { hl::ReleaseInstance(instance, *this); }

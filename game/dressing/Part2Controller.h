@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Ref.h"
+
+// The dressing-room controller; its presence is what tells garments they are in the
+// dressing stage. The room's opening steps, reshuffle and hand-over build on it.
+class Part2Controller : public hl::Component {
+public:
+    static inline hl::Ref<Part2Controller> instance;  // the one created last
+
+    void Awake() override;
+    void OnDestroy() override;
+};
