@@ -7,6 +7,8 @@ namespace hl {
 
 // Voxel and agent sizes for a bake (world units, degrees). The walkable area is
 // shrunk by `agentRadius` from every edge, so agent centres stay that far inside.
+// The navmesh lies on the lowest floor; a floor higher up may come out up to one
+// `cellHeight` above its geometry.
 struct NavMeshBuildSettings {
     float cellSize = 0.3f;               // horizontal voxel size
     float cellHeight = 0.2f;             // vertical voxel size

@@ -11,8 +11,8 @@ namespace hl {
 class GameObject;
 
 // The walkable floor handed to NavMesh::Bake: a soup of world-space triangles.
-// Faces turned up (counter-clockwise seen from above) and no steeper than the
-// settings' slope are walkable; everything else only blocks.
+// A triangle (a, b, c) faces along cross(b - a, c - a), as mesh normals do; faces
+// turned up and no steeper than the settings' slope are walkable, the rest only block.
 class NavMeshGeometry {
 public:
     // Adds triangles given by index triples into `vertices`, mapped by `toWorld`.

@@ -10,7 +10,8 @@
 namespace hl {
 
 // CPU-side triangle mesh: the data a renderer draws, a skinned renderer poses and
-// a mesh collider hits. Submesh i is drawn with material slot i.
+// a mesh collider hits. Submesh i is drawn with material slot i. Triangles wind
+// clockwise seen from their front (outside); faded surfaces hide their back faces.
 struct Mesh {
     struct BoneWeights {
         std::array<uint8_t, 4> bone{};  // indices into the skinned renderer's bones

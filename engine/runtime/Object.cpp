@@ -16,8 +16,10 @@ struct HandleTable {
     std::vector<uint32_t> freeSlots;
 };
 
+// Never freed: objects still alive at exit are deleted by the world's own static
+// destructor, which may run after this table's would have.
 HandleTable& table() {
-    static HandleTable t;
+    static HandleTable& t = *new HandleTable;
     return t;
 }
 

@@ -72,8 +72,8 @@ std::string DatedSuffix() {
     return buf;
 }
 
-// Moves a damaged save (with its WAL side files) to a free dated name.
-std::filesystem::path MoveAside(const std::filesystem::path& file) {
+// Moves a damaged save (with its WAL side files) to a free dated name; nothing if it cannot be moved.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
     std::filesystem::path target = file;
     target += ".damaged-" + DatedSuffix();
     for (int n = 2; std::filesystem::exists(target); ++n) {
@@ -82,6 +82,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     }
     std::error_code ec;
     std::filesystem::rename(file, target, ec);
+    if (ec) return std::nullopt;
     for (const char* side : {"-wal", "-shm"}) {
         std::filesystem::path from = file;
         from += side;
@@ -124,7 +125,13 @@ bool Prefs::Open(const std::filesystem::path& dataDir) {
     Db opened = TryOpen(file);
     if (!opened && std::filesystem::exists(file)) {
         const auto aside = MoveAside(file);
-        Log::Warn("save: {} could not be opened or is damaged; moved it to {} and started a fresh save", file.string(), aside.string());
+        if (!aside) {
+            Log::Error("save: {} could not be opened or is damaged, and cannot be moved aside; progress will not be kept this run",
+                       file.string());
+            db() = OpenMemory();
+            return false;
+        }
+        Log::Warn("save: {} could not be opened or is damaged; moved it to {} and started a fresh save", file.string(), aside->string());
         opened = TryOpen(file);
     }
     if (!opened) {

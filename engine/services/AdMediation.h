@@ -48,7 +48,7 @@ public:
     Event onInitialized;                  // once per run, after Init
     Event onInterstitialDismissed;        // an interstitial was closed
     EventOf<AdError> onInterstitialFailed;
-    Event onRewardedVideoClosed;          // a rewarded video was closed, after its result
+    Event onRewardedVideoClosed;          // a rewarded video was closed; its result follows at once
 
     HouseAdNetwork& network() { return HouseAdNetwork::Get(); }
 

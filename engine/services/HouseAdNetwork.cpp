@@ -87,10 +87,11 @@ void HouseAdNetwork::EndInterstitial() {
     onInterstitialClosed.Raise();
 }
 
+// The result comes after the close, so a result handler that shows the next video is not undone by this close.
 void HouseAdNetwork::EndRewarded(RewardedResult result) {
     showing_ = false;
-    onRewardedVideoEnded.Raise(result);
     onRewardedVideoClosed.Raise();
+    onRewardedVideoEnded.Raise(result);
 }
 
 void HouseAdNetwork::Reset() {

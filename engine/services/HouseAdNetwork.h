@@ -69,7 +69,7 @@ public:
     Event onRewardedVideoOpened;
     Event onRewardedVideoClosed;
     EventOf<ImpressionData> onImpressionSuccess;   // once per opened ad, right after its opened event
-    EventOf<RewardedResult> onRewardedVideoEnded;  // once per shown video, just before its closed event
+    EventOf<RewardedResult> onRewardedVideoEnded;  // once per shown video, right after its closed event
 
     // Back to a fresh network: not started, auto close, nothing on screen.
     // Subscriptions stay: their owners remove them.

@@ -28,7 +28,10 @@ private:
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
+    void TearDown() override {
+        World::Get().Reset();
+        World::Get().RegisterScene(1, [] {});  // the builder below refers to this fixture
+    }
 
     HookRecorder& Recorded(const std::string& label, Transform* parent = nullptr) {
         return GameObject::Create(label, parent).AddComponent<HookRecorder>(label, log);

@@ -35,6 +35,9 @@ protected:
     void SetUp() override {
         World::Get().Reset();
         Keeper::instance.reset();
+        // Builders outlive Reset; a case that loads a scene it did not register must not
+        // run an earlier case's builder, whose captures are gone.
+        for (int index : {0, 1, 2}) World::Get().RegisterScene(index, [] {});
     }
     void TearDown() override { World::Get().Reset(); }
     void Step() { World::Get().Step(1.0f / 60.0f); }

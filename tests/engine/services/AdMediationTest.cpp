@@ -95,9 +95,9 @@ TEST_F(AdMediationTest, InterstitialThatCannotShowFailsOnTheNextFrame) {
     EXPECT_EQ(dismissed, 0);
 }
 
-TEST_F(AdMediationTest, RewardedResultArrivesOncePerVideoBeforeItsClosedEvent) {
+TEST_F(AdMediationTest, RewardedResultArrivesOncePerVideoRightAfterItsClosedEvent) {
     StartLayer();
-    const auto order = layer.onRewardedVideoClosed.Subscribe([this] { EXPECT_EQ(results.size(), 1u); });
+    const auto order = layer.onRewardedVideoClosed.Subscribe([this] { EXPECT_TRUE(results.empty()); });
     layer.ShowRewardedVideo();
     Run(6);
     layer.onRewardedVideoClosed.Remove(order);

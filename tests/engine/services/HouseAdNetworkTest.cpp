@@ -108,7 +108,7 @@ TEST_F(HouseAdNetworkTest, InterstitialClosesItselfAfterTwoUnscaledSecondsEvenWi
     EXPECT_TRUE(results.empty());
 }
 
-TEST_F(HouseAdNetworkTest, RewardedVideoFinishesAtFiveSecondsThenCloses) {
+TEST_F(HouseAdNetworkTest, RewardedVideoFinishesAtFiveSeconds) {
     hl::Time::SetTimeScale(0);
     ASSERT_TRUE(net.Show(AdFormat::RewardedVideo));
     Run(4.9);

@@ -1,0 +1,112 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/runtime/Log.h"
+
+namespace hl {
+
+Animator::Animator() { AnimationSystem::Get().Add(*this); }
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    overrides_.reset();
+    parameters_ = controller_ ? controller_->parameters : AnimatorParameters{};
+    currentName_.clear();
+    currentTime_ = 0.0f;
+    previousName_.clear();
+    previousTime_ = fadeElapsed_ = fadeLength_ = 0.0f;
+    chosenOnce_ = false;
+    warned_.clear();
+}
+
+void Animator::SetOverrideController(std::shared_ptr<AnimatorOverrideController> overrides) {
+    overrides_ = std::move(overrides);
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (controller_ && !controller_->parameters.Has(name)) WarnOnce("parameter", name);
+    parameters_.SetInteger(name, value);
+}
+
+float Animator::fadingOutWeight() const {
+    if (previousName_.empty() || !(fadeLength_ > 0.0f)) return 0.0f;
+    return 1.0f - std::clamp(fadeElapsed_ / fadeLength_, 0.0f, 1.0f);
+}
+
+AnimationClipPtr Animator::Resolve(const std::string& clipName) const {
+    if (clipName.empty()) return nullptr;
+    if (overrides_)
+        if (AnimationClipPtr c = overrides_->GetClip(clipName)) return c;
+    return controller_ ? controller_->FindClip(clipName) : nullptr;
+}
+
+void Animator::SwitchTo(const std::string& clipName) {
+    const bool fade = chosenOnce_ && !currentName_.empty() && controller_->crossfadeSeconds > 0.0f;
+    previousName_ = fade ? currentName_ : std::string();
+    previousTime_ = currentTime_;
+    fadeElapsed_ = 0.0f;
+    fadeLength_ = fade ? controller_->crossfadeSeconds : 0.0f;
+    currentName_ = clipName;
+    currentTime_ = 0.0f;
+}
+
+void Animator::Advance(float gameDelta) {
+    if (!controller_ || !controller_->chooseClip) return;
+    const std::string chosen = controller_->chooseClip(parameters_);
+    if (!chosenOnce_ || chosen != currentName_) SwitchTo(chosen);
+    chosenOnce_ = true;
+
+    const float step = std::isfinite(speed) && speed > 0.0f ? gameDelta * speed : 0.0f;
+    currentTime_ += step;
+    if (!previousName_.empty()) {
+        previousTime_ += step;
+        fadeElapsed_ += step;
+        if (fadeElapsed_ >= fadeLength_) previousName_.clear();
+    }
+
+    const AnimationClipPtr clip = Resolve(currentName_);
+    if (!clip) {
+        if (!currentName_.empty()) WarnOnce("clip", currentName_);
+        return;
+    }
+    Pose pose;
+    clip->Sample(currentTime_, pose);
+    if (!previousName_.empty())
+        if (const AnimationClipPtr before = Resolve(previousName_)) {
+            Pose old;
+            before->Sample(previousTime_, old);
+            pose = Pose::Blend(old, pose, fadeElapsed_ / fadeLength_);
+        }
+    Apply(pose);
+}
+
+void Animator::Apply(const Pose& pose) {
+    for (const auto& [name, bone] : pose.bones()) {
+        Transform* t = FindBone(name);
+        if (t == nullptr) continue;
+        t->SetLocalRotation(bone.rotation);
+        if (bone.hasPosition) t->SetLocalPosition(bone.position);
+    }
+}
+
+Transform* Animator::FindBone(const std::string& name) {
+    auto it = boneCache_.find(name);
+    if (it == boneCache_.end()) {
+        Transform* found = transform().Find(name);
+        it = boneCache_.emplace(name, Ref<GameObject>(found ? &found->gameObject() : nullptr)).first;
+    }
+    GameObject* bone = it->second.get();
+    return bone ? &bone->transform() : nullptr;
+}
+
+void Animator::WarnOnce(std::string_view what, std::string_view name) {
+    std::string key = std::string(what) + ":" + std::string(name);
+    if (!warned_.insert(std::move(key)).second) return;
+    Log::Warn("animator on '{}': {} '{}' is not in controller '{}'", gameObject().name, what, name,
+              controller_ ? controller_->name : std::string());
+}
+
+}  // namespace hl

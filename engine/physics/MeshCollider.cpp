@@ -1,0 +1,123 @@
+#include "engine/physics/MeshCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/GameObject.h"
+
+namespace hl {
+namespace {
+
+constexpr float kParallel = 1e-12f;
+
+// Entry and exit of the ray o + t·d with an axis-aligned box; false when it misses.
+bool SlabRange(const Bounds& box, const glm::vec3& o, const glm::vec3& d, float& enter, float& exit) {
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < kParallel) {
+            if (o[k] < box.min[k] || o[k] > box.max[k]) return false;
+            continue;
+        }
+        float t0 = (box.min[k] - o[k]) / d[k];
+        float t1 = (box.max[k] - o[k]) / d[k];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    return true;
+}
+
+// Distance along the ray to the triangle (either side), or a negative value on a miss.
+float RayTriangle(const glm::vec3& o, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    const glm::vec3 e1 = b - a;
+    const glm::vec3 e2 = c - a;
+    const glm::vec3 p = glm::cross(d, e2);
+    const float det = glm::dot(e1, p);
+    if (std::abs(det) < kParallel) return -1.0f;
+    const float inv = 1.0f / det;
+    const glm::vec3 s = o - a;
+    const float u = glm::dot(s, p) * inv;
+    if (u < 0.0f || u > 1.0f) return -1.0f;
+    const glm::vec3 q = glm::cross(s, e1);
+    const float v = glm::dot(d, q) * inv;
+    if (v < 0.0f || u + v > 1.0f) return -1.0f;
+    return glm::dot(e2, q) * inv;
+}
+
+}  // namespace
+
+void MeshCollider::SetSharedMesh(MeshPtr mesh) {
+    mesh_ = std::move(mesh);
+    localBounds_ = {};
+    if (mesh_ && !mesh_->positions.empty()) {
+        const auto [lo, hi] = mesh_->Bounds();
+        localBounds_ = {lo, hi};
+    }
+}
+
+Bounds MeshCollider::bounds() const {
+    const glm::mat4 m = transform().localToWorldMatrix();
+    if (!mesh_ || mesh_->positions.empty()) {
+        const glm::vec3 p = transform().position();
+        return {p, p};
+    }
+    Bounds out;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) ? localBounds_.max.x : localBounds_.min.x,
+                              (corner & 2) ? localBounds_.max.y : localBounds_.min.y,
+                              (corner & 4) ? localBounds_.max.z : localBounds_.min.z);
+        const glm::vec3 w(m * glm::vec4(local, 1.0f));
+        if (corner == 0)
+            out = {w, w};
+        else
+            out.Encapsulate(w);
+    }
+    return out;
+}
+
+bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    if (!mesh_ || mesh_->positions.empty()) return false;
+    const float length = glm::length(ray.direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
+    const glm::vec3 dir = ray.direction / length;
+
+    const glm::mat4 toWorld = transform().localToWorldMatrix();
+    if (std::abs(glm::determinant(glm::mat3(toWorld))) < 1e-12f) return false;  // squashed flat: nothing to hit
+    const glm::mat4 toLocal = glm::inverse(toWorld);
+    // The map is affine, so the parameter along the local ray is the world distance.
+    const glm::vec3 o(toLocal * glm::vec4(ray.origin, 1.0f));
+    const glm::vec3 d(toLocal * glm::vec4(dir, 0.0f));
+
+    float enter = 0.0f;
+    float exit = maxDistance;
+    if (!SlabRange(localBounds_, o, d, enter, exit)) return false;
+
+    const Mesh& mesh = *mesh_;
+    float best = -1.0f;
+    glm::vec3 bestNormal(0.0f);
+    for (const auto& sub : mesh.submeshes) {
+        for (size_t i = 0; i + 2 < sub.size(); i += 3) {
+            if (sub[i] >= mesh.positions.size() || sub[i + 1] >= mesh.positions.size() ||
+                sub[i + 2] >= mesh.positions.size())
+                continue;
+            const glm::vec3& a = mesh.positions[sub[i]];
+            const glm::vec3& b = mesh.positions[sub[i + 1]];
+            const glm::vec3& c = mesh.positions[sub[i + 2]];
+            const float t = RayTriangle(o, d, a, b, c);
+            if (t < 0.0f || t > maxDistance || (best >= 0.0f && t >= best)) continue;
+            best = t;
+            bestNormal = glm::cross(b - a, c - a);
+        }
+    }
+    if (best < 0.0f) return false;
+
+    glm::vec3 normal = glm::normalize(glm::transpose(glm::mat3(toLocal)) * bestNormal);
+    if (glm::dot(normal, dir) > 0.0f) normal = -normal;
+    hit.collider = Ref<Collider>(const_cast<MeshCollider*>(this));
+    hit.distance = best;
+    hit.point = ray.origin + dir * best;
+    hit.normal = normal;
+    return true;
+}
+
+}  // namespace hl

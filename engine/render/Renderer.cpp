@@ -1,0 +1,667 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/CameraEffect.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/ShapeBatch.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/World.h"
+
+namespace hl {
+namespace {
+
+Renderer* gCurrent = nullptr;
+constexpr int64_t kStaleCheckFrames = 60;
+constexpr float kBlobFadeHeight = 3.0f;  // a blob vanishes this high above the ground
+constexpr float kBlobSoftness = 0.65f;
+constexpr float kBlobSpread = 0.7f;      // blob radius per unit of the object's width
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat4 u_viewProjection;
+uniform mat3 u_normalMatrix;
+out vec3 v_world;
+out vec3 v_normal;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    gl_Position = u_viewProjection * world;
+})";
+
+const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_world;
+in vec3 v_normal;
+uniform vec4 u_color;
+uniform int u_lit;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_eye;
+out vec4 o_color;
+void main() {
+    vec3 n = v_normal;
+    if (dot(n, n) < 0.25) {
+        // No vertex normals: the face's own, turned towards the eye (flat low-poly shading).
+        n = normalize(cross(dFdx(v_world), dFdy(v_world)));
+        if (dot(n, u_eye - v_world) < 0.0) n = -n;
+    } else {
+        n = normalize(n);
+    }
+    vec3 c = u_color.rgb;
+    if (u_lit == 1) c *= u_ambient + u_lightColor * max(dot(n, u_toLight), 0.0);
+    o_color = vec4(c, u_color.a);
+})";
+
+const char* kShapeVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_local;
+layout(location = 4) in vec4 a_shape;
+uniform mat4 u_viewProjection;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_local;
+flat out vec4 v_shape;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_local = a_local;
+    v_shape = a_shape;
+    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+})";
+
+const char* kShapeFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_local;
+flat in vec4 v_shape;
+uniform sampler2D u_atlas;
+out vec4 o_color;
+const float PI = 3.14159265;
+bool CutByFill(vec2 uv, int code, float amount) {
+    int method = code % 4;
+    int origin = (code / 4) % 4;
+    bool clockwise = code >= 16;
+    if (method == 1) return (origin == 1 ? 1.0 - uv.x : uv.x) > amount;
+    if (method == 2) return (origin == 3 ? 1.0 - uv.y : uv.y) > amount;
+    if (method == 3) {
+        vec2 d = uv - 0.5;
+        float angle = atan(d.y, d.x);
+        float start = origin == 0 ? PI : origin == 1 ? 0.0 : origin == 2 ? -0.5 * PI : 0.5 * PI;
+        float swept = mod(clockwise ? start - angle : angle - start, 2.0 * PI);
+        return swept > amount * 2.0 * PI;
+    }
+    return false;
+}
+void main() {
+    int mode = int(v_shape.x + 0.5);
+    vec2 uv = v_local.xy;
+    vec2 size = v_local.zw;
+    if (CutByFill(uv, int(v_shape.w + 0.5), v_shape.z)) discard;
+    float alpha = 1.0;
+    if (mode == 0) {
+        float r = v_shape.y;
+        if (r > 0.0) {
+            vec2 p = (uv - 0.5) * size;
+            vec2 q = abs(p) - size * 0.5 + r;
+            float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+            alpha = clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
+        }
+    } else if (mode == 1) {
+        float d = length(uv * 2.0 - 1.0);
+        float soft = v_shape.y;
+        alpha = soft > 0.0 ? 1.0 - smoothstep(1.0 - soft, 1.0, d)
+                           : clamp((1.0 - d) / max(fwidth(d), 1e-5) + 0.5, 0.0, 1.0);
+    } else {
+        float d = texture(u_atlas, v_uv).r;
+        float w = max(fwidth(d) * 0.7, 1e-4);
+        alpha = smoothstep(0.5 - w, 0.5 + w, d);
+    }
+    o_color = vec4(v_color.rgb, v_color.a * alpha);
+    if (o_color.a <= 0.002) discard;
+})";
+
+const char* kBlitVertex = R"(#version 300 es
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* kBlitFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+uniform sampler2D u_source;
+out vec4 o_color;
+void main() { o_color = texture(u_source, v_uv); })";
+
+GLuint Compile(GLenum type, const char* source) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader did not compile: ") + log);
+    }
+    return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+    const GLuint p = glCreateProgram();
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader program did not link: ") + log);
+    }
+    return p;
+}
+
+uint64_t HandleKey(const Object& o) {
+    return (static_cast<uint64_t>(o.handleSlot()) << 32) | o.handleGeneration();
+}
+
+float ViewDistance(const glm::mat4& view, const glm::vec3& world) { return (view * glm::vec4(world, 1.0f)).z; }
+
+}  // namespace
+
+struct Renderer::GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> submeshes;  // first index, index count
+    std::weak_ptr<const Mesh> source;
+    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    int64_t lastUsed = 0;
+    ~GpuMesh() {
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
+    }
+};
+
+struct Renderer::Programs {
+    GLuint mesh = 0, shape = 0, blit = 0;
+    GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, lit = -1, toLight = -1, lightColor = -1,
+          ambient = -1, eye = -1;
+    GLint shapeViewProjection = -1, shapeAtlas = -1, blitSource = -1;
+    ~Programs() {
+        glDeleteProgram(mesh);
+        glDeleteProgram(shape);
+        glDeleteProgram(blit);
+    }
+};
+
+Renderer* Renderer::current() { return gCurrent; }
+
+Renderer::Renderer() : programs_(std::make_unique<Programs>()) {
+    Programs& p = *programs_;
+    p.mesh = Link(kMeshVertex, kMeshFragment);
+    p.shape = Link(kShapeVertex, kShapeFragment);
+    p.blit = Link(kBlitVertex, kBlitFragment);
+    p.model = glGetUniformLocation(p.mesh, "u_model");
+    p.viewProjection = glGetUniformLocation(p.mesh, "u_viewProjection");
+    p.normalMatrix = glGetUniformLocation(p.mesh, "u_normalMatrix");
+    p.color = glGetUniformLocation(p.mesh, "u_color");
+    p.lit = glGetUniformLocation(p.mesh, "u_lit");
+    p.toLight = glGetUniformLocation(p.mesh, "u_toLight");
+    p.lightColor = glGetUniformLocation(p.mesh, "u_lightColor");
+    p.ambient = glGetUniformLocation(p.mesh, "u_ambient");
+    p.eye = glGetUniformLocation(p.mesh, "u_eye");
+    p.shapeViewProjection = glGetUniformLocation(p.shape, "u_viewProjection");
+    p.shapeAtlas = glGetUniformLocation(p.shape, "u_atlas");
+    p.blitSource = glGetUniformLocation(p.blit, "u_source");
+
+    const GlyphAtlas& atlas = GlyphAtlas::Get();
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenVertexArrays(1, &shapeVao_);
+    glGenBuffers(1, &shapeVbo_);
+    glGenBuffers(1, &shapeIbo_);
+    glBindVertexArray(shapeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shapeVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shapeIbo_);
+    const GLsizei stride = sizeof(ShapeVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShapeVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShapeVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShapeVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShapeVertex, local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShapeVertex, shape)));
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &blitVao_);
+    gCurrent = this;
+}
+
+Renderer::~Renderer() {
+    if (gCurrent == this) gCurrent = nullptr;
+    RenderTargetPool::DestroyGpuObjects();
+    staticMeshes_.clear();
+    dynamicMeshes_.clear();
+    glDeleteTextures(1, &atlasTexture_);
+    glDeleteVertexArrays(1, &shapeVao_);
+    glDeleteBuffers(1, &shapeVbo_);
+    glDeleteBuffers(1, &shapeIbo_);
+    glDeleteVertexArrays(1, &blitVao_);
+}
+
+void Renderer::AddExtension(std::unique_ptr<RenderExtension> extension) { extensions_.push_back(std::move(extension)); }
+
+void Renderer::RenderFrame(uint32_t screenFramebuffer, int width, int height) {
+    gCurrent = this;
+    ++frame_;
+    stats_ = Stats{};
+    screenFramebuffer_ = screenFramebuffer;
+    screenWidth_ = std::max(1, width);
+    screenHeight_ = std::max(1, height);
+
+    BindTarget(nullptr);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : World::Get().FindObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cameras) RenderCamera(*c);
+
+    BindTarget(nullptr);
+    for (auto& e : extensions_) e->DrawOverlay(*this, screenWidth_, screenHeight_);
+
+    RenderTargetPool::EndFrame();
+    if (frame_ % kStaleCheckFrames == 0) DropStaleMeshes();
+}
+
+void Renderer::BindTarget(RenderTarget* target) {
+    if (target) {
+        target->EnsureCreated();
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
+        glViewport(0, 0, target->width(), target->height());
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
+        glViewport(0, 0, screenWidth_, screenHeight_);
+    }
+}
+
+void Renderer::RenderCamera(Camera& camera) {
+    ++stats_.cameras;
+    std::vector<CameraEffect*> effects;
+    for (const auto& c : camera.gameObject().components())
+        if (auto* e = dynamic_cast<CameraEffect*>(c.get()); e && !c->destroyRequested() && e->isActiveAndEnabled())
+            effects.push_back(e);
+
+    for (CameraEffect* e : effects) e->OnPreRender(camera);
+    std::vector<CameraEffect*> imageEffects;
+    for (CameraEffect* e : effects)
+        if (e->wantsImage()) imageEffects.push_back(e);
+
+    RenderTarget* drawTarget = camera.targetTexture;
+    RenderTarget* ownTarget = nullptr;
+    if (!imageEffects.empty() && drawTarget == nullptr) {
+        ownTarget = RenderTargetPool::Get(screenWidth_, screenHeight_);
+        drawTarget = ownTarget;
+    }
+    DrawScene(camera, drawTarget);
+    for (CameraEffect* e : effects) e->OnPostRender(camera);
+
+    RenderTarget* src = drawTarget;
+    for (size_t i = 0; i < imageEffects.size(); ++i) {
+        const bool last = i + 1 == imageEffects.size();
+        RenderTarget* dst = last ? camera.targetTexture : RenderTargetPool::Get(src->width(), src->height());
+        imageEffects[i]->OnRenderImage(*src, dst);
+        if (i > 0) RenderTargetPool::Release(src);  // an intermediate image of this chain
+        src = dst;
+    }
+    RenderTargetPool::Release(ownTarget);
+}
+
+void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
+    drawingCamera_ = &camera;
+    BindTarget(target);
+    // The camera's pixel size follows its target; a pooled stand-in for the screen has the screen's size.
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 viewProjection = camera.projectionMatrix() * view;
+    switch (camera.clearFlags) {
+        case Camera::ClearFlags::SolidColor: {
+            const glm::vec4& bg = camera.backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case Camera::ClearFlags::Nothing: break;
+    }
+
+    struct MeshDraw {
+        GpuMesh* gpu;
+        size_t submesh;
+        glm::mat4 model;
+        glm::vec4 color;
+        bool lit;
+        float distance;
+    };
+    std::vector<MeshDraw> opaque;
+    std::vector<TransparentDraw> transparent;
+    ShapeBatch blobs;
+
+    for (MeshRenderer* r : World::Get().FindObjectsOfType<MeshRenderer>()) {
+        if (!r->isActiveAndEnabled() || !r->mesh) continue;
+        GpuMesh* gpu = nullptr;
+        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            Mesh posed;
+            skinned->BakeMesh(posed);
+            gpu = UploadDynamic(HandleKey(*r), posed);
+        } else {
+            gpu = UploadStatic(r->mesh);
+        }
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        const glm::vec3 centre = glm::vec3(model * glm::vec4((gpu->boundsMin + gpu->boundsMax) * 0.5f, 1.0f));
+        const float distance = ViewDistance(view, centre);
+        const auto& materials = r->sharedMaterials();
+        for (size_t s = 0; s < gpu->submeshes.size() && s < materials.size(); ++s) {
+            const Material* m = materials[s].get();
+            if (m == nullptr || m->color.a <= 0.0f || gpu->submeshes[s].second == 0) continue;
+            MeshDraw d{gpu, s, model, m->color, m->lit, distance};
+            if (!m->transparent()) {
+                opaque.push_back(d);
+                continue;
+            }
+            transparent.push_back(TransparentDraw{distance, [this, d](Renderer&) {
+                const Programs& p = *programs_;
+                glEnable(GL_CULL_FACE);  // a faded solid shows its near side only
+                glUseProgram(p.mesh);
+                glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
+                glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE,
+                                   glm::value_ptr(glm::mat3(glm::transpose(glm::inverse(d.model)))));
+                glUniform4fv(p.color, 1, glm::value_ptr(d.color));
+                glUniform1i(p.lit, d.lit ? 1 : 0);
+                glBindVertexArray(d.gpu->vao);
+                const auto [first, count] = d.gpu->submeshes[d.submesh];
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+                glDisable(GL_CULL_FACE);
+                ++stats_.drawCalls;
+                ++stats_.meshSubsets;
+            }});
+        }
+        if (r->castShadowBlob) {
+            glm::vec3 lo(1e30f), hi(-1e30f);
+            for (int k = 0; k < 8; ++k) {
+                const glm::vec3 corner((k & 1) ? gpu->boundsMax.x : gpu->boundsMin.x,
+                                       (k & 2) ? gpu->boundsMax.y : gpu->boundsMin.y,
+                                       (k & 4) ? gpu->boundsMax.z : gpu->boundsMin.z);
+                const glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1.0f));
+                lo = glm::min(lo, w);
+                hi = glm::max(hi, w);
+            }
+            const float height = std::max(0.0f, lo.y - RenderSettings::groundHeight);
+            const float fade = 1.0f - std::min(1.0f, height / kBlobFadeHeight);
+            if (fade > 0.0f) {
+                const glm::vec2 half = glm::vec2(hi.x - lo.x, hi.z - lo.z) * kBlobSpread + 0.1f;
+                const float y = RenderSettings::groundHeight + 0.01f;
+                const glm::vec2 c((lo.x + hi.x) * 0.5f, (lo.z + hi.z) * 0.5f);
+                ShapeBatch::Style style;
+                style.mode = ShapeBatch::Mode::Ellipse;
+                style.radius = kBlobSoftness;
+                style.color = RenderSettings::shadowBlobColor;
+                style.color.a *= fade;
+                blobs.AddQuad({glm::vec3(c.x - half.x, y, c.y - half.y), glm::vec3(c.x + half.x, y, c.y - half.y),
+                               glm::vec3(c.x + half.x, y, c.y + half.y), glm::vec3(c.x - half.x, y, c.y + half.y)},
+                              half * 2.0f, style);
+            }
+        }
+    }
+
+    for (SpriteRenderer* s : World::Get().FindObjectsOfType<SpriteRenderer>()) {
+        if (!s->isActiveAndEnabled() || s->color.a <= 0.0f) continue;
+        const glm::mat4 model = s->transform().localToWorldMatrix();
+        const glm::vec2 half = s->size * 0.5f;
+        const Shape shape = s->shape;
+        const glm::vec4 color = s->color;
+        const float radius = s->cornerRadius;
+        transparent.push_back(TransparentDraw{ViewDistance(view, s->transform().position()),
+                                              [model, half, shape, color, radius, viewProjection](Renderer& self) {
+                                                  ShapeBatch batch;
+                                                  batch.AddShape(model, -half, half, shape, color, radius);
+                                                  self.DrawShapes(batch, viewProjection, true);
+                                              }});
+    }
+
+    const glm::vec3 camRight = camera.transform().right();
+    const glm::vec3 camUp = camera.transform().up();
+    for (ParticleSystem* ps : World::Get().FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
+        auto batch = std::make_shared<ShapeBatch>();
+        const bool round = ps->preset == ParticleSystem::Preset::HazardPuff;
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            const float c = std::cos(p.rotation), s = std::sin(p.rotation);
+            const glm::vec3 ax = (camRight * c + camUp * s) * p.size.x * 0.5f;
+            const glm::vec3 ay = (-camRight * s + camUp * c) * p.size.y * 0.5f;
+            ShapeBatch::Style style;
+            style.mode = round ? ShapeBatch::Mode::Ellipse : ShapeBatch::Mode::Box;
+            style.radius = round ? 0.5f : 0.0f;
+            style.color = p.color;
+            batch->AddQuad({p.position - ax - ay, p.position + ax - ay, p.position + ax + ay, p.position - ax + ay},
+                           p.size, style);
+        }
+        transparent.push_back(TransparentDraw{ViewDistance(view, ps->transform().position()),
+                                              [batch, viewProjection](Renderer& self) {
+                                                  self.DrawShapes(*batch, viewProjection, true);
+                                              }});
+    }
+    for (auto& e : extensions_) e->CollectTransparent(camera, transparent);
+
+    // Opaque, near to far.
+    std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
+    const Programs& p = *programs_;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // front faces wind clockwise seen from outside
+    glCullFace(GL_BACK);
+    glUseProgram(p.mesh);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const glm::vec3 toLight = -glm::normalize(RenderSettings::lightDirection);
+    glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(RenderSettings::lightColor));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(RenderSettings::ambientColor));
+    const glm::vec3 eye = camera.transform().position();
+    glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+    for (const MeshDraw& d : opaque) {
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(glm::transpose(glm::inverse(d.model)))));
+        glUniform4fv(p.color, 1, glm::value_ptr(d.color));
+        glUniform1i(p.lit, d.lit ? 1 : 0);
+        glBindVertexArray(d.gpu->vao);
+        const auto [first, count] = d.gpu->submeshes[d.submesh];
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        ++stats_.meshSubsets;
+    }
+
+    // Then everything blended, far to near, without depth writes.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!blobs.empty()) DrawShapes(blobs, viewProjection, true);
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const TransparentDraw& a, const TransparentDraw& b) { return a.distance > b.distance; });
+    for (const TransparentDraw& t : transparent) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_DEPTH_TEST);
+        t.draw(*this);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    drawingCamera_ = nullptr;
+}
+
+void Renderer::DrawShapes(const ShapeBatch& batch, const glm::mat4& viewProjection, bool depthTest) {
+    if (batch.empty()) return;
+    const size_t quads = batch.quadCount();
+    glBindVertexArray(shapeVao_);
+    if (quads > shapeIndexQuads_) {
+        shapeIndexQuads_ = std::max(quads, shapeIndexQuads_ * 2);
+        std::vector<uint32_t> indices;
+        indices.reserve(shapeIndexQuads_ * 6);
+        for (uint32_t q = 0; q < shapeIndexQuads_; ++q)
+            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shapeIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, shapeVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices().size() * sizeof(ShapeVertex)),
+                 batch.vertices().data(), GL_STREAM_DRAW);
+    glUseProgram(programs_->shape);
+    glUniformMatrix4fv(programs_->shapeViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glUniform1i(programs_->shapeAtlas, 0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    stats_.quads += static_cast<int>(quads);
+}
+
+void Renderer::Blit(RenderTarget& src, RenderTarget* dst) {
+    src.EnsureCreated();
+    src.ApplyFilterMode();
+    BindTarget(dst);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glUseProgram(programs_->blit);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, src.colorTexture());
+    glUniform1i(programs_->blitSource, 0);
+    glBindVertexArray(blitVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+}
+
+void Renderer::FillGpuMesh(GpuMesh& gpu, const Mesh& mesh) {
+    if (gpu.vao == 0) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    }
+    std::vector<float> vertices;
+    vertices.reserve(mesh.positions.size() * 6);
+    const bool hasNormals = mesh.normals.size() == mesh.positions.size();
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec3& p = mesh.positions[i];
+        const glm::vec3 n = hasNormals ? mesh.normals[i] : glm::vec3(0.0f);
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    std::vector<uint32_t> indices;
+    gpu.submeshes.clear();
+    for (const auto& sub : mesh.submeshes) {
+        gpu.submeshes.emplace_back(static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(sub.size()));
+        for (uint32_t idx : sub) indices.push_back(idx < mesh.positions.size() ? idx : 0);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+    std::tie(gpu.boundsMin, gpu.boundsMax) = mesh.Bounds();
+    gpu.lastUsed = frame_;
+}
+
+Renderer::GpuMesh* Renderer::UploadStatic(const MeshPtr& mesh) {
+    auto& slot = staticMeshes_[mesh.get()];
+    if (slot && slot->source.lock() == mesh) {
+        slot->lastUsed = frame_;
+        return slot.get();
+    }
+    slot = std::make_unique<GpuMesh>();  // new, or a different mesh now at a freed address
+    slot->source = mesh;
+    FillGpuMesh(*slot, *mesh);
+    return slot.get();
+}
+
+Renderer::GpuMesh* Renderer::UploadDynamic(uint64_t key, const Mesh& mesh) {
+    auto& slot = dynamicMeshes_[key];
+    if (!slot) slot = std::make_unique<GpuMesh>();
+    FillGpuMesh(*slot, mesh);
+    return slot.get();
+}
+
+void Renderer::DropStaleMeshes() {
+    std::erase_if(staticMeshes_, [](const auto& kv) { return kv.second->source.expired(); });
+    std::erase_if(dynamicMeshes_, [this](const auto& kv) { return frame_ - kv.second->lastUsed > kStaleCheckFrames; });
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(uint32_t framebuffer, int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+}  // namespace hl

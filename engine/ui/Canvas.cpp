@@ -1,0 +1,67 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/render/Screen.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
+
+namespace hl {
+namespace {
+
+void LayoutChildren(const Transform& t) {
+    for (const Transform* child : t.children()) {
+        const GameObject& go = child->gameObject();
+        if (!go.activeSelf()) continue;
+        if (const auto* rt = go.GetComponent<RectTransform>()) rt->Sync();
+        LayoutChildren(*child);
+    }
+}
+
+}  // namespace
+
+float Canvas::scaleFactor() const {
+    if (!isScreenSpace()) return 1.0f;
+    const float wRatio = static_cast<float>(Screen::width()) / referenceResolution.x;
+    const float hRatio = static_cast<float>(Screen::height()) / referenceResolution.y;
+    const float match = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    if (wRatio == hRatio) return wRatio;  // exact for screens of the reference's shape
+    return std::pow(wRatio, 1.0f - match) * std::pow(hRatio, match);
+}
+
+glm::vec2 Canvas::size() const {
+    if (!isScreenSpace()) return worldSize;
+    return glm::vec2(Screen::width(), Screen::height()) / scaleFactor();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootOf(const GameObject& object) {
+    Canvas* found = nullptr;
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+void Canvas::Layout() const {
+    if (isScreenSpace() && isRootCanvas()) {
+        Transform& t = transform();
+        t.SetPosition(glm::vec3(Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f));
+        t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        const glm::vec3 parentScale = t.parent() ? t.parent()->lossyScale() : glm::vec3(1.0f);
+        t.SetLocalScale(glm::vec3(scaleFactor()) / parentScale);
+    }
+    LayoutChildren(transform());
+}
+
+void Canvas::Awake() {
+    UiEventSystem::Install();
+    Layout();
+}
+
+}  // namespace hl

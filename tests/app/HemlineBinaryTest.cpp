@@ -1,0 +1,182 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/HemlineProcess.h"
+
+namespace hl {
+namespace {
+
+using test::RunHemline;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+size_t LineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+class HemlineBinaryTest : public ::testing::Test {
+protected:
+    test::ProcessResult Run(std::vector<std::string> args) {
+        args.push_back("--data-dir");
+        args.push_back(data.path().string());
+        return RunHemline(args, scratch);
+    }
+    test::ProcessResult Prefs(std::vector<std::string> args) {
+        args.insert(args.begin(), "prefs");
+        return Run(args);
+    }
+
+    test::TempDir data;
+    test::TempDir scratch;
+};
+
+TEST_F(HemlineBinaryTest, HeadlessRunWritesTheSnapshot) {
+    const auto file = scratch / "s.json";
+    const auto r = Run({"--headless", "--seconds", "1", "--snapshot", file.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    std::ifstream in(file);
+    const nlohmann::json snapshot = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(snapshot.is_object());
+    EXPECT_EQ(snapshot["scene"], 1) << "the boot scene leads into the run stage";
+    EXPECT_EQ(snapshot["frame"], 60) << "1 s at the default 1/60 step";
+    EXPECT_NEAR(snapshot["time"].get<double>(), 1.0, 1e-5);
+    EXPECT_EQ(snapshot["timeScale"], 1.0);
+    EXPECT_TRUE(snapshot["prefs"].is_object());
+}
+
+TEST_F(HemlineBinaryTest, RunThatStopsWithObjectsAliveExitsCleanly) {
+    // Frame 3 ends with the run scene's objects alive; shutting down must not touch freed handles.
+    const auto r = Run({"--headless", "--frames", "3"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(HemlineBinaryTest, PrefsSetThenGet) {
+    ASSERT_EQ(Prefs({"set", "Diamond", "5"}).exitCode, 0);
+    const auto r = Prefs({"get", "Diamond"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "5\n");
+}
+
+TEST_F(HemlineBinaryTest, PrefsListDeleteAndTheSnapshotSeeTheSameSave) {
+    ASSERT_EQ(Prefs({"set", "level", "3"}).exitCode, 0);
+    ASSERT_EQ(Prefs({"set", "LastIncomeCheckTime", "638400000000000000"}).exitCode, 0);
+    ASSERT_EQ(Prefs({"set", "note", "-5 apples"}).exitCode, 0);
+    ASSERT_EQ(Prefs({"set", "Money", "-5"}).exitCode, 0);
+    EXPECT_EQ(Prefs({"list"}).out, "LastIncomeCheckTime=638400000000000000\nMoney=-5\nlevel=3\nnote=-5 apples\n");
+    ASSERT_EQ(Prefs({"delete", "note"}).exitCode, 0);
+
+    const auto file = scratch / "s.json";
+    ASSERT_EQ(Run({"--headless", "--frames", "1", "--snapshot", file.string()}).exitCode, 0);
+    std::ifstream in(file);
+    const nlohmann::json prefs = nlohmann::json::parse(in)["prefs"];
+    EXPECT_EQ(prefs, nlohmann::json::parse(R"({"LastIncomeCheckTime":"638400000000000000","Money":-5,"level":3})"))
+        << "integer texts are stored as integers; a tick count too long for one stays a text";
+}
+
+TEST_F(HemlineBinaryTest, PrefsGetOfAnAbsentKeyFails) {
+    const auto r = Prefs({"get", "Diamond"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, HasSubstr("Diamond"));
+}
+
+TEST_F(HemlineBinaryTest, BadArgumentsGiveOneLineNamingThemAndExitCode2) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--headless", "--frames", "ten"}, "--frames"},
+        {{"--headless", "--seconds", "-1"}, "--seconds"},
+        {{"--headless", "--frames", "1", "--fixed-dt", "0"}, "--fixed-dt"},
+        {{"--headless", "--frames", "1", "--ads", "sometimes"}, "--ads"},
+        {{"--headless", "--frames", "1", "--remote", "novalue"}, "--remote"},
+        {{"--headless", "--frames", "1", "--log-level", "loud"}, "--log-level"},
+        {{"--headless", "--frames", "1", "--clock-offset", "soon"}, "--clock-offset"},
+        {{"--headless", "--frames", "1", "--script", "/no/such/script.jsonl"}, "/no/such/script.jsonl"},
+        {{"--headless", "--frames", "1", "--snapshot", "/no/such/dir/s.json"}, "--snapshot"},
+        {{"--headless", "--frames", "1", "--bogus"}, "--bogus"},
+        {{"--headless"}, "--seconds"},
+        {{"prefs", "set", "Diamond"}, "VALUE"},
+        {{"prefs"}, "prefs"},
+        {{"prefs", "list", "--headless"}, "--headless"},
+    };
+    for (const auto& [args, named] : cases) {
+        const auto r = Run(args);
+        EXPECT_EQ(r.exitCode, 2) << named;
+        EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(named));
+    }
+}
+
+TEST_F(HemlineBinaryTest, FlagsOfLaterFeaturesAreRefusedByName) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--screenshot", "shot.png", "--at", "2"}, "--screenshot"},
+        {{"--at", "2"}, "--at"},
+        {{"--size", "540x960"}, "--size"},
+        {{"--render-scale", "0.5"}, "--render-scale"},
+        {{"--autoplay"}, "--autoplay"},
+        {{"--autoplay", "--levels", "3"}, "--autoplay"},
+    };
+    for (auto [args, named] : cases) {
+        args.insert(args.begin(), {"--headless", "--frames", "1"});
+        const auto r = Run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "hemline: " + named + " is not available in this build yet\n");
+    }
+}
+
+TEST_F(HemlineBinaryTest, WithoutHeadlessItSaysTheWindowIsNotBuiltYet) {
+    const auto r = Run({});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(LineCount(r.err), 1u);
+    EXPECT_THAT(r.err, HasSubstr("--headless"));
+}
+
+TEST_F(HemlineBinaryTest, BadScriptLineIsNamedWithItsLineNumber) {
+    const auto script = scratch / "input.jsonl";
+    std::ofstream(script) << "{\"t\":0.1,\"down\":[10,10]}\n\n{\"t\":0.2,\"drag\":[1,1]}\n";
+    const auto r = Run({"--headless", "--frames", "30", "--script", script.string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(LineCount(r.err), 1u);
+    EXPECT_THAT(r.err, HasSubstr(script.string() + ":3:"));
+    EXPECT_THAT(r.err, HasSubstr("drag"));
+}
+
+TEST_F(HemlineBinaryTest, ClickOnAControlThatIsNotThereIsNamedWithItsLineNumber) {
+    const auto script = scratch / "input.jsonl";
+    std::ofstream(script) << "{\"t\":0.1,\"down\":[10,10]}\n{\"t\":0.15,\"up\":true}\n{\"t\":0.2,\"click\":\"PlayButton\"}\n";
+    const auto r = Run({"--headless", "--frames", "30", "--script", script.string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(r.err, HasSubstr(script.string() + ":3:"));
+    EXPECT_THAT(r.err, HasSubstr("PlayButton"));
+}
+
+TEST_F(HemlineBinaryTest, VersionAndHelp) {
+    const auto version = RunHemline({"--version"}, scratch);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("hemline ") + HEMLINE_VERSION + "\n");
+    const auto help = RunHemline({"--help"}, scratch);
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--headless", "--seconds", "--frames", "--fixed-dt", "--data-dir", "--remote", "--clock-offset",
+                             "--ads", "--script", "--snapshot", "--screenshot", "--autoplay", "prefs"})
+        EXPECT_THAT(help.out, HasSubstr(flag));
+}
+
+TEST_F(HemlineBinaryTest, DefaultDataDirIsUnderXdgDataHome) {
+    const auto r = RunHemline({"prefs", "set", "Diamond", "7"}, scratch, {"XDG_DATA_HOME=" + data.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(data / "hemline/save.db"));
+}
+
+TEST_F(HemlineBinaryTest, DamagedSaveIsReportedOnceAndTheRunGoesOn) {
+    std::ofstream(data / "save.db", std::ios::binary) << "garbage, not a database";
+    const auto r = Run({"--headless", "--frames", "2"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("save.db.damaged-"));
+}
+
+}  // namespace
+}  // namespace hl

@@ -1,0 +1,79 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/glm.hpp>
+
+#include "engine/input/Input.h"
+#include "engine/render/OffscreenSurface.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/World.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace hl::test {
+
+// Renders the World offscreen and reads pixels back. The GLES context is made
+// once per test process; if it cannot be made the test fails (CI has Mesa).
+class OffscreenTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 240;
+
+    void SetUp() override {
+        World::Get().Reset();
+        Input::Reset();
+        RenderSettings::Reset();
+        ASSERT_NE(surface(), nullptr) << "no offscreen GLES 3 context: " << error();
+        surface()->Resize(kWidth, kHeight);
+    }
+    void TearDown() override {
+        World::Get().Reset();
+        Screen::Reset();
+    }
+
+    static OffscreenSurface* surface() {
+        static std::unique_ptr<OffscreenSurface> s = [] {
+            auto made = OffscreenSurface::Create(kWidth, kHeight, &error());
+            if (made) UiRenderer::Attach(made->renderer());
+            return made;
+        }();
+        return s.get();
+    }
+    static std::string& error() {
+        static std::string e;
+        return e;
+    }
+
+    // Renders a frame and keeps its pixels.
+    void Render() {
+        surface()->Render();
+        pixels_ = surface()->ReadPixels();
+        width_ = surface()->width();
+    }
+    // Pixel (x, y) of the last frame, origin bottom-left, as 0..255 RGBA.
+    glm::ivec4 Pixel(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+        return glm::ivec4(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]);
+    }
+    glm::ivec4 Pixel(glm::vec2 p) const { return Pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+private:
+    std::vector<uint8_t> pixels_;
+    int width_ = 0;
+};
+
+// Whether two colours agree within `tolerance` per channel (rgb only).
+inline bool Near(const glm::ivec4& a, const glm::ivec3& b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+inline std::string Str(const glm::ivec4& c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
+}
+
+}  // namespace hl::test

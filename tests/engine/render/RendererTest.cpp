@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/OffscreenFixture.h"
+
+namespace hl {
+namespace {
+
+using test::Near;
+using test::Str;
+
+const glm::ivec3 kBlack{0, 0, 0};
+const glm::vec4 kBackground{0, 0, 0, 1};
+
+Camera& MakeCamera(bool orthographic = false) {
+    GameObject& go = GameObject::Create("Main Camera");
+    go.tag = "MainCamera";
+    go.transform().SetPosition(glm::vec3(0, 0, -10));
+    auto& cam = go.AddComponent<Camera>();
+    cam.orthographic = orthographic;
+    cam.orthographicSize = 4.0f;
+    cam.backgroundColor = kBackground;
+    return cam;
+}
+
+MeshRenderer& MakeBox(const glm::vec3& at, const glm::vec4& color, const glm::vec3& size = glm::vec3(1.0f)) {
+    GameObject& go = GameObject::Create("Box");
+    go.transform().SetPosition(at);
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.mesh = Primitives().AddBox(glm::vec3(0), size).BuildShared();
+    r.SetSharedMaterials({MakeMaterial("flat", color, false)});
+    return r;
+}
+
+class RendererTest : public test::OffscreenTest {};
+
+TEST_F(RendererTest, BoxIsDrawnWhereTheCameraProjectsIt) {
+    for (bool ortho : {false, true}) {
+        SCOPED_TRACE(ortho ? "orthographic" : "perspective");
+        World::Get().Reset();
+        Camera& cam = MakeCamera(ortho);
+        MakeBox(glm::vec3(2, 1.5f, 0), glm::vec4(1, 0, 0, 1), glm::vec3(0.6f));
+        Render();
+        const glm::vec3 at = cam.WorldToScreenPoint(glm::vec3(2, 1.5f, 0));
+        EXPECT_TRUE(Near(Pixel(glm::vec2(at)), {255, 0, 0})) << Str(Pixel(glm::vec2(at)));
+        const glm::vec3 mirrored = cam.WorldToScreenPoint(glm::vec3(-2, -1.5f, 0));
+        EXPECT_TRUE(Near(Pixel(glm::vec2(mirrored)), kBlack)) << Str(Pixel(glm::vec2(mirrored)));
+        EXPECT_GT(at.x, kWidth / 2);  // +x is to the right, +y up
+        EXPECT_GT(at.y, kHeight / 2);
+    }
+}
+
+TEST_F(RendererTest, EachMaterialSlotColoursItsSubmesh) {
+    Camera& cam = MakeCamera();
+    GameObject& go = GameObject::Create("TwoTone");
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.mesh = Primitives().Slot(0).AddBox(glm::vec3(-1, 0, 0), glm::vec3(1)).Slot(1).AddBox(glm::vec3(1, 0, 0), glm::vec3(1)).BuildShared();
+    r.SetSharedMaterials({MakeMaterial("red", {1, 0, 0, 1}, false), MakeMaterial("blue", {0, 0, 1, 1}, false)});
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-1, 0, 0}))), {255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({1, 0, 0}))), {0, 0, 255}));
+
+    // A renderer's own copy changes only that renderer.
+    r.material(1)->color = glm::vec4(0, 1, 0, 1);
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({1, 0, 0}))), {0, 255, 0}));
+}
+
+TEST_F(RendererTest, FadedSurfacesBlendBackToFront) {
+    Camera& cam = MakeCamera();
+    // Created near first, so drawing in creation order would put the far one on top.
+    MakeBox(glm::vec3(0, 0, -2), glm::vec4(0, 0, 1, 0.5f), glm::vec3(1, 1, 0.2f));
+    MakeBox(glm::vec3(0, 0, 2), glm::vec4(1, 0, 0, 0.5f), glm::vec3(2, 2, 0.2f));
+    MakeBox(glm::vec3(0, 2, 0), glm::vec4(0, 1, 0, 0.25f), glm::vec3(1, 0.5f, 0.2f));
+    Render();
+    // Blue over (red over black): 0.5 blue + 0.25 red.
+    const glm::ivec4 centre = Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, -2})));
+    EXPECT_TRUE(Near(centre, {64, 0, 128}, 8)) << Str(centre);
+    const glm::ivec4 faint = Pixel(glm::vec2(cam.WorldToScreenPoint({0, 2, 0})));
+    EXPECT_TRUE(Near(faint, {0, 64, 0}, 8)) << Str(faint);
+    // Alpha 0 draws nothing.
+    World::Get().Reset();
+    Camera& again = MakeCamera();
+    MakeBox(glm::vec3(0), glm::vec4(1, 1, 1, 0.0f));
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(again.WorldToScreenPoint({0, 0, 0}))), kBlack));
+}
+
+TEST_F(RendererTest, SkinnedMeshFollowsItsBoneAndBlendShapes) {
+    Camera& cam = MakeCamera(true);
+    GameObject& rig = GameObject::Create("Rig");
+    GameObject& bone = GameObject::Create("Hand", &rig.transform());
+    Mesh mesh = Primitives().Bone(0).AddBox(glm::vec3(0), glm::vec3(0.8f)).Build();
+    mesh.bindPoses = {glm::mat4(1.0f)};
+    Mesh::BlendShape lift{"lift", std::vector<glm::vec3>(mesh.positions.size(), glm::vec3(0, 2, 0))};
+    mesh.blendShapes.push_back(lift);
+    auto& skin = rig.AddComponent<SkinnedMeshRenderer>();
+    skin.mesh = std::make_shared<const Mesh>(mesh);
+    skin.bones = {Ref<GameObject>(&bone)};
+    skin.SetSharedMaterials({MakeMaterial("skin", {1, 1, 0, 1}, false)});
+
+    bone.transform().SetLocalPosition(glm::vec3(2.5f, 0, 0));
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({2.5f, 0, 0}))), {255, 255, 0}));
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, 0}))), kBlack));
+
+    bone.transform().SetLocalPosition(glm::vec3(-2.5f, 0, 0));
+    skin.SetBlendShapeWeight(0, 50.0f);  // half of the 2-unit lift
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-2.5f, 1, 0}))), {255, 255, 0}));
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({2.5f, 0, 0}))), kBlack));
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-2.5f, -0.3f, 0}))), kBlack));
+}
+
+TEST_F(RendererTest, LitFacesFacingTheLightAreBrighter) {
+    RenderSettings::lightDirection = glm::vec3(0, -1, 0);  // straight down
+    GameObject& camGo = GameObject::Create("Cam");
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.backgroundColor = kBackground;
+    camGo.transform().SetPosition(glm::vec3(0, 3, -6));
+    camGo.transform().LookAt(glm::vec3(0));
+    MeshRenderer& box = MakeBox(glm::vec3(0), glm::vec4(1, 1, 1, 1), glm::vec3(2));
+    box.SetSharedMaterials({MakeMaterial("lit", {1, 1, 1, 1}, true)});
+    Render();
+    const glm::ivec4 top = Pixel(glm::vec2(cam.WorldToScreenPoint({0, 1, 0.2f})));
+    const glm::ivec4 front = Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, -1})));
+    EXPECT_GT(top.r, front.r + 40) << Str(top) << " vs " << Str(front);
+    EXPECT_GT(front.r, 60);  // the ambient term keeps shaded faces visible
+}
+
+TEST_F(RendererTest, ShadowBlobDarkensTheGroundBelow) {
+    GameObject& camGo = GameObject::Create("Cam");
+    auto& cam = camGo.AddComponent<Camera>();
+    camGo.transform().SetPosition(glm::vec3(0, 8, -0.01f));
+    camGo.transform().LookAt(glm::vec3(0));
+    MeshRenderer& ground = MakeBox(glm::vec3(0, -0.05f, 0), glm::vec4(1, 1, 1, 1), glm::vec3(20, 0.1f, 20));
+    (void)ground;
+    MeshRenderer& box = MakeBox(glm::vec3(0, 0.5f, 0), glm::vec4(1, 0, 0, 1), glm::vec3(0.5f));
+    box.castShadowBlob = true;
+    Render();
+    const glm::ivec4 beside = Pixel(glm::vec2(cam.WorldToScreenPoint({0.3f, 0, 0})));
+    const glm::ivec4 far = Pixel(glm::vec2(cam.WorldToScreenPoint({3, 0, 3})));
+    EXPECT_LT(beside.g, far.g - 25) << Str(beside) << " vs " << Str(far);
+}
+
+TEST_F(RendererTest, CameraDrawsIntoItsTarget) {
+    Camera& cam = MakeCamera();
+    MakeBox(glm::vec3(0), glm::vec4(0, 1, 0, 1), glm::vec3(3));
+    RenderTarget target(32, 32, 24);
+    cam.targetTexture = &target;
+    Render();
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), kBlack));  // the screen got nothing
+    const std::vector<uint8_t> inside = Renderer::ReadPixels(target.framebuffer(), 32, 32);
+    EXPECT_EQ(inside[(16 * 32 + 16) * 4 + 1], 255);
+    cam.targetTexture = nullptr;
+}
+
+TEST_F(RendererTest, SpritesAndParticlesAreDrawn) {
+    Camera& cam = MakeCamera();
+    GameObject& tag = GameObject::Create("Tag");
+    tag.transform().SetPosition(glm::vec3(-1.5f, 0, 0));
+    auto& sprite = tag.AddComponent<SpriteRenderer>();
+    sprite.size = glm::vec2(1.5f);
+    sprite.color = glm::vec4(1, 0, 1, 0.5f);
+
+    GameObject& fx = GameObject::Create("Burst");
+    fx.transform().SetPosition(glm::vec3(1.5f, 0, 0));
+    auto& ps = fx.AddComponent<ParticleSystem>();
+    ps.preset = ParticleSystem::Preset::HazardPuff;
+    ps.Play();
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-1.5f, 0, 0}))), {128, 0, 128}, 8));
+    int lit = 0;
+    const glm::vec3 c = cam.WorldToScreenPoint({1.5f, 0, 0});
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) lit += Pixel(int(c.x) + dx, int(c.y) + dy).r > 20 ? 1 : 0;
+    EXPECT_GT(lit, 40);
+}
+
+}  // namespace
+}  // namespace hl

@@ -1,0 +1,62 @@
+#pragma once
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace hl::test {
+
+struct ProcessResult {
+    int exitCode = -1;  // -1 if the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the real hemline binary with `args`, its output caught in files of `scratch`.
+// `env` entries ("NAME=VALUE") are added to the environment.
+inline ProcessResult RunHemline(const std::vector<std::string>& args, const TempDir& scratch,
+                                const std::vector<std::string>& env = {}) {
+    const std::string outFile = (scratch / "stdout.txt").string();
+    const std::string errFile = (scratch / "stderr.txt").string();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    std::vector<std::string> argStore{HEMLINE_BINARY};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore(env);
+    for (char** e = environ; *e != nullptr; ++e) envStore.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    ProcessResult result;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, HEMLINE_BINARY, &files, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&files);
+    auto read = [](const std::string& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    result.out = read(outFile);
+    result.err = read(errFile);
+    return result;
+}
+
+}  // namespace hl::test
