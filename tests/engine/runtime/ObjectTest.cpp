@@ -11,6 +11,8 @@ namespace {
 // Persistent objects are still alive when the process ends; their destruction must
 // not touch handle bookkeeping that was torn down before the World.
 TEST(ObjectLifetime, ObjectsStillAliveAtExitAreDestroyedCleanly) {
+    // A fresh process, so only the runtime's own statics are torn down at exit.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             hl::World::Get().CreateGameObject("kept until exit");
