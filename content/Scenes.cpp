@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/ModelSnapshot.h"
 #include "engine/runtime/World.h"
 
 namespace hl::content {
@@ -8,6 +9,7 @@ void RegisterScenes() {
     World& world = World::Get();
     world.RegisterScene(kBootScene, BuildBootScene);
     world.RegisterScene(kRunScene, BuildRunScene);
+    RegisterModelSnapshot();
 }
 
 }  // namespace hl::content
