@@ -1,4 +1,5 @@
 #include "content/CoreObjects.h"
+#include "content/RunEnvironment.h"
 #include "content/RunnerRig.h"
 #include "content/Scenes.h"
 #include "content/ServiceObjects.h"
@@ -11,6 +12,8 @@ void BuildRunScene() {
     BuildGameManager();
     BuildAdsManager();
     BuildRunnerRig();
+    BuildRunEnvironment();
+    BuildMainCamera();
 }
 
 }  // namespace hl::content
