@@ -11,7 +11,6 @@
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
-#include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/LaunchOptions.h"
@@ -32,7 +31,6 @@ void RejectUnbuilt(const Options& options) {
     if (options.levels) refuse("--levels");
 }
 
-// This run's analytics lines, oldest first.
 int64_t FrameLimit(const Options& options) {
     if (!options.seconds && !options.frames) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
     int64_t limit = options.frames.value_or(INT64_MAX);
@@ -70,6 +68,12 @@ void Launcher::StartGame(const Options& options) {
     World::Get().LoadScene(content::kBootScene);
 }
 
+void Launcher::StopGame() {
+    World::Get().Reset();  // OnDestroy hooks may still write, so the files close after
+    AnalyticsLog::Close();
+    Prefs::Close();
+}
+
 int Launcher::RunWindow(const Options& /*options*/, std::ostream& err) {
     err << "hemline: the window is not available in this build yet; use --headless\n";
     return kExitUsage;
@@ -82,7 +86,7 @@ int Launcher::RunHeadless(const Options& options) {
     StartGame(options);
     HeadlessLoop(options.headlessFixedDt(), frames, std::move(script)).Run();
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
-    Prefs::Close();
+    StopGame();
     return kExitOk;
 }
 

@@ -69,6 +69,8 @@ glm::ivec2 GraphicsContext::drawableSize() const {
 
 void GraphicsContext::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
+void GraphicsContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
 std::string GraphicsContext::rendererName() const {
     return std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
            reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -31,6 +31,7 @@ public:
     SDL_Window* window() const { return window_; }
     glm::ivec2 drawableSize() const;  // pixels (high-DPI aware)
     void SwapBuffers();
+    void MakeCurrent();  // makes this context current on this thread (several may exist)
     std::string rendererName() const;  // the GL renderer and version strings
 
 private:

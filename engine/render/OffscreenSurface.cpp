@@ -25,24 +25,29 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height
 }
 
 OffscreenSurface::~OffscreenSurface() {
+    context_->MakeCurrent();
     frame_.reset();
     renderer_.reset();
 }
 
 void OffscreenSurface::Resize(int width, int height) {
+    context_->MakeCurrent();
     width_ = std::max(1, width);
     height_ = std::max(1, height);
+    frame_.reset();
     frame_ = std::make_unique<RenderTarget>(width_, height_, 24);
     frame_->EnsureCreated();
     Screen::SetSize(width_, height_);
 }
 
 void OffscreenSurface::Render() {
+    context_->MakeCurrent();
     Screen::SetSize(width_, height_);
     renderer_->RenderFrame(frame_->framebuffer(), width_, height_);
 }
 
 std::vector<uint8_t> OffscreenSurface::ReadPixels() const {
+    context_->MakeCurrent();
     return Renderer::ReadPixels(frame_->framebuffer(), width_, height_);
 }
 

@@ -290,6 +290,7 @@ Renderer::~Renderer() {
 void Renderer::AddExtension(std::unique_ptr<RenderExtension> extension) { extensions_.push_back(std::move(extension)); }
 
 void Renderer::RenderFrame(uint32_t screenFramebuffer, int width, int height) {
+    gCurrent = this;
     ++frame_;
     stats_ = Stats{};
     screenFramebuffer_ = screenFramebuffer;

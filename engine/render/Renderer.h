@@ -35,8 +35,8 @@ public:
 // Draws the World with OpenGL ES 3.0: every active camera in depth order (opaque
 // meshes, shadow blobs, then meshes with alpha below 1, sprites, particles and the
 // extensions' things, back to front), with its camera effects, then the overlays.
-// A GL ES 3 context must be current from construction to destruction; one renderer
-// at a time (current()).
+// Its GL ES 3 context must be current whenever it is used; the renderer drawing
+// (or created) last is current().
 class Renderer {
 public:
     struct Stats {

@@ -26,6 +26,7 @@ float Canvas::scaleFactor() const {
     const float wRatio = static_cast<float>(Screen::width()) / referenceResolution.x;
     const float hRatio = static_cast<float>(Screen::height()) / referenceResolution.y;
     const float match = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    if (wRatio == hRatio) return wRatio;  // exact for screens of the reference's shape
     return std::pow(wRatio, 1.0f - match) * std::pow(hRatio, match);
 }
 

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/input/ClickTargets.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Button.h"
@@ -69,6 +70,11 @@ void UiEventSystem::Install() {
     installed = true;
     World::Get().AddSystem(World::Phase::BeforeUpdate, [] { ProcessPointer(); });
     World::Get().AddResetHook([] { Reset(); });
+    AddClickLocator();
+}
+
+void UiEventSystem::AddClickLocator() {
+    ClickTargets::AddLocator([](const GameObject& object) { return ScreenCenter(object); });
 }
 
 void UiEventSystem::Reset() { held_.reset(); }

@@ -2,7 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTarget.h"
@@ -34,7 +34,7 @@ MeshRenderer& MakeBox(const glm::vec3& at, const glm::vec4& color, const glm::ve
     GameObject& go = GameObject::Create("Box");
     go.transform().SetPosition(at);
     auto& r = go.AddComponent<MeshRenderer>();
-    r.mesh = MeshBuilder().AddBox(glm::vec3(0), size).BuildShared();
+    r.mesh = Primitives().AddBox(glm::vec3(0), size).BuildShared();
     r.SetSharedMaterials({MakeMaterial("flat", color, false)});
     return r;
 }
@@ -61,7 +61,7 @@ TEST_F(RendererTest, EachMaterialSlotColoursItsSubmesh) {
     Camera& cam = MakeCamera();
     GameObject& go = GameObject::Create("TwoTone");
     auto& r = go.AddComponent<MeshRenderer>();
-    r.mesh = MeshBuilder().Slot(0).AddBox(glm::vec3(-1, 0, 0), glm::vec3(1)).Slot(1).AddBox(glm::vec3(1, 0, 0), glm::vec3(1)).BuildShared();
+    r.mesh = Primitives().Slot(0).AddBox(glm::vec3(-1, 0, 0), glm::vec3(1)).Slot(1).AddBox(glm::vec3(1, 0, 0), glm::vec3(1)).BuildShared();
     r.SetSharedMaterials({MakeMaterial("red", {1, 0, 0, 1}, false), MakeMaterial("blue", {0, 0, 1, 1}, false)});
     Render();
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-1, 0, 0}))), {255, 0, 0}));
@@ -97,7 +97,7 @@ TEST_F(RendererTest, SkinnedMeshFollowsItsBoneAndBlendShapes) {
     Camera& cam = MakeCamera(true);
     GameObject& rig = GameObject::Create("Rig");
     GameObject& bone = GameObject::Create("Hand", &rig.transform());
-    Mesh mesh = MeshBuilder().Bone(0).AddBox(glm::vec3(0), glm::vec3(0.8f)).Build();
+    Mesh mesh = Primitives().Bone(0).AddBox(glm::vec3(0), glm::vec3(0.8f)).Build();
     mesh.bindPoses = {glm::mat4(1.0f)};
     Mesh::BlendShape lift{"lift", std::vector<glm::vec3>(mesh.positions.size(), glm::vec3(0, 2, 0))};
     mesh.blendShapes.push_back(lift);

@@ -1,4 +1,4 @@
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/Primitives.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,27 +10,27 @@ namespace {
 constexpr float kTau = 6.28318530718f;
 }
 
-MeshBuilder& MeshBuilder::Slot(size_t slot) {
+Primitives& Primitives::Slot(size_t slot) {
     slot_ = slot;
     return *this;
 }
 
-MeshBuilder& MeshBuilder::Bone(int bone) {
+Primitives& Primitives::Bone(int bone) {
     bone_ = bone;
     return *this;
 }
 
-MeshBuilder& MeshBuilder::SetPlacement(const glm::mat4& m) {
+Primitives& Primitives::SetPlacement(const glm::mat4& m) {
     placement_ = m;
     return *this;
 }
 
-MeshBuilder& MeshBuilder::SetPlacement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+Primitives& Primitives::SetPlacement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
     return SetPlacement(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) *
                         glm::scale(glm::mat4(1.0f), scale));
 }
 
-void MeshBuilder::Emit(const glm::vec3& local) {
+void Primitives::Emit(const glm::vec3& local) {
     if (mesh_.submeshes.size() <= slot_) mesh_.submeshes.resize(slot_ + 1);
     mesh_.submeshes[slot_].push_back(static_cast<uint32_t>(mesh_.positions.size()));
     mesh_.positions.push_back(glm::vec3(placement_ * glm::vec4(local, 1.0f)));
@@ -45,19 +45,19 @@ void MeshBuilder::Emit(const glm::vec3& local) {
     }
 }
 
-MeshBuilder& MeshBuilder::AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+Primitives& Primitives::AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
     Emit(a);
     Emit(b);
     Emit(c);
     return *this;
 }
 
-MeshBuilder& MeshBuilder::AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
+Primitives& Primitives::AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
     AddTriangle(a, b, c);
     return AddTriangle(a, c, d);
 }
 
-MeshBuilder& MeshBuilder::AddBox(const glm::vec3& center, const glm::vec3& size) {
+Primitives& Primitives::AddBox(const glm::vec3& center, const glm::vec3& size) {
     const glm::vec3 h = size * 0.5f;
     auto p = [&](float x, float y, float z) { return center + glm::vec3(x * h.x, y * h.y, z * h.z); };
     AddQuad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1));  // back (-z)
@@ -68,13 +68,13 @@ MeshBuilder& MeshBuilder::AddBox(const glm::vec3& center, const glm::vec3& size)
     return AddQuad(p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1));  // bottom
 }
 
-MeshBuilder& MeshBuilder::AddPlane(const glm::vec3& center, const glm::vec2& size) {
+Primitives& Primitives::AddPlane(const glm::vec3& center, const glm::vec2& size) {
     const glm::vec2 h = size * 0.5f;
     return AddQuad(center + glm::vec3(-h.x, 0, -h.y), center + glm::vec3(-h.x, 0, h.y),
                    center + glm::vec3(h.x, 0, h.y), center + glm::vec3(h.x, 0, -h.y));
 }
 
-MeshBuilder& MeshBuilder::AddCylinder(const glm::vec3& center, float radiusBottom, float radiusTop, float height,
+Primitives& Primitives::AddCylinder(const glm::vec3& center, float radiusBottom, float radiusTop, float height,
                                       int segments) {
     segments = std::max(3, segments);
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
@@ -93,7 +93,7 @@ MeshBuilder& MeshBuilder::AddCylinder(const glm::vec3& center, float radiusBotto
     return *this;
 }
 
-MeshBuilder& MeshBuilder::AddSphere(const glm::vec3& center, const glm::vec3& radii, int rings, int segments) {
+Primitives& Primitives::AddSphere(const glm::vec3& center, const glm::vec3& radii, int rings, int segments) {
     rings = std::max(2, rings);
     segments = std::max(3, segments);
     auto at = [&](int ring, int seg) {
@@ -111,7 +111,7 @@ MeshBuilder& MeshBuilder::AddSphere(const glm::vec3& center, const glm::vec3& ra
     return *this;
 }
 
-MeshBuilder& MeshBuilder::AddCapsule(const glm::vec3& center, float radius, float height, int segments) {
+Primitives& Primitives::AddCapsule(const glm::vec3& center, float radius, float height, int segments) {
     const float body = std::max(0.0f, height - 2.0f * radius);
     const int rings = 3;  // per half-sphere
     segments = std::max(3, segments);
@@ -133,7 +133,7 @@ MeshBuilder& MeshBuilder::AddCapsule(const glm::vec3& center, float radius, floa
     return *this;
 }
 
-MeshBuilder& MeshBuilder::AddRoundedSlab(const glm::vec3& center, const glm::vec3& size, float radius,
+Primitives& Primitives::AddRoundedSlab(const glm::vec3& center, const glm::vec3& size, float radius,
                                          int cornerSegments) {
     const glm::vec2 half(size.x * 0.5f, size.y * 0.5f);
     radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
@@ -157,7 +157,7 @@ MeshBuilder& MeshBuilder::AddRoundedSlab(const glm::vec3& center, const glm::vec
     return *this;
 }
 
-Mesh MeshBuilder::Build() const {
+Mesh Primitives::Build() const {
     Mesh m = mesh_;
     if (!m.skin.empty()) m.skin.resize(m.positions.size());
     return m;

@@ -1,0 +1,155 @@
+#include "app/WindowLoop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <SDL2/SDL.h>
+
+#include "app/Screenshot.h"
+#include "engine/input/Input.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/World.h"
+#include "engine/ui/UiRenderer.h"
+#include "game/services/ResoScaler.h"
+
+namespace hl {
+namespace {
+
+// Turns window events into the primary pointer. Only the first finger, or the left
+// mouse button, counts; positions become drawable pixels with y from the bottom.
+class PointerFeed {
+public:
+    explicit PointerFeed(SDL_Window* window) : window_(window) {}
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerHeld_)
+                    Input::FeedDown(FromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerHeld_) Input::FeedMove(FromWindow(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerHeld_)
+                    Input::FeedUp();
+                break;
+            case SDL_FINGERDOWN:
+                if (fingerHeld_ || Input::GetPointer()) break;
+                fingerHeld_ = true;
+                finger_ = e.tfinger.fingerId;
+                Input::FeedDown(FromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerHeld_ && e.tfinger.fingerId == finger_) Input::FeedMove(FromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (fingerHeld_ && e.tfinger.fingerId == finger_) {
+                    fingerHeld_ = false;
+                    Input::FeedUp();
+                }
+                break;
+            default: break;
+        }
+    }
+
+private:
+    glm::vec2 FromWindow(int x, int y) const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        const float sx = static_cast<float>(dw) / ww, sy = static_cast<float>(dh) / wh;
+        return {x * sx, dh - y * sy};
+    }
+    glm::vec2 FromTouch(float x, float y) const {
+        int dw = 1, dh = 1;
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        return {x * dw, (1.0f - y) * dh};
+    }
+
+    SDL_Window* window_;
+    bool fingerHeld_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
+    const int fps = Time::targetFrameRate();
+    if (fps <= 0) return;
+    const auto budget = std::chrono::duration<double>(1.0 / fps);
+    const auto end = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget);
+    std::this_thread::sleep_until(end);
+}
+
+}  // namespace
+
+bool IsCloseRequest(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) return true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    return e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
+}
+
+int RunWindow(const WindowOptions& options) {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a window wants the platform's own driver
+    GraphicsContext::Options ctxOptions;
+    ctxOptions.width = options.width;
+    ctxOptions.height = options.height;
+    ctxOptions.title = options.title;
+    std::string error;
+    auto context = GraphicsContext::Create(ctxOptions, &error);
+    if (!context) {
+        std::fprintf(stderr, "hemline: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<Renderer> renderer;
+    try {
+        renderer = std::make_unique<Renderer>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hemline: %s\n", e.what());
+        return 1;
+    }
+    UiRenderer::Attach(*renderer);
+    if (options.renderScale > 0.0f) ResoScaler::SetCommandLineScale(options.renderScale);
+
+    PointerFeed pointer(context->window());
+    bool screenshotDone = options.screenshotPath.empty();
+    int exitCode = 0;
+    auto last = std::chrono::steady_clock::now();
+    for (int64_t frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        bool close = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (IsCloseRequest(e)) close = true;
+            pointer.Handle(e);
+        }
+        if (close) break;
+
+        const glm::ivec2 size = context->drawableSize();
+        Screen::SetSize(size.x, size.y);
+        if (options.beforeFrame) options.beforeFrame();
+        const float dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        World::Get().Step(dt);
+        Input::EndFrame();
+
+        renderer->RenderFrame(0, size.x, size.y);
+        if (!screenshotDone && Time::unscaledTimeAsDouble() + Time::kEpsilon >= options.screenshotAt) {
+            screenshotDone = true;
+            if (!WritePng(options.screenshotPath, size.x, size.y, Renderer::ReadPixels(0, size.x, size.y), &error)) {
+                std::fprintf(stderr, "hemline: %s\n", error.c_str());
+                exitCode = 1;
+            }
+        }
+        context->SwapBuffers();
+        if (options.afterFrame) options.afterFrame();
+        PaceFrame(frameStart);
+    }
+    renderer.reset();
+    return exitCode;
+}
+
+}  // namespace hl

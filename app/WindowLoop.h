@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+union SDL_Event;
+
+namespace hl {
+
+// Settings of a windowed run.
+struct WindowOptions {
+    int width = 540;                   // window size in screen coordinates (portrait)
+    int height = 960;
+    std::string title = "Hemline";
+    float renderScale = 0.0f;          // --render-scale for the main camera's ResoScaler; 0 keeps the scene's
+    std::string screenshotPath;        // --screenshot: written once unscaled time reaches screenshotAt
+    float screenshotAt = 0.0f;
+    std::function<void()> beforeFrame;  // before each World step, after the window's events (input scripts)
+    std::function<void()> afterFrame;   // after each frame is shown
+    int64_t maxFrames = -1;            // stop after this many frames; -1: until the window is closed
+};
+
+// Opens the window and runs the World until the window's close button or Esc
+// closes it. SDL events feed engine Input (first finger or left mouse button,
+// pixels from the bottom-left); frames are paced to Time::targetFrameRate() (vsync
+// when it is -1). Returns 0 after a clean close; 1 with a one-line message on stderr
+// when no window or no GLES 3 context can be had, or the screenshot can't be written.
+int RunWindow(const WindowOptions& options);
+
+// Whether an event closes the game: quit, the window's close button, Esc (or Android's back).
+bool IsCloseRequest(const SDL_Event& event);
+
+}  // namespace hl

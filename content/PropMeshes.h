@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace hl::content {
+
+// Low-poly meshes of the things on the track and in the stage rooms, with the
+// materials they are meant to be drawn with (slot i of the mesh with entry i).
+struct PropLook {
+    MeshPtr mesh;
+    std::vector<MaterialPtr> materials;
+};
+
+PropLook MoneyNoteLook();     // a green banknote standing on its edge, facing the runner (~0.7 wide)
+PropLook HazardLook();        // a red-and-black spiked block across a lane (~1 wide)
+PropLook ObstacleLook();      // a striped barrier on two feet (~1.6 wide)
+PropLook GateFrameLook();     // a pair of posts with a lintel and a door panel; the door (slot 1) fades
+PropLook FinishArchLook();    // the dressing-room entrance at the end of the track
+PropLook TrackSegmentLook(float length, float halfWidth);  // the catwalk floor with its edge lines
+
+}  // namespace hl::content

@@ -1,0 +1,99 @@
+#include "content/RunEnvironment.h"
+
+#include "content/PropMeshes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "game/services/ResoScaler.h"
+
+namespace hl::content {
+namespace {
+
+const glm::vec4 kSky{0.62f, 0.82f, 0.98f, 1.0f};
+const glm::vec4 kPlaza{0.78f, 0.72f, 0.92f, 1.0f};
+const glm::vec4 kLeaf{0.38f, 0.75f, 0.45f, 1.0f};
+const glm::vec4 kTrunk{0.55f, 0.38f, 0.28f, 1.0f};
+const glm::vec4 kLamp{0.3f, 0.28f, 0.38f, 1.0f};
+const glm::vec4 kLampGlow{1.0f, 0.95f, 0.7f, 1.0f};
+const glm::vec4 kShopColours[] = {{1.0f, 0.7f, 0.55f, 1}, {0.6f, 0.85f, 0.95f, 1}, {1.0f, 0.88f, 0.5f, 1},
+                                  {0.85f, 0.65f, 0.95f, 1}};
+const glm::vec4 kAwning{1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr float kSceneryStep = 12.0f;   // world units between scenery rows
+constexpr float kSceneryOffset = 4.2f;  // distance of the trees and lamps from the track's centre
+constexpr float kShopOffset = 8.5f;
+
+void Place(GameObject& parent, const char* name, const PropLook& look, const glm::vec3& at, bool blob = false) {
+    GameObject& go = GameObject::Create(name, &parent.transform());
+    go.transform().SetPosition(at);
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.mesh = look.mesh;
+    r.SetSharedMaterials(look.materials);
+    r.castShadowBlob = blob;
+}
+
+PropLook TreeLook() {
+    Primitives b;
+    b.Slot(1).AddCylinder(glm::vec3(0, 0.5f, 0), 0.14f, 0.1f, 1.0f, 6);
+    b.Slot(0).AddCylinder(glm::vec3(0, 1.5f, 0), 0.8f, 0.0f, 1.6f, 7);
+    b.AddCylinder(glm::vec3(0, 2.3f, 0), 0.6f, 0.0f, 1.2f, 7);
+    return {b.BuildShared(), {MakeMaterial("leaves", kLeaf), MakeMaterial("trunk", kTrunk)}};
+}
+
+PropLook LampLook() {
+    Primitives b;
+    b.Slot(0).AddCylinder(glm::vec3(0, 1.4f, 0), 0.06f, 0.05f, 2.8f, 6);
+    b.Slot(1).AddSphere(glm::vec3(0, 2.9f, 0), glm::vec3(0.22f), 4, 8);
+    return {b.BuildShared(), {MakeMaterial("lamp post", kLamp), MakeMaterial("lamp", kLampGlow, false)}};
+}
+
+PropLook ShopLook(const glm::vec4& colour) {
+    Primitives b;
+    b.Slot(0).AddBox(glm::vec3(0, 2.0f, 0), glm::vec3(5.0f, 4.0f, 3.0f));
+    b.Slot(1).AddBox(glm::vec3(0, 2.6f, -1.7f), glm::vec3(5.2f, 0.2f, 0.8f));
+    return {b.BuildShared(), {MakeMaterial("shop", colour), MakeMaterial("awning", kAwning)}};
+}
+
+}  // namespace
+
+GameObject& BuildRunEnvironment(const RunEnvironmentLayout& layout) {
+    RenderSettings::Reset();
+    GameObject& root = GameObject::Create("Environment");
+
+    PropLook plaza;
+    plaza.mesh = Primitives().AddBox(glm::vec3(0, -0.35f, layout.trackLength * 0.5f),
+                                     glm::vec3(60.0f, 0.2f, layout.trackLength + 80.0f)).BuildShared();
+    plaza.materials = {MakeMaterial("plaza", kPlaza)};
+    Place(root, "Plaza", plaza, glm::vec3(0));
+    Place(root, "Track", TrackSegmentLook(layout.trackLength + 10.0f, layout.trackHalfWidth), glm::vec3(0, 0, -10.0f));
+    Place(root, "FinishArch", FinishArchLook(), glm::vec3(0, 0, layout.trackLength));
+
+    const PropLook tree = TreeLook();
+    const PropLook lamp = LampLook();
+    int row = 0;
+    for (float z = -6.0f; z < layout.trackLength + 20.0f; z += kSceneryStep, ++row) {
+        const bool treeLeft = row % 2 == 0;
+        Place(root, "Tree", tree, glm::vec3(treeLeft ? -kSceneryOffset : kSceneryOffset, -0.25f, z), true);
+        Place(root, "Lamp", lamp, glm::vec3(treeLeft ? kSceneryOffset : -kSceneryOffset, -0.25f, z + 6.0f));
+        Place(root, "Shop", ShopLook(kShopColours[row % 4]), glm::vec3(-kShopOffset, -0.25f, z));
+        Place(root, "Shop", ShopLook(kShopColours[(row + 2) % 4]), glm::vec3(kShopOffset, -0.25f, z + 6.0f));
+    }
+    return root;
+}
+
+Camera& BuildMainCamera() {
+    GameObject& go = GameObject::Create("Main Camera");
+    go.tag = "MainCamera";
+    go.transform().SetPosition(glm::vec3(0, 5.5f, -6.5f));
+    go.transform().LookAt(glm::vec3(0, 0.8f, 4.0f));
+    auto& camera = go.AddComponent<Camera>();
+    camera.fieldOfView = 55.0f;
+    camera.backgroundColor = kSky;
+    go.AddComponent<CameraBrain>();
+    go.AddComponent<ResoScaler>();
+    return camera;
+}
+
+}  // namespace hl::content

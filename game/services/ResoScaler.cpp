@@ -1,0 +1,43 @@
+#include "game/services/ResoScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Blit.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/Rounding.h"
+
+namespace hl {
+namespace {
+constexpr int kDepthBits = 24;
+}
+
+glm::ivec2 ResoScaler::TargetSize(int screenWidth, int screenHeight, float scale) {
+    // A zero, negative or NaN scale would ask for an impossible target; draw at full size instead.
+    if (!(scale > 0.0f) || !std::isfinite(scale)) scale = 1.0f;
+    const int w = RoundToInt(static_cast<double>(screenWidth) / scale);
+    const int h = RoundToInt(static_cast<double>(screenHeight) / scale);
+    return {std::max(1, w), std::max(1, h)};
+}
+
+void ResoScaler::Awake() {
+    if (commandLineScale_ > 0.0f) scale = commandLineScale_;
+}
+
+void ResoScaler::OnPreRender(Camera& camera) {
+    const glm::ivec2 size = TargetSize(Screen::width(), Screen::height(), scale);
+    rt = RenderTargetPool::Get(size.x, size.y, kDepthBits);
+    camera.targetTexture = rt;
+}
+
+void ResoScaler::OnPostRender(Camera& camera) { camera.targetTexture = nullptr; }
+
+void ResoScaler::OnRenderImage(RenderTarget& src, RenderTarget* dst) {
+    src.filterMode = filterMode;
+    Blit(src, dst);
+    RenderTargetPool::Release(rt);
+    rt = nullptr;
+}
+
+}  // namespace hl

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "content/PropMeshes.h"
+#include "content/RunEnvironment.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "tests/engine/render/OffscreenFixture.h"
+
+namespace hl::content {
+namespace {
+
+class RunEnvironmentTest : public test::OffscreenTest {};
+
+void PlaceProp(const PropLook& look, const glm::vec3& at) {
+    auto& r = GameObject::Create("Prop").AddComponent<MeshRenderer>();
+    r.transform().SetPosition(at);
+    r.mesh = look.mesh;
+    r.SetSharedMaterials(look.materials);
+}
+
+TEST_F(RunEnvironmentTest, TrackRunsUpTheScreenUnderTheSky) {
+    surface()->Resize(270, 480);
+    BuildRunEnvironment();
+    Camera& cam = BuildMainCamera();
+    PlaceProp(MoneyNoteLook(), {0, 0, 6});
+    PlaceProp(GateFrameLook(), {-1.1f, 0, 12});
+    Render();
+    const glm::ivec4 sky = Pixel(135, 475);
+    EXPECT_TRUE(test::Near(sky, {158, 209, 250}, 3)) << test::Str(sky);
+    // The catwalk below the centre of the screen, pink (red above blue above green).
+    const glm::ivec4 track = Pixel(glm::vec2(cam.WorldToScreenPoint({0.8f, 0, 2})));
+    EXPECT_GT(track.r, track.b);
+    EXPECT_GT(track.b, track.g);
+    // The note stands where the camera projects it, in its green.
+    const glm::ivec4 note = Pixel(glm::vec2(cam.WorldToScreenPoint({0.2f, 0.35f, 6})));
+    EXPECT_GT(note.g, note.r + 40) << test::Str(note);
+    // Scenery on both sides: the screen's left and right edges are not track pink.
+    int differentColours = 0;
+    glm::ivec4 previous(-1);
+    for (int y = 0; y < 480; y += 8) {
+        const glm::ivec4 p = Pixel(4, y);
+        differentColours += glm::any(glm::greaterThan(glm::abs(p - previous), glm::ivec4(12))) ? 1 : 0;
+        previous = p;
+    }
+    EXPECT_GT(differentColours, 4);
+}
+
+}  // namespace
+}  // namespace hl::content

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/CameraExtension.h"
+#include "engine/runtime/World.h"
+
+namespace hl {
+namespace {
+
+constexpr float kDt = 0.05f;
+
+// Pins the camera's x after the body stage, like the run stage's camera lock.
+class PinX : public CameraExtension {
+public:
+    float x = 0.0f;
+    void PostPipelineStage(VirtualCamera&, Stage stage, CameraPose& pose, float) override {
+        if (stage == Stage::Body) pose.position.x = x;
+    }
+};
+
+class CameraRigTest : public ::testing::Test {
+protected:
+    void SetUp() override { World::Get().Reset(); }
+    void TearDown() override { World::Get().Reset(); }
+
+    Camera& MakeMainCamera() {
+        GameObject& go = GameObject::Create("Main Camera");
+        go.tag = "MainCamera";
+        auto& cam = go.AddComponent<Camera>();
+        go.AddComponent<CameraBrain>();
+        return cam;
+    }
+    VirtualCamera& MakeView(const std::string& name, glm::vec3 at, int priority) {
+        GameObject& go = GameObject::Create(name);
+        go.transform().SetPosition(at);
+        auto& v = go.AddComponent<VirtualCamera>();
+        v.priority = priority;
+        return v;
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) World::Get().Step(kDt);
+    }
+    static void ExpectNear(glm::vec3 a, glm::vec3 b) {
+        EXPECT_NEAR(a.x, b.x, 1e-4f);
+        EXPECT_NEAR(a.y, b.y, 1e-4f);
+        EXPECT_NEAR(a.z, b.z, 1e-4f);
+    }
+};
+
+TEST_F(CameraRigTest, HighestPriorityIsLiveAndTiesGoToTheLatestEnabled) {
+    Camera& cam = MakeMainCamera();
+    VirtualCamera& low = MakeView("low", {1, 0, 0}, 5);
+    VirtualCamera& high = MakeView("high", {2, 0, 0}, 20);
+    Steps(1);
+    EXPECT_EQ(cam.gameObject().GetComponent<CameraBrain>()->liveCamera(), &high);
+    ExpectNear(cam.transform().position(), {2, 0, 0});  // the first live view cuts in
+
+    high.gameObject().SetActive(false);
+    Steps(1);
+    EXPECT_EQ(cam.gameObject().GetComponent<CameraBrain>()->liveCamera(), &low);
+
+    VirtualCamera& same = MakeView("same", {3, 0, 0}, 5);
+    Steps(1);
+    EXPECT_EQ(cam.gameObject().GetComponent<CameraBrain>()->liveCamera(), &same);
+    low.SetEnabled(false);
+    low.SetEnabled(true);  // enabled again: now the most recent of the two
+    Steps(1);
+    EXPECT_EQ(cam.gameObject().GetComponent<CameraBrain>()->liveCamera(), &low);
+}
+
+TEST_F(CameraRigTest, SwitchingBlendsFromTheOldPoseToTheNewOne) {
+    Camera& cam = MakeMainCamera();
+    auto& brain = *cam.gameObject().GetComponent<CameraBrain>();
+    brain.defaultBlend = 0.5f;
+    MakeView("intro", {0, 0, 0}, 10);
+    VirtualCamera& run = MakeView("run", {10, 0, 0}, 5);
+    Steps(1);
+    ExpectNear(cam.transform().position(), {0, 0, 0});
+
+    run.priority = 30;
+    Steps(5);  // 0.25 s of 0.5: eased half way
+    EXPECT_TRUE(brain.isBlending());
+    ExpectNear(cam.transform().position(), {5, 0, 0});
+    Steps(5);
+    ExpectNear(cam.transform().position(), {10, 0, 0});
+    EXPECT_FALSE(brain.isBlending());
+
+    brain.defaultBlend = 0.0f;  // a cut
+    run.priority = 0;
+    Steps(1);
+    ExpectNear(cam.transform().position(), {0, 0, 0});
+}
+
+TEST_F(CameraRigTest, FollowsAndAimsAtTargetsWithOffsets) {
+    Camera& cam = MakeMainCamera();
+    GameObject& runner = GameObject::Create("Runner");
+    VirtualCamera& view = MakeView("follow", {0, 0, 0}, 10);
+    view.follow = Ref<GameObject>(&runner);
+    view.followOffset = {0, 4, -6};
+    view.lookAt = Ref<GameObject>(&runner);
+    view.lookAtOffset = {0, 1, 0};
+    view.fieldOfView = 45.0f;
+    runner.transform().SetPosition({1, 0, 20});
+    Steps(1);
+    ExpectNear(cam.transform().position(), {1, 4, 14});
+    ExpectNear(cam.transform().forward(), glm::normalize(glm::vec3(0, -3, 6)));
+    EXPECT_FLOAT_EQ(cam.fieldOfView, 45.0f);
+
+    runner.transform().SetPosition({-2, 0, 30});
+    Steps(1);
+    ExpectNear(cam.transform().position(), {-2, 4, 24});
+}
+
+TEST_F(CameraRigTest, ExtensionAfterTheBodyStageMovesThePositionNotTheAim) {
+    Camera& cam = MakeMainCamera();
+    GameObject& runner = GameObject::Create("Runner");
+    VirtualCamera& view = MakeView("follow", {0, 0, 0}, 10);
+    view.follow = Ref<GameObject>(&runner);
+    view.followOffset = {0, 4, -6};
+    view.lookAt = Ref<GameObject>(&runner);
+    auto& pin = view.gameObject().AddComponent<PinX>();
+    pin.x = 0.0f;
+    runner.transform().SetPosition({2.5f, 0, 10});
+    Steps(1);
+    ExpectNear(cam.transform().position(), {0, 4, 4});
+    // The aim runs after the pin, from the pinned place, towards the runner.
+    ExpectNear(cam.transform().forward(), glm::normalize(glm::vec3(2.5f, -4, 6)));
+
+    pin.SetEnabled(false);
+    Steps(1);
+    EXPECT_NEAR(cam.transform().position().x, 2.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace hl

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/render/OffscreenFixture.h"
+
+namespace hl {
+namespace {
+
+using test::Near;
+using test::Str;
+
+// The frame is 160x240 pixels: a 1080x1920 reference canvas at 0.148 pixels per unit
+// would be tiny, so these canvases use a 160x240 reference (one unit per pixel).
+class UiRenderTest : public test::OffscreenTest {
+protected:
+    Canvas& MakeCanvas() {
+        GameObject& camGo = GameObject::Create("Cam");
+        camGo.AddComponent<Camera>().backgroundColor = glm::vec4(0, 0, 0, 1);
+        auto& canvas = GameObject::Create("Canvas").AddComponent<Canvas>();
+        canvas.referenceResolution = glm::vec2(kWidth, kHeight);
+        return canvas;
+    }
+    template <class G>
+    G& Make(Canvas& canvas, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+        GameObject& go = GameObject::Create("Element", &canvas.transform());
+        auto& rt = go.AddComponent<RectTransform>();
+        rt.SetAnchors(anchor, anchor);
+        rt.pivot = anchor;
+        rt.sizeDelta = size;
+        rt.SetAnchoredPosition(position);
+        return go.AddComponent<G>();
+    }
+    // Pixels in [x0, x1) × [y0, y1) whose red channel is above 128.
+    int RedCount(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += Pixel(x, y).r > 128 ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(UiRenderTest, ImageCoversItsAnchoredRectangle) {
+    Canvas& canvas = MakeCanvas();
+    auto& image = Make<Image>(canvas, {1, 1}, {-10, -20}, {50, 30});  // top-right corner
+    image.color = glm::vec4(1, 0, 0, 1);
+    Render();
+    // Covers x 100..150, y 190..220.
+    EXPECT_TRUE(Near(Pixel(125, 205), {255, 0, 0}));
+    EXPECT_EQ(RedCount(100, 190, 150, 220), 50 * 30);
+    EXPECT_EQ(RedCount(0, 0, kWidth, kHeight), 50 * 30);
+
+    // Fade groups scale the alpha; a rounded rect leaves its corners out.
+    auto& group = image.gameObject().AddComponent<CanvasGroup>();
+    group.alpha = 0.5f;
+    image.shape = Shape::RoundedRect;
+    image.cornerRadius = 10;
+    Render();
+    EXPECT_TRUE(Near(Pixel(125, 205), {128, 0, 0}, 3)) << Str(Pixel(125, 205));
+    EXPECT_TRUE(Near(Pixel(100, 190), {0, 0, 0}));
+}
+
+TEST_F(UiRenderTest, FillAmountCutsTheImage) {
+    Canvas& canvas = MakeCanvas();
+    auto& bar = Make<Image>(canvas, {0, 0}, {0, 0}, {100, 20});
+    bar.color = glm::vec4(1, 0, 0, 1);
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.SetFillAmount(0.25f);
+    auto& pie = Make<Image>(canvas, {0, 1}, {0, 0}, {60, 60});
+    pie.color = glm::vec4(1, 0, 0, 1);
+    pie.fillMethod = FillMethod::Radial360;
+    pie.fillOrigin = FillOrigin::Top;
+    pie.SetFillAmount(0.25f);  // clockwise from the top: the upper-right quarter
+    Render();
+    EXPECT_NEAR(RedCount(0, 0, 100, 20), 25 * 20, 20);
+    EXPECT_TRUE(Near(Pixel(10, 10), {255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(40, 10), {0, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(45, 225), {255, 0, 0}));  // upper right of the pie (which spans y 180..240)
+    EXPECT_TRUE(Near(Pixel(15, 225), {0, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(45, 195), {0, 0, 0}));
+}
+
+TEST_F(UiRenderTest, TextIsDrawnAtItsAnchoredSpotInItsColour) {
+    Canvas& canvas = MakeCanvas();
+    auto& label = Make<Text>(canvas, {0, 0}, {10, 10}, {140, 40});  // x 10..150, y 10..50
+    label.text = "HEMLINE";
+    label.fontSize = 24;
+    label.color = glm::vec4(1, 0, 0, 1);
+    label.alignment = Text::Alignment::MiddleLeft;
+    Render();
+    const int inside = RedCount(10, 10, 150, 50);
+    EXPECT_GT(inside, 150);
+    EXPECT_EQ(RedCount(0, 0, kWidth, kHeight), inside);
+    EXPECT_GT(RedCount(10, 10, 40, 50), 20);  // left-aligned: the first letters are at the left edge
+
+    label.alignment = Text::Alignment::MiddleRight;
+    Render();
+    EXPECT_EQ(RedCount(10, 10, 40, 50), 0);
+    EXPECT_GT(RedCount(120, 10, 150, 50), 20);
+
+    label.color.a = 0.0f;  // a faded label draws nothing
+    Render();
+    EXPECT_EQ(RedCount(0, 0, kWidth, kHeight), 0);
+}
+
+TEST_F(UiRenderTest, IconsAndWorldCanvasesDraw) {
+    Canvas& canvas = MakeCanvas();
+    auto& diamond = Make<Image>(canvas, {0.5f, 0.5f}, {0, 0}, {60, 60});
+    diamond.shape = Shape::Diamond;
+    diamond.color = glm::vec4(1, 0, 0, 1);
+    Render();
+    const int drawn = RedCount(50, 90, 110, 150);
+    EXPECT_GT(drawn, 600);
+    EXPECT_LT(drawn, 3000);  // an outline, not the whole box
+
+    // A world canvas drawn by the camera: a price tag in front of it.
+    World::Get().Reset();
+    GameObject& camGo = GameObject::Create("Cam");
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.backgroundColor = glm::vec4(0, 0, 0, 1);
+    camGo.transform().SetPosition(glm::vec3(0, 0, -5));
+    GameObject& tagGo = GameObject::Create("PriceTag");
+    auto& world = tagGo.AddComponent<Canvas>();
+    world.renderMode = Canvas::RenderMode::WorldSpace;
+    world.worldSize = glm::vec2(100, 50);
+    tagGo.transform().SetPosition(glm::vec3(1, 0, 0));
+    tagGo.transform().SetLocalScale(glm::vec3(0.01f));  // 100 units = 1 world unit
+    GameObject& bg = GameObject::Create("Bg", &tagGo.transform());
+    auto& rt = bg.AddComponent<RectTransform>();
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.sizeDelta = glm::vec2(0);
+    bg.AddComponent<Image>().color = glm::vec4(1, 0, 0, 1);
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({1, 0, 0}))), {255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-1, 0, 0}))), {0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace hl
