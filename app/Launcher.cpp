@@ -7,6 +7,7 @@
 #include "app/HeadlessLoop.h"
 #include "app/PrefsCommand.h"
 #include "app/Snapshot.h"
+#include "content/ContentError.h"
 #include "content/Scenes.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
@@ -50,6 +51,9 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
         err << "hemline: " << e.what() << "\n";
         return kExitUsage;
     } catch (const RunError& e) {
+        err << "hemline: " << e.what() << "\n";
+        return kExitFailed;
+    } catch (const ContentError& e) {
         err << "hemline: " << e.what() << "\n";
         return kExitFailed;
     }
