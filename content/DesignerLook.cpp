@@ -21,7 +21,7 @@ struct Piece {
 // Ids in the catalogue's lists; colourway 1 is each garment's second variant.
 constexpr Piece kOutfit[] = {{ClothesCategory::Outwear, 3, 1}, {ClothesCategory::Top, 6, 1},
                              {ClothesCategory::Bottom, 1, 1},  {ClothesCategory::Shoes, 1, 1},
-                             {ClothesCategory::Hair, 2, 0},    {ClothesCategory::Accessories, 1, 0}};
+                             {ClothesCategory::Hair, 3, 0}};
 constexpr size_t kSkin = 1;
 constexpr size_t kLipstick = 1;
 constexpr size_t kHairColour = 0;

@@ -9,7 +9,7 @@ class SkinnedMeshRenderer;
 namespace hl::content {
 
 // The fashion designer's look: the shared character rig and body in a fixed outfit
-// (blazer, turtleneck, wide trousers, heels, a bun and glasses) under `parent`, with
+// (blazer, turtleneck, wide trousers, heels and a ponytail) under `parent`, with
 // feet `footY` below it, played by her own animator:
 //   "State" 100 idle, 1 walk, 2 pushed back, 444 beaten.
 struct DesignerLook {

@@ -28,12 +28,13 @@ constexpr float kGateHalf = 0.9f;              // a gate model's half of the gat
 constexpr glm::vec3 kModelBoxSize{1.7f, 1.8f, 0.6f};
 constexpr glm::vec3 kModelBoxCentre{0.0f, 0.9f, 0.0f};
 constexpr float kFrameBehind = 0.35f;          // door panel behind the model
+constexpr float kRibbonInFront = -0.2f;
 constexpr float kObstacleLookWidth = 1.6f;     // ObstacleLook's width at scale 1
 constexpr glm::vec3 kHazardBox{1.0f, 0.8f, 0.5f};
 constexpr glm::vec3 kNoteBox{0.8f, 0.8f, 0.4f};
-constexpr float kSignHeight = 2.75f;
+constexpr float kSignHeight = 2.55f;
 constexpr float kSignScale = 0.005f;
-constexpr glm::vec2 kSignSize{640.0f, 110.0f};
+constexpr glm::vec2 kSignSize{300.0f, 84.0f};
 constexpr glm::vec3 kEndBox{6.0f, 3.0f, 1.0f};
 constexpr float kNavHalfWidth = 2.8f;          // the walkable floor, wider than the steering bounds
 constexpr float kNavBehind = 10.0f;
@@ -69,17 +70,37 @@ struct Sign {
     Text* label = nullptr;
 };
 
-Sign BuildSign(GameObject& gate) {
-    GameObject& sign = GameObject::Create("Sign", &gate.transform());
-    sign.transform().SetLocalPosition({0.0f, kSignHeight, kFrameBehind});
-    sign.transform().SetLocalScale(glm::vec3(kSignScale));
+// A "HIRE ME" plate on the door's lintel.
+Sign BuildSign(GameObject& door) {
+    GameObject& sign = GameObject::Create("Sign", &door.transform());
+    sign.transform().SetLocalPosition({0.0f, kSignHeight, -0.15f});
+    sign.transform().SetLocalScale(glm::vec3(kSignScale / kGateHalf, kSignScale, kSignScale));
     auto& canvas = sign.AddComponent<Canvas>();
     canvas.renderMode = Canvas::RenderMode::WorldSpace;
     canvas.worldSize = kSignSize;
     Sign out;
     out.plate = &UiParts::AddImage(UiParts::Stretched("Plate", sign.transform()), Shape::RoundedRect, kSignPlate);
-    out.label = &UiParts::Label("Label", sign.transform(), "HIRE A MODEL", 64.0f, kSignInk);
+    out.label = &UiParts::Label("Label", sign.transform(), "HIRE ME", 56.0f, kSignInk);
     return out;
+}
+
+// The model's door: the frame with its panel, a ribbon across and the sign, under the
+// model so a hidden model takes her door along; buying her detaches and hides it.
+struct Door {
+    MeshRenderer* frame = nullptr;
+    Sign sign;
+};
+
+Door BuildDoor(AnotherModel& model) {
+    GameObject& door = GameObject::Create("Door", &model.transform());
+    door.transform().SetLocalPosition({0.0f, 0.0f, kFrameBehind});
+    door.transform().SetLocalScale({kGateHalf, 1.0f, 1.0f});
+    MeshRenderer& frame = Draw(door, GateFrameLook());
+    GameObject& ribbon = GameObject::Create("Ribbon", &door.transform());
+    ribbon.transform().SetLocalPosition({0.0f, 0.0f, kRibbonInFront - kFrameBehind});
+    Draw(ribbon, RibbonLook());
+    model.doorParent = &door;
+    return {&frame, BuildSign(door)};
 }
 
 AnotherModel& BuildGateModel(GameObject& gate, const std::string& name, float x, int pose) {
@@ -99,33 +120,20 @@ Part1Controller::GateGroup BuildGate(const TrackLayout::GateGroup& layout, size_
     GameObject& gate = GameObject::Create("Gate " + std::to_string(index));
     gate.transform().SetPosition({0.0f, 0.0f, layout.z});
     auto& fader = gate.AddComponent<HideAfterPlayer>();
-    const Sign sign = BuildSign(gate);
-    fader.txt = sign.label;
 
     Part1Controller::GateGroup group;
-    const PropLook frameLook = GateFrameLook();
-    const PropLook ribbonLook = RibbonLook();
     for (size_t j = 0; j < layout.modelsX.size(); ++j) {
-        const float x = layout.modelsX[j];
-        const std::string suffix = " " + std::to_string(j);
-        GameObject& frame = GameObject::Create("GateFrame" + suffix, &gate.transform());
-        frame.transform().SetLocalPosition({x, 0.0f, kFrameBehind});
-        frame.transform().SetLocalScale({kGateHalf, 1.0f, 1.0f});
-        MeshRenderer& frameMesh = Draw(frame, frameLook);
-        if (j == 0)
-            fader.door = &frameMesh;
-        else
-            fader.tagPrizeList.emplace_back(&frameMesh);
-
-        GameObject& ribbon = GameObject::Create("Ribbon" + suffix, &gate.transform());
-        ribbon.transform().SetLocalPosition({x, 0.0f, -0.2f});
-        ribbon.transform().SetLocalScale({kGateHalf, 1.0f, 1.0f});
-        Draw(ribbon, ribbonLook);
-
         const int pose = static_cast<int>(index * 2 + j);
-        AnotherModel& model = BuildGateModel(gate, "Model " + std::to_string(index) + "." + std::to_string(j), x, pose);
-        model.doorParent = &ribbon;
-        model.doorFadeImage = sign.plate;
+        AnotherModel& model =
+            BuildGateModel(gate, "Model " + std::to_string(index) + "." + std::to_string(j), layout.modelsX[j], pose);
+        const Door door = BuildDoor(model);
+        model.doorFadeImage = door.sign.plate;
+        if (j == 0) {
+            fader.door = door.frame;
+            fader.txt = door.sign.label;
+        } else {
+            fader.tagPrizeList.emplace_back(door.frame);
+        }
         group.anotherModels.emplace_back(&model);
         track.models.emplace_back(&model);
     }

@@ -19,10 +19,10 @@ struct RunTrack {
 };
 
 // Builds the track of `layout` as top-level objects:
-//   "Gate i"       HideAfterPlayer; per model j a "GateFrame j" (its door panel), a "Ribbon j"
-//                  (the model's doorParent) and the model "Model i.j" (tag "AnotherModel", a box
-//                  as wide as her half of the gate, so the runner cannot slip between the two),
-//                  and a "Sign" canvas whose plate every model of the gate fades when bought
+//   "Gate i"       HideAfterPlayer over its models "Model i.j" (tag "AnotherModel", a box as
+//                  wide as her half of the gate, so the runner cannot slip between the two),
+//                  each with her "Door" (frame, panel and ribbon: her doorParent) and a "Sign"
+//                  whose plate she fades when bought
 //   "Obstacle i"   a hazard ("Enemy") at its lane, swinging on a MovePath when it sweeps
 //   "ObstacleSlot i", "Note k" ("Dollar"), "Hazard k" ("Enemy"), "End" ("PART2")
 // and bakes the navmesh the models walk on.

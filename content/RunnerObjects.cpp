@@ -23,20 +23,19 @@ constexpr glm::vec3 kBoxSize{0.6f, 1.7f, 0.6f};
 constexpr float kAgentRadius = 0.35f;
 constexpr float kOverheadHeight = 2.25f;
 constexpr float kOverheadScale = 0.004f;
-constexpr glm::vec2 kOverheadSize{220.0f, 80.0f};
+constexpr glm::vec2 kOverheadSize{90.0f, 80.0f};
 
 constexpr int kFollowPriority = 10;
 constexpr int kIntroPriority = 11;  // over the running view while both are on
 constexpr int kDoorPriority = 20;
 constexpr glm::vec3 kFollowOffset{0.0f, 4.6f, -5.8f};
 constexpr glm::vec3 kFollowAim{0.0f, 0.4f, 4.5f};
-constexpr glm::vec3 kIntroOffset{0.6f, 1.2f, 3.4f};
-constexpr glm::vec3 kIntroAim{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kIntroOffset{0.4f, 1.1f, 2.4f};
+constexpr glm::vec3 kIntroAim{0.0f, 0.9f, 0.0f};
 constexpr glm::vec3 kDoorFromEnd{0.0f, 3.8f, -9.0f};
 constexpr glm::vec3 kDoorAimFromEnd{0.0f, 1.6f, 4.0f};
 
 const glm::vec4 kTagPink{1.0f, 0.45f, 0.68f, 1.0f};
-const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 CanvasGroup& BuildOverheadTag(GameObject& designer) {
     GameObject& tag = GameObject::Create("Overhead", &designer.transform());
@@ -46,8 +45,8 @@ CanvasGroup& BuildOverheadTag(GameObject& designer) {
     canvas.renderMode = Canvas::RenderMode::WorldSpace;
     canvas.worldSize = kOverheadSize;
     auto& group = tag.AddComponent<CanvasGroup>();
-    UiParts::AddImage(UiParts::Stretched("Plate", tag.transform()), Shape::RoundedRect, kTagPink).cornerRadius = 40.0f;
-    UiParts::Label("Label", tag.transform(), "DESIGNER", 44.0f, kWhite);
+    // A gem marker: it reads the same from the intro view in front of her and from behind.
+    UiParts::AddImage(UiParts::Stretched("Marker", tag.transform()), Shape::Diamond, kTagPink);
     return group;
 }
 

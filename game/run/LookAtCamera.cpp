@@ -4,5 +4,6 @@
 #include "engine/runtime/GameObject.h"
 
 void LookAtCamera::Update() {
-    if (const hl::Camera* camera = hl::Camera::main()) transform().LookAt(camera->transform().position());
+    if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = hl::Camera::main();
+    if (const hl::Camera* camera = camera_.get()) transform().LookAt(camera->transform().position());
 }
