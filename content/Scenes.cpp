@@ -8,7 +8,8 @@ namespace hl::content {
 void RegisterScenes() {
     World& world = World::Get();
     world.RegisterScene(kBootScene, BuildBootScene);
-    world.RegisterScene(kRunScene, BuildRunScene);
+    world.RegisterScene(kRunScene, [] { BuildRunScene(); });
+    world.RegisterScene(kDressingScene, BuildDressingScene);
     RegisterModelSnapshot();
 }
 

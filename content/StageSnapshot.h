@@ -1,0 +1,11 @@
+#pragma once
+
+namespace hl::content {
+
+// Registers the snapshot's "ui" (the HUD's label texts; which of the tap-to-start
+// prompt, upgrade buttons, failed panel and transition cover are shown, with the
+// cover's anchored X) and "registry" (the run's cash and every hired model's
+// forClothesId lists). Stage builders call it; registering again replaces.
+void RegisterStageSnapshot();
+
+}  // namespace hl::content
