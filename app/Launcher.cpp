@@ -1,9 +1,11 @@
 #include "app/Launcher.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 #include "app/AppError.h"
+#include "app/AutoplayBot.h"
 #include "app/HeadlessLoop.h"
 #include "app/PrefsCommand.h"
 #include "app/Snapshot.h"
@@ -29,14 +31,21 @@ void RejectUnbuilt(const Options& options) {
     if (options.screenshotAt) refuse("--at");
     if (options.size) refuse("--size");
     if (options.renderScale) refuse("--render-scale");
-    if (options.autoplay) refuse("--autoplay");
-    if (options.levels) refuse("--levels");
+    if (options.autoplay && !options.headless) throw UsageError("--autoplay: plays headless only in this build; add --headless");
 }
 
+// The bot stops by itself; without a bound of the caller's it gets each level's time and a little over.
+constexpr double kAutoplaySlackSeconds = 10.0;
+
 int64_t FrameLimit(const Options& options) {
-    if (!options.seconds && !options.frames) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
+    const double dt = options.headlessFixedDt();
+    if (!options.seconds && !options.frames) {
+        if (!options.autoplay) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
+        const double levels = options.levels.value_or(1);
+        return HeadlessLoop::FramesFor(levels * AutoplayBot::kDefaultLevelSeconds + kAutoplaySlackSeconds, dt);
+    }
     int64_t limit = options.frames.value_or(INT64_MAX);
-    if (options.seconds) limit = std::min(limit, HeadlessLoop::FramesFor(*options.seconds, options.headlessFixedDt()));
+    if (options.seconds) limit = std::min(limit, HeadlessLoop::FramesFor(*options.seconds, dt));
     return limit;
 }
 
@@ -47,7 +56,7 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
     if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
     try {
         RejectUnbuilt(options);
-        return options.headless ? RunHeadless(options) : RunWindow(options, err);
+        return options.headless ? RunHeadless(options, out, err) : RunWindow(options, err);
     } catch (const UsageError& e) {
         err << "hemline: " << e.what() << "\n";
         return kExitUsage;
@@ -85,14 +94,25 @@ int Launcher::RunWindow(const Options& /*options*/, std::ostream& err) {
     return kExitUsage;
 }
 
-int Launcher::RunHeadless(const Options& options) {
+int Launcher::RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     const int64_t frames = FrameLimit(options);
     const glm::vec2 screen(HeadlessLoop::kScreenWidth, HeadlessLoop::kScreenHeight);
     InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, screen);
     StartGame(options);
-    HeadlessLoop(options.headlessFixedDt(), frames, std::move(script)).Run();
+    HeadlessLoop loop(options.headlessFixedDt(), frames, std::move(script));
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay) {
+        bot.emplace(AutoplayBot::Settings{options.levels.value_or(1), AutoplayBot::kDefaultLevelSeconds}, out);
+        loop.SetBeforeFrame([&bot] { return bot->BeforeFrame(); });
+    }
+    loop.Run();
+    if (bot && bot->outcome() == AutoplayBot::Outcome::Playing) bot->TimeRanOut();
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
+    if (bot && bot->outcome() == AutoplayBot::Outcome::Stuck) {
+        err << "hemline: " << bot->stuckMessage() << "\n";
+        return kExitFailed;
+    }
     return kExitOk;
 }
 
