@@ -32,9 +32,11 @@ bool ReachesControl(glm::vec2 p, std::string_view name) {
 }  // namespace
 
 void BotFinger::BeginFrame() {
+    liftedThisFrame_ = false;
     if (state_ != State::Tapping) return;
     Input::FeedUp();
     state_ = State::Up;
+    liftedThisFrame_ = true;
 }
 
 bool BotFinger::CanPress(std::string_view name) {
@@ -43,12 +45,12 @@ bool BotFinger::CanPress(std::string_view name) {
 }
 
 bool BotFinger::Tap(std::string_view name) {
-    if (state_ != State::Up || !CanPress(name)) return false;
+    if (!CanGoDown() || !CanPress(name)) return false;
     return TapAt(*ClickTargets::Find(name));
 }
 
 bool BotFinger::TapAt(glm::vec2 position) {
-    if (state_ != State::Up) return false;
+    if (!CanGoDown()) return false;
     Input::FeedDown(position);
     position_ = position;
     state_ = State::Tapping;
@@ -63,6 +65,7 @@ glm::vec2 BotFinger::DragAnchor() {
 void BotFinger::Drag(float dx) {
     if (state_ == State::Tapping) return;
     if (state_ == State::Up) {
+        if (!CanGoDown()) return;
         position_ = DragAnchor();
         Input::FeedDown(position_);
         state_ = State::Dragging;
@@ -82,6 +85,7 @@ void BotFinger::Release() {
     if (state_ != State::Dragging) return;
     Input::FeedUp();
     state_ = State::Up;
+    liftedThisFrame_ = true;
 }
 
 }  // namespace hl::app

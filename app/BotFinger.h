@@ -12,6 +12,7 @@ namespace hl::app {
 class BotFinger {
 public:
     // Call first in every frame, before anything else is fed: ends a tap begun last frame.
+    // A finger lifted in a frame presses again in the next one at the earliest.
     void BeginFrame();
 
     // Whether a press at the centre of the control called `name` would reach it now:
@@ -36,7 +37,10 @@ private:
 
     static glm::vec2 DragAnchor();
 
+    bool CanGoDown() const { return state_ == State::Up && !liftedThisFrame_; }
+
     State state_ = State::Up;
+    bool liftedThisFrame_ = false;
     glm::vec2 position_{0.0f};
 };
 

@@ -116,8 +116,6 @@ TEST_F(HemlineBinaryTest, FlagsOfLaterFeaturesAreRefusedByName) {
         {{"--at", "2"}, "--at"},
         {{"--size", "540x960"}, "--size"},
         {{"--render-scale", "0.5"}, "--render-scale"},
-        {{"--autoplay"}, "--autoplay"},
-        {{"--autoplay", "--levels", "3"}, "--autoplay"},
     };
     for (auto [args, named] : cases) {
         args.insert(args.begin(), {"--headless", "--frames", "1"});
