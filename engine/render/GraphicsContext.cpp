@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/render/DriverAllocations.h"
+
 namespace hl {
 namespace {
 
@@ -16,6 +18,7 @@ std::string NoDisplayMessage() {
 }  // namespace
 
 std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options, std::string* error) {
+    HL_IGNORE_DRIVER_ALLOCATIONS();
     auto fail = [&](std::string message) -> std::unique_ptr<GraphicsContext> {
         if (error) *error = std::move(message);
         return nullptr;

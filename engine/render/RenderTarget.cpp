@@ -57,8 +57,9 @@ void RenderTarget::DestroyGpuObjects() {
 }
 
 std::vector<RenderTargetPool::Entry>& RenderTargetPool::entries() {
-    static std::vector<Entry> list;
-    return list;
+    // Never destroyed: renderers held in statics give their targets back at exit, after static lists are gone.
+    static auto* list = new std::vector<Entry>();
+    return *list;
 }
 
 RenderTarget* RenderTargetPool::Get(int width, int height, int depthBits) {
