@@ -9,6 +9,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/runtime/SnapshotSections.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
@@ -70,6 +71,7 @@ void BuildDressingScene() {
     LineUpHiredModels();
     BuildStageHud(false);
     RegisterStageSnapshot();
+    SnapshotSections::Unregister("track");
 }
 
 }  // namespace hl::content
