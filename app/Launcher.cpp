@@ -7,11 +7,12 @@
 #include "app/HeadlessLoop.h"
 #include "app/PrefsCommand.h"
 #include "app/Snapshot.h"
+#include "content/ContentCheck.h"
+#include "content/ContentError.h"
 #include "content/Scenes.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
-#include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/LaunchOptions.h"
@@ -32,7 +33,6 @@ void RejectUnbuilt(const Options& options) {
     if (options.levels) refuse("--levels");
 }
 
-// This run's analytics lines, oldest first.
 int64_t FrameLimit(const Options& options) {
     if (!options.seconds && !options.frames) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
     int64_t limit = options.frames.value_or(INT64_MAX);
@@ -54,10 +54,14 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
     } catch (const RunError& e) {
         err << "hemline: " << e.what() << "\n";
         return kExitFailed;
+    } catch (const ContentError& e) {
+        err << "hemline: bad content: " << e.what() << "\n";
+        return kExitFailed;
     }
 }
 
 void Launcher::StartGame(const Options& options) {
+    content::CheckContent();  // the game does not start on broken content
     LaunchOptions::Reset();
     LaunchOptions::SetAdsMode(options.ads);
     for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);
@@ -68,6 +72,12 @@ void Launcher::StartGame(const Options& options) {
     SocialAppEvents::Get().Start();
     content::RegisterScenes();
     World::Get().LoadScene(content::kBootScene);
+}
+
+void Launcher::StopGame() {
+    World::Get().Reset();  // OnDestroy hooks may still write, so the files close after
+    AnalyticsLog::Close();
+    Prefs::Close();
 }
 
 int Launcher::RunWindow(const Options& /*options*/, std::ostream& err) {
@@ -82,7 +92,7 @@ int Launcher::RunHeadless(const Options& options) {
     StartGame(options);
     HeadlessLoop(options.headlessFixedDt(), frames, std::move(script)).Run();
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
-    Prefs::Close();
+    StopGame();
     return kExitOk;
 }
 

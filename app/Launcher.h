@@ -14,6 +14,8 @@ public:
     // Applies the launch settings, opens the save, registers the scenes and asks for the
     // boot scene; the first frame of either loop loads it.
     static void StartGame(const Options& options);
+    // Destroys every object (their OnDestroy runs), then closes the analytics log and the save; call when a loop ends.
+    static void StopGame();
 
     // Plays in a window until the player quits. The window loop replaces this body.
     static int RunWindow(const Options& options, std::ostream& err);

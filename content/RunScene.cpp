@@ -1,19 +1,66 @@
 #include "content/CoreObjects.h"
+#include "content/OutfitObjects.h"
+#include "content/RunContent.h"
 #include "content/RunEnvironment.h"
+#include "content/RunTrack.h"
+#include "content/RunnerObjects.h"
 #include "content/RunnerRig.h"
 #include "content/Scenes.h"
 #include "content/ServiceObjects.h"
+#include "content/StageHud.h"
+#include "content/StageSnapshot.h"
+#include "engine/ui/Text.h"
+#include "game/run/FashionDesigner.h"
+#include "game/run/Part1Controller.h"
+#include "game/ui/UIController.h"
 
 namespace hl::content {
+namespace {
 
-// Scene 1, the run stage. Creation order is wake order: the session object first,
-// so every later object finds GameManager::instance when it wakes.
-void BuildRunScene() {
+constexpr float kArchBeyondEnd = 4.0f;  // the dressing-room arch stands just past the end trigger
+
+Part1Controller& BuildPart1Controller(const RunContent& content, const RunTrack& track) {
+    auto& setUp = GameObject::Create("Part1Controller").AddComponent<Part1Controller>();
+    setUp.allLevels = content.levels.allLevels;
+    setUp.allLevelsGeneral = content.levels.allLevelsGeneral;
+    setUp.gateGroup = track.gateGroups;
+    setUp.maxAnotherModels = track.models;
+    setUp.obstacles = track.obstacles;
+    setUp.obstaclePositions = track.obstacleSlots;
+    return setUp;
+}
+
+}  // namespace
+
+// Scene 1, the run stage. Creation order is wake and start order, and these start
+// steps depend on it:
+//  - the session object first, so every later object finds GameManager::instance;
+//  - the registry and the outfit generator before the track, so gate models find them;
+//  - the runner before the set-up: her start takes the starting cash, which the price
+//    tags read when the set-up prices the models;
+//  - the screen flow after the set-up (it tells the run stage by the live set-up) and
+//    before the upgrade buttons: its start credits passive income, then they lay out.
+void BuildRunScene(const RunContent& content) {
     BuildGameManager();
     BuildAdsManager();
-    BuildRunnerRig();
-    BuildRunEnvironment();
+    BuildAnotherModelManager();
+    BuildClothesManager();
+
+    RunEnvironmentLayout scenery;
+    scenery.trackLength = content.track.endZ + kArchBeyondEnd;
+    BuildRunEnvironment(scenery);
     BuildMainCamera();
+
+    FashionDesigner& runner = BuildFashionDesigner(BuildRunnerRig());
+    const RunTrack track = BuildRunTrack(content.track);
+    BuildPart1Controller(content, track);
+    UIController& ui = BuildStageHud(true);
+    runner.totalDolarUiParent = &ui.txtMoney->transform().parent()->gameObject();
+    BuildRunCameras(runner, content.track.endZ);
+    RegisterStageSnapshot();
+    RegisterTrackSnapshot();
 }
+
+void BuildRunScene() { BuildRunScene(RunContent::Get()); }
 
 }  // namespace hl::content

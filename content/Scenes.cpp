@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/ModelSnapshot.h"
 #include "engine/runtime/World.h"
 
 namespace hl::content {
@@ -7,7 +8,9 @@ namespace hl::content {
 void RegisterScenes() {
     World& world = World::Get();
     world.RegisterScene(kBootScene, BuildBootScene);
-    world.RegisterScene(kRunScene, BuildRunScene);
+    world.RegisterScene(kRunScene, [] { BuildRunScene(); });
+    world.RegisterScene(kDressingScene, BuildDressingScene);
+    RegisterModelSnapshot();
 }
 
 }  // namespace hl::content

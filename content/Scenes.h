@@ -5,6 +5,9 @@ namespace hl::content {
 // Build indices of the game's scenes.
 constexpr int kBootScene = 0;
 constexpr int kRunScene = 1;
+constexpr int kDressingScene = 2;
+
+struct RunContent;
 
 // Registers every scene builder with the World; call once before the first LoadScene.
 void RegisterScenes();
@@ -12,5 +15,8 @@ void RegisterScenes();
 // One builder per scene, each in its own file. They run inside the World's BuildScope.
 void BuildBootScene();
 void BuildRunScene();
+// The run stage on given levels and track (tests lay out small tracks of their own).
+void BuildRunScene(const RunContent& content);
+void BuildDressingScene();
 
 }  // namespace hl::content

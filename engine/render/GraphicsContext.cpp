@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
-#include "engine/render/DriverAllocations.h"
+#include "engine/render/DriverPin.h"
 
 namespace hl {
 namespace {
@@ -18,7 +18,6 @@ std::string NoDisplayMessage() {
 }  // namespace
 
 std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options, std::string* error) {
-    HL_IGNORE_DRIVER_ALLOCATIONS();
     auto fail = [&](std::string message) -> std::unique_ptr<GraphicsContext> {
         if (error) *error = std::move(message);
         return nullptr;
@@ -55,6 +54,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options,
                     std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
                     "); install the Mesa GLES drivers (libgles2, libegl-mesa0)");
     SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
+    KeepGlDriverLoaded();
     return ctx;
 }
 

@@ -57,9 +57,9 @@ void RenderTarget::DestroyGpuObjects() {
 }
 
 std::vector<RenderTargetPool::Entry>& RenderTargetPool::entries() {
-    // Never destroyed: renderers held in statics give their targets back at exit, after static lists are gone.
-    static auto* list = new std::vector<Entry>();
-    return *list;
+    // Never freed: a surface destroyed at exit still releases its targets through here.
+    static auto& list = *new std::vector<Entry>;
+    return list;
 }
 
 RenderTarget* RenderTargetPool::Get(int width, int height, int depthBits) {

@@ -11,7 +11,6 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/CameraEffect.h"
-#include "engine/render/DriverAllocations.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -291,7 +290,6 @@ Renderer::~Renderer() {
 void Renderer::AddExtension(std::unique_ptr<RenderExtension> extension) { extensions_.push_back(std::move(extension)); }
 
 void Renderer::RenderFrame(uint32_t screenFramebuffer, int width, int height) {
-    HL_IGNORE_DRIVER_ALLOCATIONS();  // the software driver compiles its shader variants on first draws
     gCurrent = this;
     ++frame_;
     stats_ = Stats{};

@@ -16,11 +16,11 @@ struct HandleTable {
     std::vector<uint32_t> freeSlots;
 };
 
-// Never destroyed: objects kept by the World (persistent ones) are destroyed at exit,
-// possibly after this table's own static lifetime would have ended.
+// Never freed: objects still alive at exit are deleted by the world's own static
+// destructor, which may run after this table's would have.
 HandleTable& table() {
-    static HandleTable* t = new HandleTable;
-    return *t;
+    static HandleTable& t = *new HandleTable;
+    return t;
 }
 
 }  // namespace

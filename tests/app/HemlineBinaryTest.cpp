@@ -48,6 +48,13 @@ TEST_F(HemlineBinaryTest, HeadlessRunWritesTheSnapshot) {
     EXPECT_TRUE(snapshot["prefs"].is_object());
 }
 
+TEST_F(HemlineBinaryTest, RunThatStopsWithObjectsAliveExitsCleanly) {
+    // Frame 3 ends with the run scene's objects alive; shutting down must not touch freed handles.
+    const auto r = Run({"--headless", "--frames", "3"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(HemlineBinaryTest, PrefsSetThenGet) {
     ASSERT_EQ(Prefs({"set", "Diamond", "5"}).exitCode, 0);
     const auto r = Prefs({"get", "Diamond"});

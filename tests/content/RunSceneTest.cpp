@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Snapshot.h"
+#include "content/RunContent.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Prefs.h"
@@ -26,6 +27,9 @@ using Json = nlohmann::json;
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+
+// Where the first level puts the runner.
+double StartZ() { return hl::content::RunContent::Get().levels.allLevels[0].fashionDesginerZPos; }
 
 Json ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -51,7 +55,7 @@ TEST(RunSceneBinary, AScriptedDragSteersTheRunnerRightBeforeTheRunStarts) {
     ASSERT_TRUE(snap.is_object());
     EXPECT_EQ(snap["scene"], 1);
     EXPECT_GT(snap["runner"]["localPosition"][0].get<double>(), 0.1);
-    EXPECT_EQ(snap["runner"]["position"][2].get<double>(), 0.0);  // no tap to start: she stands
+    EXPECT_EQ(snap["runner"]["position"][2].get<double>(), StartZ());  // no tap to start: she stands
     EXPECT_EQ(snap["gameManager"]["move"], false);
     EXPECT_EQ(snap["gameManager"]["leftAndRightFree"], true);
     EXPECT_EQ(snap["gameManager"]["first_inter_level"], 2);  // copied from the boot scene's RemoteHandler
@@ -107,7 +111,7 @@ TEST_F(RunSceneTest, OnceStartedSheAdvancesAtTheRemoteSpeedInTheSnapshot) {
 
     const Json snap = hl::app::Snapshot::Build();
     EXPECT_GT(snap["runner"]["localPosition"][0].get<double>(), 0.1);
-    EXPECT_NEAR(snap["runner"]["position"][2].get<double>(), 3.5, 1e-3);
+    EXPECT_NEAR(snap["runner"]["position"][2].get<double>(), StartZ() + 3.5, 1e-3);
     EXPECT_EQ(snap["gameManager"]["move"], true);
 }
 

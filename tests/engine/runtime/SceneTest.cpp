@@ -35,9 +35,9 @@ protected:
     void SetUp() override {
         World::Get().Reset();
         Keeper::instance.reset();
-        // Builders stay registered across Reset; start each case from empty scenes.
-        World::Get().RegisterScene(1, [] {});
-        World::Get().RegisterScene(2, [] {});
+        // Builders outlive Reset; a case that loads a scene it did not register must not
+        // run an earlier case's builder, whose captures are gone.
+        for (int index : {0, 1, 2}) World::Get().RegisterScene(index, [] {});
     }
     void TearDown() override { World::Get().Reset(); }
     void Step() { World::Get().Step(1.0f / 60.0f); }
@@ -67,6 +67,8 @@ TEST_F(SceneTest, LoadTakesEffectAtTheEndOfTheFrame) {
 }
 
 TEST_F(SceneTest, PersistentObjectsAndChildrenMovedUnderThemSurviveWithTheirState) {
+    World::Get().RegisterScene(1, [] {});
+    World::Get().RegisterScene(2, [] {});
     GameObject& registry = GameObject::Create("Registry");
     registry.transform().SetPosition({0, 0, 50});
     DontDestroyOnLoad(registry);

@@ -1,0 +1,150 @@
+#include "content/ModelAnimations.h"
+
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/constants.hpp>
+
+#include "content/CharacterRig.h"
+
+namespace {
+
+using B = CharacterRig::Bone;
+
+void Turn(hl::Pose& p, B bone, glm::vec3 degrees) { p.SetEulerAngles(CharacterRig::Name(bone), degrees); }
+void HipsAt(hl::Pose& p, float lift, float sway = 0.0f) {
+    p.SetPosition(CharacterRig::Name(B::Hips), CharacterRig::LocalRest(B::Hips) + glm::vec3(sway, lift, 0.0f));
+}
+float Wave(float t, float period, float phase = 0.0f) { return std::sin(glm::two_pi<float>() * (t / period + phase)); }
+
+// Arms a little away from the body, as they hang at rest.
+void RelaxedArms(hl::Pose& p, float swing = 0.0f) {
+    Turn(p, B::UpperArmL, {swing, 0.0f, -6.0f});
+    Turn(p, B::UpperArmR, {-swing, 0.0f, 6.0f});
+    Turn(p, B::LowerArmL, {-8.0f, 0.0f, 0.0f});
+    Turn(p, B::LowerArmR, {-8.0f, 0.0f, 0.0f});
+}
+
+void Walk(float t, hl::Pose& p) {
+    constexpr float kStep = 0.9f;  // seconds per stride
+    const float s = Wave(t, kStep);
+    Turn(p, B::UpperLegL, {28.0f * s, 0.0f, 0.0f});
+    Turn(p, B::UpperLegR, {-28.0f * s, 0.0f, 0.0f});
+    Turn(p, B::LowerLegL, {std::max(0.0f, -40.0f * Wave(t, kStep, 0.2f)), 0.0f, 0.0f});
+    Turn(p, B::LowerLegR, {std::max(0.0f, 40.0f * Wave(t, kStep, 0.2f)), 0.0f, 0.0f});
+    Turn(p, B::Hips, {0.0f, 6.0f * s, 0.0f});
+    Turn(p, B::Chest, {0.0f, -8.0f * s, 0.0f});
+    RelaxedArms(p, 22.0f * s);
+    HipsAt(p, -0.02f + 0.02f * std::abs(Wave(t, kStep * 2.0f)));
+}
+
+void Stand(float t, hl::Pose& p) {
+    RelaxedArms(p);
+    Turn(p, B::Spine, {1.5f * Wave(t, 3.0f), 0.0f, 0.0f});
+    HipsAt(p, 0.003f * Wave(t, 3.0f));
+}
+
+void PushedBack(float t, hl::Pose& p) {
+    const float k = std::min(1.0f, t / 0.3f);
+    Turn(p, B::Spine, {-18.0f * k, 0.0f, 0.0f});
+    Turn(p, B::Chest, {-10.0f * k, 0.0f, 0.0f});
+    Turn(p, B::UpperArmL, {-50.0f * k, 0.0f, -25.0f * k});
+    Turn(p, B::UpperArmR, {-50.0f * k, 0.0f, 25.0f * k});
+    Turn(p, B::UpperLegL, {15.0f * k, 0.0f, 0.0f});
+}
+
+void Beaten(float t, hl::Pose& p) {
+    Turn(p, B::Spine, {25.0f, 0.0f, 0.0f});
+    Turn(p, B::Neck, {20.0f, 0.0f, 0.0f});
+    Turn(p, B::Head, {10.0f + 5.0f * Wave(t, 1.6f), 8.0f * Wave(t, 3.2f), 0.0f});
+    Turn(p, B::UpperArmL, {30.0f, 0.0f, -4.0f});
+    Turn(p, B::UpperArmR, {30.0f, 0.0f, 4.0f});
+    Turn(p, B::LowerArmL, {-70.0f, 0.0f, 0.0f});
+    Turn(p, B::LowerArmR, {-70.0f, 0.0f, 0.0f});
+    HipsAt(p, -0.03f);
+}
+
+// Gate and showcase poses: a few held stances with a slow breathing sway.
+void HandsOnHips(float t, hl::Pose& p) {
+    Turn(p, B::UpperArmL, {0.0f, 0.0f, -40.0f});
+    Turn(p, B::UpperArmR, {0.0f, 0.0f, 40.0f});
+    Turn(p, B::LowerArmL, {0.0f, 80.0f, 60.0f});
+    Turn(p, B::LowerArmR, {0.0f, -80.0f, -60.0f});
+    Turn(p, B::Hips, {0.0f, 0.0f, 4.0f});
+    HipsAt(p, 0.0f, 0.02f + 0.003f * Wave(t, 2.5f));
+}
+
+void OneHandUp(float t, hl::Pose& p) {
+    Turn(p, B::UpperArmR, {0.0f, 0.0f, 150.0f + 4.0f * Wave(t, 2.0f)});
+    Turn(p, B::LowerArmR, {0.0f, 0.0f, 30.0f});
+    Turn(p, B::UpperArmL, {0.0f, 0.0f, -8.0f});
+    Turn(p, B::Head, {0.0f, 0.0f, -8.0f});
+    Turn(p, B::UpperLegL, {-10.0f, 0.0f, -6.0f});
+}
+
+void CrossedLegs(float t, hl::Pose& p) {
+    Turn(p, B::UpperLegL, {0.0f, 0.0f, 8.0f});
+    Turn(p, B::UpperLegR, {0.0f, 0.0f, -6.0f});
+    Turn(p, B::UpperArmL, {-20.0f, 0.0f, -12.0f});
+    Turn(p, B::UpperArmR, {-20.0f, 0.0f, 12.0f});
+    Turn(p, B::LowerArmL, {-60.0f, 0.0f, 0.0f});
+    Turn(p, B::LowerArmR, {-60.0f, 0.0f, 0.0f});
+    Turn(p, B::Chest, {0.0f, 10.0f * Wave(t, 4.0f), 0.0f});
+}
+
+void Shrug(float t, hl::Pose& p) {
+    Turn(p, B::UpperArmL, {0.0f, 0.0f, -25.0f});
+    Turn(p, B::UpperArmR, {0.0f, 0.0f, 25.0f});
+    Turn(p, B::LowerArmL, {-90.0f, 0.0f, 0.0f});
+    Turn(p, B::LowerArmR, {-90.0f, 0.0f, 0.0f});
+    Turn(p, B::Head, {-6.0f, 0.0f, 6.0f * Wave(t, 3.0f)});
+    Turn(p, B::Hips, {0.0f, -8.0f, 0.0f});
+}
+
+using Sampler = void (*)(float, hl::Pose&);
+constexpr Sampler kStances[] = {HandsOnHips, OneHandUp, CrossedLegs, Shrug};
+constexpr float kStanceLength = 4.0f;
+
+hl::AnimationClipPtr Clip(std::string name, float length, bool loop, Sampler sampler) {
+    return std::make_shared<hl::AnimationClip>(std::move(name), length, loop, sampler);
+}
+
+}  // namespace
+
+hl::AnimationClipPtr ModelAnimations::GatePose(int variant) {
+    const int n = static_cast<int>(std::size(kStances));
+    return Clip("pose", kStanceLength, true, kStances[((variant % n) + n) % n]);
+}
+
+std::shared_ptr<const hl::AnimatorController> ModelAnimations::Controller() {
+    static const std::shared_ptr<const hl::AnimatorController> controller = [] {
+        auto c = std::make_shared<hl::AnimatorController>();
+        c->name = "fashion model";
+        c->parameters.SetInteger("State", 0);
+        c->parameters.SetInteger("pose", 0);
+        c->AddClip(Clip("walk", 0.9f, true, Walk));
+        c->AddClip(Clip("stand", 3.0f, true, Stand));
+        c->AddClip(Clip("pushed", 0.75f, false, PushedBack));
+        c->AddClip(Clip("beaten", 3.2f, true, Beaten));
+        c->AddClip(GatePose(0));
+        for (int i = 1; i < kGatePoseCount; ++i) c->AddClip(Clip("pose " + std::to_string(i), kStanceLength, true, kStances[i]));
+        for (int i = 0; i < kShowcaseCount; ++i)
+            c->AddClip(Clip("showcase " + std::to_string(i), kStanceLength, true, kStances[(i + 1) % std::size(kStances)]));
+        c->chooseClip = [](const hl::AnimatorParameters& p) -> std::string {
+            const int state = p.GetInteger("State");
+            switch (state) {
+                case 1: return "walk";
+                case 2: return "stand";
+                case 10: return "pushed";
+                case 444: return "beaten";
+                default: break;
+            }
+            if (state >= kFirstShowcaseState && state < kFirstShowcaseState + kShowcaseCount)
+                return "showcase " + std::to_string(state - kFirstShowcaseState);
+            const int pose = p.GetInteger("pose");
+            return pose > 0 && pose < kGatePoseCount ? "pose " + std::to_string(pose) : "pose";
+        };
+        return std::shared_ptr<const hl::AnimatorController>(std::move(c));
+    }();
+    return controller;
+}

@@ -1,0 +1,110 @@
+#include "content/RunnerObjects.h"
+
+#include "content/DesignerLook.h"
+#include "content/UiParts.h"
+#include "engine/anim/Animator.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/run/FashionDesigner.h"
+#include "game/run/LockCameraX.h"
+#include "game/run/Part1Controller.h"
+
+namespace hl::content {
+namespace {
+
+// Her object stands kRunnerStartY above the floor; the look and the box reach down to it.
+constexpr float kFootY = -Part1Controller::kRunnerStartY;
+constexpr glm::vec3 kBoxSize{0.6f, 1.7f, 0.6f};
+constexpr float kAgentRadius = 0.35f;
+constexpr float kOverheadHeight = 2.25f;
+constexpr float kOverheadScale = 0.004f;
+constexpr glm::vec2 kOverheadSize{90.0f, 80.0f};
+
+constexpr int kFollowPriority = 10;
+constexpr int kIntroPriority = 11;  // over the running view while both are on
+constexpr int kDoorPriority = 20;
+constexpr glm::vec3 kFollowOffset{0.0f, 4.6f, -5.8f};
+constexpr glm::vec3 kFollowAim{0.0f, 0.4f, 4.5f};
+constexpr glm::vec3 kIntroOffset{0.4f, 1.1f, 2.4f};
+constexpr glm::vec3 kIntroAim{0.0f, 0.9f, 0.0f};
+constexpr glm::vec3 kDoorFromEnd{0.0f, 3.8f, -9.0f};
+constexpr glm::vec3 kDoorAimFromEnd{0.0f, 1.6f, 4.0f};
+
+const glm::vec4 kTagPink{1.0f, 0.45f, 0.68f, 1.0f};
+
+CanvasGroup& BuildOverheadTag(GameObject& designer) {
+    GameObject& tag = GameObject::Create("Overhead", &designer.transform());
+    tag.transform().SetLocalPosition({0.0f, kFootY + kOverheadHeight, 0.0f});
+    tag.transform().SetLocalScale(glm::vec3(kOverheadScale));
+    auto& canvas = tag.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::WorldSpace;
+    canvas.worldSize = kOverheadSize;
+    auto& group = tag.AddComponent<CanvasGroup>();
+    // A gem marker: it reads the same from the intro view in front of her and from behind.
+    UiParts::AddImage(UiParts::Stretched("Marker", tag.transform()), Shape::Diamond, kTagPink);
+    return group;
+}
+
+GameObject& View(const char* name, int priority) {
+    GameObject& object = GameObject::Create(name);
+    object.AddComponent<VirtualCamera>().priority = priority;
+    return object;
+}
+
+}  // namespace
+
+FashionDesigner& BuildFashionDesigner(GameObject& designer) {
+    auto& runner = designer.AddComponent<FashionDesigner>();
+    auto& box = designer.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = kBoxSize;
+    box.center = {0.0f, kFootY + kBoxSize.y * 0.5f, 0.0f};
+    auto& agent = designer.AddComponent<NavMeshAgent>();
+    agent.baseOffset = Part1Controller::kRunnerStartY;
+    agent.radius = kAgentRadius;
+    runner.navMeshAgent = &agent;
+
+    Transform* model = designer.transform().Find("Model");
+    const DesignerLook look = BuildDesignerLook(model ? model->gameObject() : designer, kFootY);
+    runner.fashionDesignerModel = look.animator;
+    runner.blendShape = look.body;
+    runner.canvasGroup = &BuildOverheadTag(designer);
+    return runner;
+}
+
+void BuildRunCameras(FashionDesigner& runner, float endZ) {
+    GameObject& intro = View("LookBehindCam", kIntroPriority);
+    auto& introView = *intro.GetComponent<VirtualCamera>();
+    introView.follow = &runner.gameObject();
+    introView.followOffset = kIntroOffset;
+    introView.lookAt = &runner.gameObject();
+    introView.lookAtOffset = kIntroAim;
+
+    GameObject& follow = View("FollowCam", kFollowPriority);
+    auto& followView = *follow.GetComponent<VirtualCamera>();
+    followView.follow = &runner.gameObject();
+    followView.followOffset = kFollowOffset;
+    followView.lookAt = &runner.gameObject();
+    followView.lookAtOffset = kFollowAim;
+    follow.AddComponent<LockCameraX>();
+
+    GameObject& door = View("DoorCam", kDoorPriority);
+    const glm::vec3 end{0.0f, 0.0f, endZ};
+    door.transform().SetPosition(end + kDoorFromEnd);
+    door.transform().LookAt(end + kDoorAimFromEnd);
+    door.SetActive(false);
+
+    runner.lookBehindCvc = &intro;
+    runner.followCvc = &follow;
+    runner.doorCvc = &door;
+    // A run after the first of a launch starts on the running view (the runner's start
+    // switches to it at once); the first one opens on her face.
+    follow.SetActive(false);
+}
+
+}  // namespace hl::content

@@ -1,0 +1,97 @@
+#include "content/StageSnapshot.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/SnapshotSections.h"
+#include "engine/runtime/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/AnotherModel.h"
+#include "game/core/AnotherModelManager.h"
+#include "game/ui/UIController.h"
+
+namespace hl::content {
+namespace {
+
+using Json = nlohmann::json;
+
+Json TextOf(const Ref<Text>& label) { return label ? Json(label->text) : Json(); }
+
+bool Shown(const GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+
+// A fade group counts as shown while it is active and not fully transparent.
+Json GroupState(const CanvasGroup& group) {
+    return {{"name", group.gameObject().name},
+            {"shown", Shown(&group.gameObject()) && group.alpha > 0.0f},
+            {"alpha", group.alpha}};
+}
+
+Json UiSection() {
+    const UIController* ui = UIController::instance.get();
+    if (ui == nullptr) return nullptr;
+    Json upgrades = Json::array();
+    for (const Ref<CanvasGroup>& button : ui->upgradeButtons)
+        if (const CanvasGroup* group = button.get()) upgrades.push_back(GroupState(*group));
+    Json cover = nullptr;
+    if (const RectTransform* rect = ui->transition.get()) {
+        const float x = rect->anchoredPosition().x;
+        cover = {{"shown", Shown(&rect->gameObject()) && std::abs(x) < UIController::kCoverRight}, {"x", x}};
+    }
+    return {{"txtMoney", TextOf(ui->txtMoney)},
+            {"txtLevel", TextOf(ui->txtLevel)},
+            {"diamondTxt", TextOf(ui->diamondTxt)},
+            {"tapToStart", Shown(ui->tapToStart.get())},
+            {"tutorial", Shown(ui->tutorial.get())},
+            {"upgradeButtons", upgrades},
+            {"failedPanel", ui->failedPanel ? GroupState(*ui->failedPanel) : Json()},
+            {"transition", cover},
+            {"notAgainFailed", ui->notAgainFailed}};
+}
+
+Json Ids(const AnotherModel::ForClothesId& ids) {
+    return {{"accessoriesIds", ids.accessoriesIds}, {"bottomIds", ids.bottomIds}, {"OutwearIds", ids.OutwearIds},
+            {"ShoesIds", ids.ShoesIds},             {"TopIds", ids.TopIds},       {"HairIds", ids.HairIds}};
+}
+
+Json RegistrySection() {
+    Json models = Json::array();
+    if (const AnotherModelManager* registry = AnotherModelManager::instance.get())
+        for (const Ref<AnotherModel>& ref : registry->activeAnotherModels) {
+            const AnotherModel* model = ref.get();
+            if (model == nullptr) continue;
+            models.push_back({{"name", model->gameObject().name},
+                              {"value", model->value},
+                              {"underRegistry", model->transform().parent() == &registry->transform()},
+                              {"forClothesId", model->forClothesId ? Ids(*model->forClothesId) : Json()}});
+        }
+    return {{"totalMoney", AnotherModelManager::totalMoney}, {"models", models}};
+}
+
+Json TrackSection() {
+    const AnotherModelManager* registry = AnotherModelManager::instance.get();
+    Json models = Json::array();
+    for (const AnotherModel* model : World::Get().FindObjectsOfType<AnotherModel>(true)) {
+        if (registry && model->transform().IsChildOf(registry->transform())) continue;
+        models.push_back({{"name", model->gameObject().name},
+                          {"value", model->value},
+                          {"shown", model->gameObject().activeInHierarchy()},
+                          {"isSingleGate", model->isSingleGate},
+                          {"x", model->transform().localPosition().x},
+                          {"forClothesId", model->forClothesId ? Ids(*model->forClothesId) : Json()}});
+    }
+    return {{"models", models}};
+}
+
+}  // namespace
+
+void RegisterTrackSnapshot() { SnapshotSections::Register("track", TrackSection); }
+
+void RegisterStageSnapshot() {
+    SnapshotSections::Register("ui", UiSection);
+    SnapshotSections::Register("registry", RegistrySection);
+}
+
+}  // namespace hl::content

@@ -1,0 +1,273 @@
+#include "game/run/FashionDesigner.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/runtime/World.h"
+#include "engine/services/Haptics.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/core/AnotherModel.h"
+#include "game/core/AnotherModelManager.h"
+#include "game/core/GameManager.h"
+#include "game/dressing/ClothesManager.h"
+#include "game/run/Dollar.h"
+#include "game/run/Enemy.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/UIController.h"
+
+namespace tween = hl::tween;
+using hl::HapticKind;
+using hl::Haptics;
+
+namespace {
+
+constexpr const char* kStateParameter = "State";
+constexpr float kStartCountSeconds = 0.5f;
+constexpr float kIdleAfterSeconds = 3.0f;
+constexpr float kIntroAfterSeconds = 1.4f;
+constexpr float kBlendStepSeconds = 0.35f;
+constexpr float kBlendFull = 100.0f;
+constexpr float kTapPromptAfterIntro = 2.0f;
+constexpr float kCashCountSeconds = 0.1f;
+constexpr float kSumPulse = 1.34f;
+constexpr float kSumPulseSeconds = 0.1f;
+constexpr float kSubtractPulse = 1.2f;
+constexpr float kSubtractPulseSeconds = 0.5f;
+constexpr float kLabelRestScale = 1.29f;
+constexpr float kOverheadFadeSeconds = 0.3f;
+constexpr float kEndWaitSeconds = 0.65f;
+constexpr float kCoverSlideSeconds = 1.0f;
+
+void Show(const hl::Ref<hl::GameObject>& object, bool shown) {
+    if (hl::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+hl::Text* MoneyLabel() {
+    const UIController* ui = UIController::instance.get();
+    return ui ? ui->txtMoney.get() : nullptr;
+}
+
+void ShowOnMoneyLabel(int32_t value) {
+    if (hl::Text* label = MoneyLabel()) label->SetText(std::to_string(value));
+}
+
+}  // namespace
+
+void FashionDesigner::Awake() { instance = hl::Ref<FashionDesigner>(this); }
+
+void FashionDesigner::OnDestroy() {
+    if (subscribed_) GameManager::GameStarted.Remove(startedToken_);
+    hl::ReleaseInstance(instance, *this);
+}
+
+void FashionDesigner::Start() {
+    startedToken_ = GameManager::GameStarted.Subscribe([this] { TouchStarted(); });
+    subscribed_ = true;
+    totalMoney = GameManager::StartingMoney();
+    ShowCount(0, totalMoney, kStartCountSeconds);
+
+    if (GameManager::SessionStarted) {
+        SetIdle();
+        SwitchToFollowView();
+        StartRoutine([](FashionDesigner* self) -> hl::Routine {
+            co_await hl::NextFrame{};
+            self->OpenTapToStart();
+        }(this));
+        return;
+    }
+    Invoke(&FashionDesigner::SetIdle, kIdleAfterSeconds);
+    Invoke(&FashionDesigner::BlendShapeIntro, kIntroAfterSeconds);
+}
+
+void FashionDesigner::SetState(int state) {
+    if (hl::Animator* animator = fashionDesignerModel.get()) animator->SetInteger(kStateParameter, state);
+}
+
+void FashionDesigner::SwitchToFollowView() {
+    Show(followCvc, true);
+    Show(lookBehindCvc, false);
+}
+
+void FashionDesigner::BlendShapeIntro() {
+    const auto weight = [this](float w) {
+        if (hl::SkinnedMeshRenderer* mesh = blendShape.get()) mesh->SetBlendShapeWeight(0, w);
+    };
+    tween::Value(*this, 0.0f, kBlendFull, kBlendStepSeconds, weight).SetEase(hl::Ease::Linear).OnComplete([this, weight] {
+        Haptics::Play(HapticKind::MediumImpact);
+        tween::Value(*this, kBlendFull, 0.0f, kBlendStepSeconds, weight).SetEase(hl::Ease::Linear).OnComplete([this] {
+            SwitchToFollowView();
+            GameManager::SessionStarted = true;
+            Invoke(&FashionDesigner::OpenTapToStart, kTapPromptAfterIntro);
+        });
+    });
+}
+
+void FashionDesigner::OpenTapToStart() {
+    if (UIController* ui = UIController::instance.get()) ui->OpenTapToStart();
+}
+
+void FashionDesigner::TouchStarted() {
+    if (!fashionDesignerModel) return;
+    SetState(kWalking);
+    Show(lookBehindCvc, false);
+    Show(followCvc, true);
+    AnotherModelManager::totalMoney = totalMoney;
+    ShowOnMoneyLabel(totalMoney);
+}
+
+void FashionDesigner::OnTriggerEnter(hl::Collider& other) {
+    hl::GameObject& object = other.gameObject();
+    if (object.CompareTag("AnotherModel")) {
+        if (AnotherModel* model = object.GetComponent<AnotherModel>()) TouchModel(*model);
+    } else if (object.CompareTag("Dollar")) {
+        if (Dollar* note = object.GetComponent<Dollar>()) {
+            note->Hit();
+            Haptics::Play(HapticKind::SoftImpact);
+            Sum(note->value);
+            RefreshPriceTags();
+        }
+    } else if (object.CompareTag("Enemy")) {
+        if (Enemy* hazard = object.GetComponent<Enemy>()) {
+            hazard->Hit();
+            Haptics::Play(HapticKind::Warning);
+            Subtract(hazard->value);
+            RefreshPriceTags();
+        }
+    } else if (object.CompareTag("PART2") && !runEnded_) {
+        runEnded_ = true;
+        StartRoutine(EndOfRun());
+    }
+}
+
+void FashionDesigner::TouchModel(AnotherModel& model) {
+    currentAnotherModel = hl::Ref<AnotherModel>(&model);
+    if (hl::GameObject* marker = model.forwardPos.get()) {
+        glm::vec3 local = marker->transform().localPosition();
+        const bool runnerRightOfModel = transform().position().x > model.transform().position().x;
+        local.x = runnerRightOfModel ? kForwardPosSide : -kForwardPosSide;
+        marker->transform().SetLocalPosition(local);
+    }
+    if (model.value < totalMoney) {
+        Buy(model);
+        return;
+    }
+    // She cannot buy this one; the gate is lost when she cannot buy its other model either
+    // (equal cash buys neither). A single gate or a model alone only turns her back.
+    const AnotherModel* neighbour = model.neighbourModel.get();
+    if (!model.isSingleGate && neighbour != nullptr && totalMoney <= neighbour->value)
+        FailAtGate();
+    else
+        TurnBack();
+}
+
+void FashionDesigner::Buy(AnotherModel& model) {
+    if (auto* box = model.gameObject().GetComponent<hl::BoxCollider>()) box->SetEnabled(false);
+    const hl::Ref<AnotherModel> bought(&model);
+    activeAnotherModels.push_back(bought);
+    if (AnotherModelManager* registry = AnotherModelManager::instance.get())
+        registry->activeAnotherModels.push_back(bought);
+    model.SetTurnAndWalk();
+    Subtract(model.value);
+    RefreshPriceTags();
+    Haptics::Play(HapticKind::RigidImpact);
+}
+
+void FashionDesigner::FailAtGate() {
+    if (hl::NavMeshAgent* agent = navMeshAgent.get()) agent->SetEnabled(false);
+    PushBack(kBeaten);
+    for (const hl::Ref<AnotherModel>& hired : activeAnotherModels)
+        if (AnotherModel* m = hired.get()) m->NotEnoughMoney(false);
+    if (GameManager* session = GameManager::instance.get()) {
+        session->move = false;
+        session->leftAndRightFree = false;
+    }
+    if (UIController* ui = UIController::instance.get()) ui->OpenFailedPanel(true);
+    Haptics::Play(HapticKind::Warning);
+}
+
+void FashionDesigner::TurnBack() {
+    PushBack(kWalking);
+    for (const hl::Ref<AnotherModel>& hired : activeAnotherModels)
+        if (AnotherModel* m = hired.get()) m->NotEnoughMoney(true);
+    Haptics::Play(HapticKind::Warning);
+}
+
+// Forward motion goes on meanwhile, so the walk and the push add up.
+void FashionDesigner::PushBack(int stateAfter) {
+    SetState(kPushedBack);
+    tween::MoveZ(transform(), transform().position().z - hitZPos, hitZSpeed).OnComplete([this, stateAfter] {
+        SetState(stateAfter);
+    });
+}
+
+void FashionDesigner::Sum(int32_t value) {
+    totalMoney = std::max(0, totalMoney + value);
+    AnotherModelManager::totalMoney = totalMoney;
+    ShowCount(totalMoney - value, totalMoney, kCashCountSeconds);
+    PulseCashLabel(kSumPulse, kSumPulseSeconds);
+}
+
+void FashionDesigner::Subtract(int32_t value) {
+    const int32_t before = totalMoney;
+    const int32_t left = totalMoney - value;
+    totalMoney = std::max(0, left);
+    AnotherModelManager::totalMoney = totalMoney;
+    // Taken down to nothing, the label shows 0 at once rather than counting down.
+    ShowCount(left > 0 ? before : 0, totalMoney, kCashCountSeconds);
+    PulseCashLabel(kSubtractPulse, kSubtractPulseSeconds);
+}
+
+void FashionDesigner::ShowCount(int32_t from, int32_t to, float seconds) {
+    hl::Text* label = MoneyLabel();
+    if (label == nullptr) return;
+    tween::Int(*label, from, to, seconds, [label](int v) { label->SetText(std::to_string(v)); })
+        .SetEase(hl::Ease::Linear);
+}
+
+void FashionDesigner::PulseCashLabel(float size, float seconds) {
+    hl::GameObject* parent = totalDolarUiParent.get();
+    if (parent == nullptr) return;
+    hl::Transform* t = &parent->transform();
+    tween::Scale(*t, size, seconds).OnComplete([t, seconds] { tween::Scale(*t, kLabelRestScale, seconds); });
+}
+
+void FashionDesigner::RefreshPriceTags() {
+    const ClothesManager* generator = ClothesManager::instance.get();
+    if (generator == nullptr) return;
+    for (const hl::Ref<AnotherModel>& model : generator->anotherModels)
+        if (AnotherModel* m = model.get()) m->ChangePriceMat();
+}
+
+hl::Routine FashionDesigner::EndOfRun() {
+    if (GameManager* session = GameManager::instance.get()) session->leftAndRightFree = false;
+    if (hl::CanvasGroup* overhead = canvasGroup.get())
+        tween::To(*overhead, [overhead] { return overhead->alpha; }, [overhead](float a) { overhead->alpha = a; }, 0.0f,
+                  kOverheadFadeSeconds);
+    Show(doorCvc, true);
+    co_await hl::WaitForSeconds{kEndWaitSeconds};
+
+    AnotherModelManager* registry = AnotherModelManager::instance.get();
+    UIController* ui = UIController::instance.get();
+    if (registry == nullptr || registry->activeAnotherModels.size() < kModelsToPass) {
+        if (ui) ui->OpenFailedPanel(false);
+        co_return;
+    }
+    if (ui) {
+        ui->SetLeftPosTransition();
+        ui->MoveTransitionCenter();
+    }
+    Invoke(&FashionDesigner::NextPart, kCoverSlideSeconds);
+    for (const hl::Ref<AnotherModel>& hired : registry->activeAnotherModels)
+        if (AnotherModel* m = hired.get()) m->transform().SetParent(&registry->transform());
+}
+
+void FashionDesigner::NextPart() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
+    hl::World::Get().LoadScene(kDressingScene);
+}

@@ -1,0 +1,42 @@
+#include "game/run/HideAfterPlayer.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/run/FashionDesigner.h"
+
+namespace {
+
+// Every slot of the renderer fades its own copy, so the other gates keep their colour.
+void FadeMaterials(hl::MeshRenderer& renderer) {
+    hl::MeshRenderer* r = &renderer;
+    for (size_t slot = 0; slot < renderer.sharedMaterials().size(); ++slot) {
+        // Looked up on every step: the renderer may swap its materials meanwhile.
+        hl::tween::Alpha(
+            renderer, [r, slot] { return r->material(slot) ? r->material(slot)->color : glm::vec4(0.0f); },
+            [r, slot](const glm::vec4& c) {
+                if (hl::Material* m = r->material(slot)) m->color = c;
+            },
+            HideAfterPlayer::kFadedAlpha, HideAfterPlayer::kFadeSeconds);
+    }
+}
+
+}  // namespace
+
+void HideAfterPlayer::Update() {
+    const FashionDesigner* runner = FashionDesigner::instance.get();
+    if (notAgain || runner == nullptr) return;
+    if (transform().position().z < runner->transform().position().z + offset) {
+        Fade();
+        notAgain = true;
+    }
+}
+
+void HideAfterPlayer::Fade() {
+    if (hl::MeshRenderer* d = door.get()) FadeMaterials(*d);
+    for (const hl::Ref<hl::MeshRenderer>& tag : tagPrizeList)
+        if (hl::MeshRenderer* t = tag.get()) FadeMaterials(*t);
+    if (hl::Text* label = txt.get())
+        hl::tween::Alpha(*label, [label] { return label->color; }, [label](const glm::vec4& c) { label->color = c; },
+                         kFadedAlpha, kFadeSeconds);
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Event.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/Ref.h"
+
+namespace hl {
+class CanvasGroup;
+class RectTransform;
+class ReviewManager;
+class Text;
+}  // namespace hl
+
+// The screen layer of a stage scene: the heads-up labels, the transition cover
+// that slides over every scene change, the tap-to-start prompt with the upgrade
+// buttons, the failed panel with its retry, and the review request in the second
+// level. Each stage scene has its own; `instance` names the one created last.
+class UIController : public hl::Component {
+public:
+    static constexpr float kCoverLeft = -2500.0f;   // anchored X of the cover off screen, left
+    static constexpr float kCoverCentre = 0.0f;     // covering the screen
+    static constexpr float kCoverRight = 2500.0f;   // off screen, right
+    static constexpr float kCoverSlideSeconds = 1.0f;
+    static constexpr float kUpgradeFadeInSeconds = 0.4f;
+    static constexpr float kUpgradeFadeOutSeconds = 0.2f;
+    static constexpr float kFailedAtGateDelay = 1.3f;  // seconds before the panel: stopped at a gate
+    static constexpr float kFailedAtEndDelay = 0.8f;   // too few models at the end
+    static constexpr float kFailedPanelFadeSeconds = 1.3f;
+    static constexpr float kRestartDelay = 1.02f;
+    static constexpr int kRunScene = 1;
+    static constexpr int kReviewLevel = 1;          // level index whose runs ask for a review
+
+    static inline hl::Ref<UIController> instance;
+
+    hl::Ref<hl::GameObject> imgDiamondBar;              // the diamond counter's icon
+    std::vector<hl::Ref<hl::CanvasGroup>> upgradeButtons;  // one fade group per upgrade button
+    hl::Ref<hl::Text> txtMoney;                          // cash label
+    hl::Ref<hl::Text> txtLevel;                          // "Level N"
+    hl::Ref<hl::RectTransform> transition;               // the cover, moved along its anchored X
+    hl::Ref<hl::GameObject> tutorial;                    // shown with the prompt
+    hl::Ref<hl::GameObject> tapToStart;                  // the prompt; tapping it starts the run
+    hl::Ref<hl::Text> diamondTxt;                        // diamond label
+    hl::Ref<hl::CanvasGroup> failedPanel;
+    bool notAgainFailed = false;                         // the failed panel was opened in this scene
+    std::unique_ptr<hl::ReviewManager> _reviewManager;   // made by the review request
+
+    void SetTexts();
+    void OpenTapToStart();
+    void OpenUpgradeButton();
+    // The tap-to-start control: starts the run once per scene and hides the prompt.
+    void StartGame();
+    void InputMovement_TouchStarted();
+
+    void MoveTransitionRight();
+    void MoveTransitionCenter();
+    void SetLeftPosTransition();
+
+    // Once per scene: the level-failed event, a failure pulse, then the panel after
+    // 1.3 s (`atGate`) or 0.8 s.
+    void OpenFailedPanel(bool atGate);
+    void FadeFailedPanel();
+    void RetryLevel();
+    void RestartLevel();
+
+    void ShowRatingPopup() { AndroidReview(); }
+    void AndroidReview();
+
+    bool runStarted() const { return runStarted_; }
+    // The stage this scene holds: a live Part1Controller.
+    static bool InRunStage();
+
+    UIController();
+    ~UIController() override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void MoveCoverTo(float x);
+    void ShowDiamonds();
+    hl::Routine AndroidReviewCor();
+
+    hl::Event::Token startedToken_ = 0;
+    hl::Event::Token diamondsToken_ = 0;
+    bool subscribed_ = false;
+    bool runStarted_ = false;
+};

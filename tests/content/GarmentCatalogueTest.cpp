@@ -1,0 +1,153 @@
+#include "content/GarmentCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ContentError.h"
+#include "tests/support/TempDir.h"
+
+using nlohmann::json;
+using C = ClothesCategory;
+using hl::test::TempDir;
+
+namespace {
+
+json ShippedCatalogue() {
+    std::ifstream in(GarmentCatalogue::DefaultPath());
+    return json::parse(in);
+}
+
+TEST(GarmentCatalogueTest, TheShippedCatalogueMeetsEveryLimit) {
+    const GarmentCatalogue& cat = GarmentCatalogue::Default();
+    EXPECT_GE(cat.Of(C::Accessories).size(), 18u);
+    EXPECT_GE(cat.Of(C::Bottom).size(), 9u);
+    EXPECT_GE(cat.Of(C::Shoes).size(), 9u);
+    EXPECT_GE(cat.Of(C::Top).size(), 7u);
+    EXPECT_FALSE(cat.Of(C::Outwear).empty());
+    EXPECT_FALSE(cat.Of(C::Hair).empty());
+    for (int i = 13; i <= 16; ++i) EXPECT_TRUE(cat.Of(C::Accessories)[i].name.starts_with("socks")) << i;
+    std::set<std::string> names, kinds;
+    for (const auto& a : cat.Of(C::Accessories)) {
+        names.insert(a.name);
+        kinds.insert(a.name.substr(0, 3));
+    }
+    EXPECT_TRUE(names.contains("socks 2"));
+    EXPECT_TRUE(names.contains("socks 3"));
+    EXPECT_TRUE(kinds.contains("hat"));
+    EXPECT_TRUE(kinds.contains("hea"));
+    for (C c : {C::Bottom, C::Outwear, C::Shoes, C::Top})
+        for (const auto& g : cat.Of(c)) {
+            ASSERT_FALSE(g.slots.empty()) << g.name;
+            for (const auto& slot : g.slots) EXPECT_GE(slot.variants.size(), g.slots[0].variants.size()) << g.name;
+        }
+    EXPECT_FALSE(cat.hairSequence.empty());
+    EXPECT_FALSE(cat.poseSequence.empty());
+}
+
+TEST(GarmentCatalogueTest, ColoursAreReadAsRgb) {
+    const auto& jeans = GarmentCatalogue::Default().Of(C::Bottom)[0];
+    EXPECT_EQ(jeans.slots[0].variants[0].name, "jeans fabric 1");
+    const glm::vec4 c = jeans.slots[0].variants[0].color;
+    EXPECT_NEAR(c.r, 0x22 / 255.0f, 1e-6);
+    EXPECT_NEAR(c.g, 0x71 / 255.0f, 1e-6);
+    EXPECT_NEAR(c.b, 0xe0 / 255.0f, 1e-6);
+    EXPECT_EQ(c.a, 1.0f);
+}
+
+// Each case breaks the shipped file in one way; the error names the entry and the reason.
+struct BrokenCase {
+    const char* what;
+    std::function<void(json&)> breakIt;
+    const char* entry;
+    const char* reason;
+};
+
+class BrokenCatalogueTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenCatalogueTest, IsRefusedWithFileEntryAndReason) {
+    const BrokenCase& c = GetParam();
+    TempDir dir;
+    const auto file = dir.path() / "catalogue.json";
+    json doc = ShippedCatalogue();
+    c.breakIt(doc);
+    std::ofstream(file) << doc.dump();
+    try {
+        GarmentCatalogue::Load(file);
+        FAIL() << c.what << ": accepted";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file(), file.string()) << c.what;
+        EXPECT_EQ(e.entry(), c.entry) << c.what;
+        EXPECT_NE(e.reason().find(c.reason), std::string::npos) << c.what << ": " << e.what();
+        EXPECT_EQ(std::string(e.what()), file.string() + ": " + c.entry + ": " + e.reason());
+    }
+}
+
+json& Garments(json& d, const char* c) { return d["garments"][c]; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BrokenCatalogueTest,
+    ::testing::Values(
+        BrokenCase{"eight bottoms", [](json& d) { Garments(d, "bottom").erase(8); }, "garments.bottom", "at least 9"},
+        BrokenCase{"seventeen accessories", [](json& d) { Garments(d, "accessories").erase(17); }, "garments.accessories", "at least 18"},
+        BrokenCase{"eight shoes", [](json& d) { Garments(d, "shoes").erase(0); }, "garments.shoes", "at least 9"},
+        BrokenCase{"six tops", [](json& d) { Garments(d, "top").erase(6); }, "garments.top", "at least 7"},
+        BrokenCase{"no outwear", [](json& d) { Garments(d, "outwear") = json::array(); }, "garments.outwear", "at least 1"},
+        BrokenCase{"no hair", [](json& d) { Garments(d, "hair") = json::array(); }, "garments.hair", "at least 1"},
+        BrokenCase{"a slot short of variants",
+                   [](json& d) { Garments(d, "bottom")[0]["slots"][1]["variants"].erase(0); },
+                   "garments.bottom[0] \"jeans\".slots[1]", "fewer than slot 0's 4"},
+        BrokenCase{"no slots", [](json& d) { Garments(d, "top")[2]["slots"] = json::array(); },
+                   "garments.top[2] \"tank top\".slots", "at least one material slot"},
+        BrokenCase{"sock replaced", [](json& d) { Garments(d, "accessories")[14]["name"] = "scarf 1"; },
+                   "garments.accessories[14] \"scarf 1\"", "13 to 16 must be socks"},
+        BrokenCase{"no socks 3", [](json& d) { Garments(d, "accessories")[15]["name"] = "socks 9"; }, "garments.accessories",
+                   "no accessory named \"socks 3\""},
+        BrokenCase{"short accessory name", [](json& d) { Garments(d, "accessories")[2]["name"] = "ba"; },
+                   "garments.accessories[2] \"ba\"", "at least 3 characters"},
+        BrokenCase{"duplicate name", [](json& d) { Garments(d, "shoes")[4]["name"] = "heels"; },
+                   "garments.shoes[4] \"heels\"", "name used twice"},
+        BrokenCase{"pool id past the list", [](json& d) { d["pools"]["shoes"].push_back(9); }, "pools.shoes[9]",
+                   "9 is not a shoes id (0 to 8)"},
+        BrokenCase{"negative pool id", [](json& d) { d["pools"]["top"][0] = -1; }, "pools.top[0]", "not a top id"},
+        BrokenCase{"hair sequence id past the list", [](json& d) { d["hairSequence"][1] = 6; }, "hairSequence[1]", "not a hair id"},
+        BrokenCase{"empty hair sequence", [](json& d) { d["hairSequence"] = json::array(); }, "hairSequence", "at least one"},
+        BrokenCase{"empty pose sequence", [](json& d) { d["poseSequence"] = json::array(); }, "poseSequence", "at least one"},
+        BrokenCase{"no skins", [](json& d) { d["body"]["skins"] = json::array(); }, "body.skins", "at least one material"},
+        BrokenCase{"bad colour", [](json& d) { d["body"]["eyes"][0]["color"] = "blue"; }, "body.eyes[0].color", "#rrggbb"},
+        BrokenCase{"unknown shape", [](json& d) { Garments(d, "bottom")[1]["shape"] = "boots"; },
+                   "garments.bottom[1] \"wide trousers\".shape", "not a bottom shape"},
+        BrokenCase{"one underwear piece", [](json& d) { d["underwear"].erase(1); }, "underwear", "exactly two pieces"},
+        BrokenCase{"missing pools", [](json& d) { d.erase("pools"); }, "catalogue", "missing \"pools\""},
+        BrokenCase{"duplicate variant name",
+                   [](json& d) { Garments(d, "top")[0]["slots"][1]["variants"][0]["name"] = "tee fabric 1"; },
+                   "garments.top[0] \"tee\".slots[1].variants[0]", "used twice"},
+        BrokenCase{"text where an id goes", [](json& d) { d["pools"]["bottom"][0] = "three"; }, "pools.bottom[0]", "whole number"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST(GarmentCatalogueTest, AFileThatIsNotJsonIsRefused) {
+    TempDir dir;
+    const auto file = dir.path() / "catalogue.json";
+    std::ofstream(file) << "{ \"garments\": ";
+    try {
+        GarmentCatalogue::Load(file);
+        FAIL();
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.entry(), "file");
+        EXPECT_NE(e.reason().find("not valid JSON"), std::string::npos);
+    }
+}
+
+TEST(GarmentCatalogueTest, AMissingFileIsRefused) {
+    TempDir dir;
+    EXPECT_THROW(GarmentCatalogue::Load(dir.path() / "absent.json"), ContentError);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ContentError.h"
+#include "content/RunContent.h"
+#include "tests/support/TempDir.h"
+
+using hl::content::RunContent;
+using Json = nlohmann::json;
+
+namespace {
+
+Json ALevel() {
+    return {{"fashionDesginerZPos", 0},  {"isObstacleShuffle", false}, {"gateCount", 2},
+            {"gateMoneyMinValue", 10},   {"decreaseMoneyValueMin", 0}, {"decreaseMoneyValueMax", 10},
+            {"isRandom", false},         {"singleGateMaxCount", 0}};
+}
+
+Json SomeLevels() { return {{"allLevels", {ALevel()}}, {"allLevelsGeneral", {ALevel()}}}; }
+
+Json ATrack() {
+    return {{"gateGroups",
+             {{{"z", 10}, {"models", {{{"x", -0.9}}, {{"x", 0.9}}}}}, {{"z", 20}, {"models", {{{"x", -0.9}}, {{"x", 0.9}}}}},
+              {{"z", 30}, {"models", {{{"x", 0}}}}}}},
+            {"obstacles", {{{"position", {0, 0.5, 5}}, {"value", 30}, {"width", 1}}}},
+            {"obstacleSlots", {{0, 0.5, 5}, {0, 0.5, 15}}},
+            {"notes", {{{"position", {0, 0.6, 4}}, {"value", 20}}}},
+            {"hazards", {{{"position", {1, 0.5, 8}}}}},
+            {"end", {{"tag", "PART2"}, {"z", 40}}}};
+}
+
+class RunContentTest : public ::testing::Test {
+protected:
+    RunContent LoadWith(const Json& levels, const Json& track) {
+        std::ofstream(dir / "levels.json") << levels.dump();
+        std::ofstream(dir / "track.json") << track.dump();
+        return RunContent::Load(dir.path());
+    }
+    // The error message of loading, or "" when it loads.
+    std::string ErrorOf(const Json& levels, const Json& track) {
+        try {
+            LoadWith(levels, track);
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    hl::test::TempDir dir;
+};
+
+TEST_F(RunContentTest, TheGamesOwnContentHasThreeOpeningLevelsAGeneralCycleAndAFullTrack) {
+    const RunContent content = RunContent::Load(RunContent::DataDir());
+    EXPECT_EQ(content.levels.allLevels.size(), 3u);
+    EXPECT_GE(content.levels.allLevelsGeneral.size(), 8u);
+    const auto& track = content.track;
+    EXPECT_GE(track.gateGroups.size(), 8u);
+    for (const auto& group : track.gateGroups) EXPECT_EQ(group.modelsX.size(), 2u);
+    EXPECT_EQ(track.obstacles.size(), track.gateGroups.size());
+    EXPECT_GE(track.obstacleSlots.size(), track.obstacles.size());
+    EXPECT_FALSE(track.notes.empty());
+    EXPECT_FALSE(track.hazards.empty());
+    EXPECT_GT(track.endZ, track.gateGroups.back().z);
+}
+
+TEST_F(RunContentTest, TheLevelsGrowHarderOverTheGeneralCycle) {
+    const auto& all = RunContent::Load(RunContent::DataDir()).levels;
+    const auto cheapest = [](const Level& l) { return l.gateMoneyMinValue + l.decreaseMoneyValueMin; };
+    EXPECT_LT(all.allLevels.front().gateCount, all.allLevelsGeneral.back().gateCount);
+    EXPECT_LT(cheapest(all.allLevels.front()), cheapest(all.allLevelsGeneral.back()));
+    bool anyShuffle = false, anySingle = false;
+    for (const Level& l : all.allLevelsGeneral) {
+        anyShuffle |= l.isObstacleShuffle;
+        anySingle |= l.isRandom && l.singleGateMaxCount > 0;
+    }
+    EXPECT_TRUE(anyShuffle);
+    EXPECT_TRUE(anySingle);
+}
+
+TEST_F(RunContentTest, AValidPairLoadsWithEveryField) {
+    const RunContent content = LoadWith(SomeLevels(), ATrack());
+    EXPECT_EQ(content.levels.allLevels[0].gateCount, 2);
+    EXPECT_EQ(content.levels.allLevels[0].decreaseMoneyValueMax, 10);
+    ASSERT_EQ(content.track.gateGroups.size(), 3u);
+    EXPECT_EQ(content.track.gateGroups[2].modelsX, std::vector<float>{0.0f});
+    EXPECT_EQ(content.track.obstacleSlots[1], glm::vec3(0, 0.5f, 15));
+    EXPECT_EQ(content.track.notes[0].value, 20);
+    EXPECT_FALSE(content.track.hazards[0].value.has_value());  // the hazard keeps its own default
+    EXPECT_FLOAT_EQ(content.track.endZ, 40.0f);
+}
+
+TEST_F(RunContentTest, BrokenContentIsRefusedNamingFileEntryAndReason) {
+    struct Case {
+        const char* what;
+        std::function<void(Json& levels, Json& track)> breakIt;
+        const char* message;  // expected after the directory
+    };
+    const Case cases[] = {
+        {"missing field", [](Json& l, Json&) { l["allLevels"][0].erase("gateCount"); },
+         "levels.json: allLevels[0].gateCount: is missing"},
+        {"wrong type", [](Json& l, Json&) { l["allLevelsGeneral"][0]["isRandom"] = 1; },
+         "levels.json: allLevelsGeneral[0].isRandom: must be true or false"},
+        {"empty list", [](Json& l, Json&) { l["allLevelsGeneral"] = Json::array(); },
+         "levels.json: allLevelsGeneral: must hold at least 1 entries"},
+        {"no gates", [](Json& l, Json&) { l["allLevels"][0]["gateCount"] = 0; },
+         "levels.json: allLevels[0].gateCount: must be at least 1"},
+        {"reversed price range", [](Json& l, Json&) { l["allLevels"][0]["decreaseMoneyValueMin"] = 20; },
+         "levels.json: allLevels[0].decreaseMoneyValueMax: must not be below decreaseMoneyValueMin"},
+        {"negative single count", [](Json& l, Json&) { l["allLevels"][0]["singleGateMaxCount"] = -1; },
+         "levels.json: allLevels[0].singleGateMaxCount: must not be below 0"},
+        {"too few obstacles", [](Json& l, Json&) { l["allLevels"][0]["gateCount"] = 1; },
+         "levels.json: allLevels[0]: hides 2 gate groups but the track has only 1 obstacles"},
+        {"too few slots",
+         [](Json& l, Json& t) {
+             l["allLevels"][0]["isObstacleShuffle"] = true;
+             t["obstacleSlots"] = Json::array();
+         },
+         "levels.json: allLevels[0]: shuffles 1 obstacles over only 0 obstacle slots"},
+        {"three models", [](Json&, Json& t) { t["gateGroups"][1]["models"].push_back({{"x", 0}}); },
+         "track.json: gateGroups[1].models: a gate holds one or two models"},
+        {"gates out of order", [](Json&, Json& t) { t["gateGroups"][2]["z"] = 15; },
+         "track.json: gateGroups[2].z: gate groups must stand in order of increasing z"},
+        {"bad position", [](Json&, Json& t) { t["notes"][0]["position"] = {1, 2}; },
+         "track.json: notes[0].position: must be [x, y, z]"},
+        {"bad slot", [](Json&, Json& t) { t["obstacleSlots"][1] = "here"; },
+         "track.json: obstacleSlots[1].position: must be [x, y, z]"},
+        {"wrong end tag", [](Json&, Json& t) { t["end"]["tag"] = "END"; },
+         "track.json: end.tag: must be \"PART2\""},
+        {"end before the gates", [](Json&, Json& t) { t["end"]["z"] = 25; },
+         "track.json: end.z: must lie beyond the last gate group"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json levels = SomeLevels();
+        Json track = ATrack();
+        c.breakIt(levels, track);
+        EXPECT_EQ(ErrorOf(levels, track), (dir.path() / c.message).string());
+    }
+}
+
+TEST_F(RunContentTest, AnUnreadableOrMalformedFileIsNamed) {
+    EXPECT_EQ(ErrorOf(SomeLevels(), ATrack()), "");
+    std::filesystem::remove(dir / "track.json");
+    EXPECT_THROW(RunContent::Load(dir.path()), ContentError);
+    std::ofstream(dir / "levels.json") << "{ not json";
+    try {
+        RunContent::Load(dir.path());
+        FAIL() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind((dir / "levels.json").string() + ": file: is not valid JSON", 0), 0u) << e.what();
+    }
+}
+
+}  // namespace
