@@ -7,6 +7,7 @@
 #include "app/HeadlessLoop.h"
 #include "app/PrefsCommand.h"
 #include "app/Snapshot.h"
+#include "content/ContentCheck.h"
 #include "content/ContentError.h"
 #include "content/Scenes.h"
 #include "engine/runtime/LocalClock.h"
@@ -54,12 +55,13 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
         err << "hemline: " << e.what() << "\n";
         return kExitFailed;
     } catch (const ContentError& e) {
-        err << "hemline: " << e.what() << "\n";
+        err << "hemline: bad content: " << e.what() << "\n";
         return kExitFailed;
     }
 }
 
 void Launcher::StartGame(const Options& options) {
+    content::CheckContent();  // the game does not start on broken content
     LaunchOptions::Reset();
     LaunchOptions::SetAdsMode(options.ads);
     for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);

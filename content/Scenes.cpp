@@ -1,19 +1,16 @@
 #include "content/Scenes.h"
 
-#include "content/GarmentCatalogue.h"
-#include "content/RunContent.h"
+#include "content/ModelSnapshot.h"
 #include "engine/runtime/World.h"
 
 namespace hl::content {
 
 void RegisterScenes() {
-    // Broken content stops the game here, before the first scene, naming what is wrong.
-    GarmentCatalogue::Default();
-    RunContent::Get();
     World& world = World::Get();
     world.RegisterScene(kBootScene, BuildBootScene);
     world.RegisterScene(kRunScene, [] { BuildRunScene(); });
     world.RegisterScene(kDressingScene, BuildDressingScene);
+    RegisterModelSnapshot();
 }
 
 }  // namespace hl::content

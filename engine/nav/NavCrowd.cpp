@@ -29,6 +29,7 @@ constexpr float kGridDrop = 0.99f;         // cell heights the voxel grid starts
 constexpr float kMovedByHand = 1e-4f;      // world units the object may differ from where the agent put it
 constexpr float kHeldDrift = 1e-4f;        // crowd push on a standing member that is undone
 constexpr float kTurnMinSpeed = 0.1f;      // slower motion does not turn the object
+constexpr float kMaxHandSpeed = 20.0f;     // units per second; a jump by hand counts as no faster
 const glm::vec3 kPlaceHalfExtents(3.0f, 4.0f, 3.0f);
 const glm::vec3 kDestinationHalfExtents(25.0f, 10.0f, 25.0f);
 
@@ -347,6 +348,7 @@ bool NavCrowd::Place(NavMeshAgent& agent) {
     agent.crowdGeneration_ = generation_;
     agent.placedAt_ = position;
     agent.foot_ = foot;
+    agent.handVelocity_ = glm::vec3(0.0f);
     return true;
 }
 
@@ -385,6 +387,7 @@ void NavCrowd::Halt(NavMeshAgent& agent) {
     dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
     ag->desiredSpeed = 0.0f;
     agent.foot_ = glm::make_vec3(ag->npos);
+    agent.handVelocity_ = glm::vec3(0.0f);
 }
 
 void NavCrowd::Walk(NavMeshAgent& agent) {
@@ -394,7 +397,8 @@ void NavCrowd::Walk(NavMeshAgent& agent) {
 }
 
 glm::vec3 NavCrowd::Velocity(const NavMeshAgent& agent) const {
-    if (!IsPlaced(agent) || !Walking(agent)) return glm::vec3(0.0f);
+    if (!IsPlaced(agent)) return glm::vec3(0.0f);
+    if (!Walking(agent)) return agent.handVelocity_;
     return glm::make_vec3(detour_->crowd->getAgent(agent.crowdIndex_)->vel);
 }
 
@@ -429,17 +433,29 @@ void NavCrowd::PinObstacle(NavMeshObstacle& obstacle) {
     MoveMember(obstacle.crowdIndex_, obstacle.transform().TransformPoint(obstacle.center));
 }
 
-void NavCrowd::StepAgentBefore(NavMeshAgent& agent) {
+void NavCrowd::StepAgentBefore(NavMeshAgent& agent, float dt) {
     if (!IsPlaced(agent) && !Place(agent)) return;
     const dtCrowdAgentParams params = AgentParams(agent);
     detour_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
     const glm::vec3 position = agent.transform().position();
-    if (glm::distance(position, agent.placedAt_) > kMovedByHand) {
+    const glm::vec3 handMotion = position - agent.placedAt_;
+    if (glm::length(handMotion) > kMovedByHand) {
         Warp(agent, position);
-        return;
+    } else if (!Walking(agent)) {
+        const glm::vec3 now = glm::make_vec3(detour_->crowd->getAgent(agent.crowdIndex_)->npos);
+        if (glm::distance(now, agent.foot_) > kHeldDrift) MoveMember(agent.crowdIndex_, agent.foot_);
     }
-    const glm::vec3 now = glm::make_vec3(detour_->crowd->getAgent(agent.crowdIndex_)->npos);
-    if (!Walking(agent) && glm::distance(now, agent.foot_) > kHeldDrift) MoveMember(agent.crowdIndex_, agent.foot_);
+    if (!Walking(agent)) ReportHandMotion(agent, handMotion, dt);
+}
+
+// A standing agent moved by hand (a runner carried by her own motion) tells the crowd how it
+// moves, so others steer by where it is going rather than treat it as a wall.
+void NavCrowd::ReportHandMotion(NavMeshAgent& agent, const glm::vec3& motion, float dt) {
+    glm::vec3 v(0.0f);
+    if (dt > 0.0f) v = glm::vec3(motion.x, 0.0f, motion.z) / dt;
+    if (glm::length(v) > kMaxHandSpeed) v *= kMaxHandSpeed / glm::length(v);
+    agent.handVelocity_ = v;
+    dtVcopy(detour_->crowd->getEditableAgent(agent.crowdIndex_)->vel, &v.x);
 }
 
 void NavCrowd::StepAgentAfter(NavMeshAgent& agent, float dt) {
@@ -457,7 +473,7 @@ void NavCrowd::Step() {
     if (!detour_) return;
     const float dt = Time::deltaTime();
     obstacles_.ForEachLive([this](NavMeshObstacle& o) { PinObstacle(o); });
-    agents_.ForEachLive([this](NavMeshAgent& a) { StepAgentBefore(a); });
+    agents_.ForEachLive([this, dt](NavMeshAgent& a) { StepAgentBefore(a, dt); });
     if (!(dt > 0.0f)) return;  // time scale 0: everything holds
     detour_->crowd->update(dt, nullptr);
     agents_.ForEachLive([this, dt](NavMeshAgent& a) { StepAgentAfter(a, dt); });

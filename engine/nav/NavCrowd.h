@@ -51,8 +51,9 @@ private:
     void Install();
     void ForgetSceneOfAnotherLoad();
     void Step();
-    void StepAgentBefore(NavMeshAgent& agent);
+    void StepAgentBefore(NavMeshAgent& agent, float dt);
     void StepAgentAfter(NavMeshAgent& agent, float dt);
+    void ReportHandMotion(NavMeshAgent& agent, const glm::vec3& motion, float dt);
     void PinObstacle(NavMeshObstacle& obstacle);
     bool Nearest(const glm::vec3& point, const glm::vec3& halfExtents, uint64_t& poly, glm::vec3& onMesh) const;
     bool MoveMember(int index, const glm::vec3& foot);

@@ -8,15 +8,15 @@
 namespace hl {
 
 // Walks its object over the navmesh toward a destination, steering around other
-// agents and obstacles (Detour crowd). The object's position is the agent's foot
-// point on the navmesh raised by `baseOffset`; while the agent walks it also turns
-// the object about the vertical axis toward its motion.
+// agents and obstacles (Detour crowd). While it walks, the agent puts its object at
+// its foot point on the navmesh raised by `baseOffset` and turns the object about
+// the vertical axis toward its motion.
 //
 // Rules:
 // - Moving the object yourself (directly or by a tween) warps the agent to the new
 //   place; it keeps its destination and velocity and walks on from there.
 // - While it has no destination or is stopped, the agent never moves its object;
-//   others steer around it.
+//   others steer around it, by the motion it is given by hand.
 // - Calls on an agent that is switched off (component disabled, object inactive or
 //   destroyed) do nothing: SetDestination and Warp return false, SetStopped and
 //   ResetPath leave it as it is. Switching it on again places it where its object
@@ -51,7 +51,7 @@ public:
     bool hasPath() const { return hasDestination_; }
     const glm::vec3& destination() const { return destination_; }  // on the navmesh; meaningful while hasPath()
     bool isOnNavMesh() const;
-    glm::vec3 velocity() const;         // current world velocity, units per second (zero when off)
+    glm::vec3 velocity() const;         // world velocity, units per second: its walk, or how it was moved by hand; zero when off
     float remainingDistance() const;    // straight-line ground distance to the destination; 0 without one
 
     void OnEnable() override;
@@ -67,6 +67,7 @@ private:
     unsigned crowdGeneration_ = 0;  // the bake the slot belongs to
     glm::vec3 placedAt_{0.0f};      // object position the agent last wrote or was placed at
     glm::vec3 foot_{0.0f};          // its point on the navmesh, where it is held while it does not walk
+    glm::vec3 handVelocity_{0.0f};  // how it was moved by hand in the last frame, while it does not walk
 };
 
 }  // namespace hl

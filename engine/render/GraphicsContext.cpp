@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/render/DriverPin.h"
+
 namespace hl {
 namespace {
 
@@ -52,6 +54,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options,
                     std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
                     "); install the Mesa GLES drivers (libgles2, libegl-mesa0)");
     SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
+    KeepGlDriverLoaded();
     return ctx;
 }
 

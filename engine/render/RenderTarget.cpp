@@ -57,7 +57,8 @@ void RenderTarget::DestroyGpuObjects() {
 }
 
 std::vector<RenderTargetPool::Entry>& RenderTargetPool::entries() {
-    static std::vector<Entry> list;
+    // Never freed: a surface destroyed at exit still releases its targets through here.
+    static auto& list = *new std::vector<Entry>;
     return list;
 }
 

@@ -297,14 +297,16 @@ void Renderer::RenderFrame(uint32_t screenFramebuffer, int width, int height) {
     screenWidth_ = std::max(1, width);
     screenHeight_ = std::max(1, height);
 
-    BindTarget(nullptr);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     std::vector<Camera*> cameras;
     for (Camera* c : World::Get().FindObjectsOfType<Camera>())
         if (c->isActiveAndEnabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // A first camera that clears covers the whole screen (or its image is copied over it); else start from black.
+    const bool covered = !cameras.empty() && cameras.front()->clearFlags == Camera::ClearFlags::SolidColor &&
+                         cameras.front()->targetTexture == nullptr;
+    BindTarget(nullptr);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* c : cameras) RenderCamera(*c);
 
     BindTarget(nullptr);

@@ -18,8 +18,9 @@ struct AdError {
 
 // The advertising mediation layer over the house network: started once with the
 // application key, it answers whether ads are ready, shows them and reports what
-// happened. Every event and result arrives on the main thread, during a frame
-// (a World system ticks it before the Updates), never inside the call that asked.
+// happened. Everything arrives on the main thread: the network's opened events from
+// inside the show call, every other event and result during a later frame (a World
+// system ticks the layer before the Updates), never inside the call that asked.
 // Process-wide; World::Reset puts it back to a fresh, unstarted layer.
 class AdMediation {
 public:
@@ -47,10 +48,10 @@ public:
 
     Event onInitialized;                  // once per run, after Init
     Event onInterstitialDismissed;        // an interstitial was closed
-    EventOf<AdError> onInterstitialFailed;
+    EventOf<AdError> onInterstitialFailed;  // a show asked for while none was ready
     Event onRewardedVideoClosed;          // a rewarded video was closed; its result follows at once
 
-    HouseAdNetwork& network() { return HouseAdNetwork::Get(); }
+    HouseAdNetwork& network() { return HouseAdNetwork::Get(); }  // the network beneath, for its own events
 
     void Update();  // once per frame (a World system): the network first, then this layer's queued events
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <string_view>
 
 #include "engine/runtime/Event.h"
 #include "engine/runtime/EventOf.h"
@@ -64,10 +63,10 @@ public:
 
     void Update();  // once per frame, main thread: ends the ad whose time has come
 
-    Event onInterstitialOpened;
-    Event onInterstitialClosed;
-    Event onRewardedVideoOpened;
-    Event onRewardedVideoClosed;
+    Event onInterstitialOpened;   // from inside Show
+    Event onInterstitialClosed;   // by the close control, or by itself when auto-closing
+    Event onRewardedVideoOpened;  // from inside Show
+    Event onRewardedVideoClosed;  // by the close control or at its end
     EventOf<ImpressionData> onImpressionSuccess;   // once per opened ad, right after its opened event
     EventOf<RewardedResult> onRewardedVideoEnded;  // once per shown video, right after its closed event
 

@@ -47,3 +47,32 @@ TEST_F(RunEnvironmentTest, TrackRunsUpTheScreenUnderTheSky) {
 
 }  // namespace
 }  // namespace hl::content
+
+#include "content/StageRooms.h"
+
+namespace hl::content {
+namespace {
+
+TEST_F(RunEnvironmentTest, StageRoomsFillTheViewOfTheirCameras) {
+    struct Room {
+        GameObject& (*build)();
+        glm::vec3 eye, target;
+    } rooms[] = {{BuildDressingRoom, {0, 2.5f, -6}, {0, 1.2f, 3}}, {BuildRunway, {0, 4, -4}, {0, 0.4f, 14}}};
+    for (const Room& room : rooms) {
+        World::Get().Reset();
+        room.build();
+        GameObject& camGo = GameObject::Create("Main Camera");
+        camGo.transform().SetPosition(room.eye);
+        camGo.transform().LookAt(room.target);
+        auto& cam = camGo.AddComponent<Camera>();
+        cam.backgroundColor = glm::vec4(0, 0, 0, 1);
+        Render();
+        int background = 0;
+        for (int y = 0; y < kHeight; y += 4)
+            for (int x = 0; x < kWidth; x += 4) background += test::Near(Pixel(x, y), {0, 0, 0}, 2) ? 1 : 0;
+        EXPECT_LT(background, (kWidth / 4) * (kHeight / 4) / 10) << "mostly empty view of room " << (&room - rooms);
+    }
+}
+
+}  // namespace
+}  // namespace hl::content

@@ -159,6 +159,28 @@ TEST_F(NavMeshAgentTest, StandingAgentStaysWhereItIsPutAndIsNotPushed) {
     EXPECT_LT(Ground(Pos(walker), {2, 0, 8}), 0.3f);
 }
 
+TEST_F(NavMeshAgentTest, FollowerTrailsARunnerMovedByHandAtHerPace) {
+    NavMeshAgent& runner = Agent("runner", {0, 0, 0});
+    NavMeshAgent& follower = Agent("follower", {2, 0, -3});
+    follower.speed = 4.0f;
+    float closest = 100.0f;
+    float gapAtFiveSeconds = 0.0f;
+    for (int i = 0; i < Seconds(7); ++i) {
+        runner.transform().Translate({0, 0, 2.8f * kFrame});  // her own forward motion
+        follower.SetDestination(Pos(runner));                 // set anew every frame, as followers do
+        Frames(1);
+        closest = std::min(closest, Ground(Pos(runner), Pos(follower)));
+        if (i == Seconds(5)) gapAtFiveSeconds = Ground(Pos(runner), Pos(follower));
+    }
+    const float gap = Ground(Pos(runner), Pos(follower));
+    EXPECT_NEAR(Pos(runner).x, 0.0f, 1e-6f);  // never pushed aside by her follower
+    EXPECT_NEAR(glm::length(runner.velocity()), 2.8f, 0.01f);
+    EXPECT_LT(Pos(follower).z, Pos(runner).z);
+    EXPECT_GT(closest, 0.8f);
+    EXPECT_LT(gap, 5.0f);
+    EXPECT_NEAR(gap, gapAtFiveSeconds, 0.2f);  // keeps her pace instead of falling behind
+}
+
 TEST_F(NavMeshAgentTest, WarpPutsTheObjectOnTheNavmeshAndKeepsTheDestination) {
     NavMeshAgent& a = Agent("a", {0, 0, 0});
     a.baseOffset = 0.05f;

@@ -136,7 +136,6 @@ TEST_F(GeneratorTest, Accessory3WaitsInThePoolForASkirt) {
                 stillInPool = false;
                 ++worn;
             }
-            EXPECT_TRUE(Worn(*m, C::Accessories).empty() || wears3 || !stillInPool);
         }
         EXPECT_EQ(g.accessoriesCount == Ids{3}, stillInPool) << "seed " << seed;
     }

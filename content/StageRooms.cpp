@@ -1,0 +1,95 @@
+#include "content/StageRooms.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/runtime/Transform.h"
+
+namespace hl::content {
+namespace {
+
+const glm::vec4 kFloorWood{0.86f, 0.7f, 0.55f, 1.0f};
+const glm::vec4 kWallPink{0.98f, 0.8f, 0.86f, 1.0f};
+const glm::vec4 kMirror{0.75f, 0.88f, 0.95f, 1.0f};
+const glm::vec4 kBulb{1.0f, 0.97f, 0.8f, 1.0f};
+const glm::vec4 kRackMetal{0.75f, 0.75f, 0.8f, 1.0f};
+const glm::vec4 kClothColours[] = {{0.95f, 0.35f, 0.5f, 1}, {0.35f, 0.6f, 0.95f, 1}, {1.0f, 0.8f, 0.3f, 1},
+                                   {0.55f, 0.85f, 0.5f, 1}};
+const glm::vec4 kStageBlack{0.16f, 0.14f, 0.2f, 1.0f};
+const glm::vec4 kCatwalkWhite{0.96f, 0.95f, 0.98f, 1.0f};
+const glm::vec4 kSeatRed{0.8f, 0.2f, 0.3f, 1.0f};
+const glm::vec4 kJuryTable{0.95f, 0.8f, 0.35f, 1.0f};
+const glm::vec4 kSpot{1.0f, 1.0f, 0.9f, 1.0f};
+const glm::vec4 kCurtain{0.45f, 0.2f, 0.55f, 1.0f};
+
+void Place(GameObject& parent, const char* name, const Primitives& shape, std::vector<MaterialPtr> materials,
+           const glm::vec3& at = glm::vec3(0)) {
+    GameObject& go = GameObject::Create(name, &parent.transform());
+    go.transform().SetPosition(at);
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.mesh = shape.BuildShared();
+    r.SetSharedMaterials(std::move(materials));
+}
+
+Primitives Rack() {
+    Primitives b;
+    b.Slot(0).AddCylinder(glm::vec3(-0.8f, 0.8f, 0), 0.03f, 0.03f, 1.6f, 6);
+    b.AddCylinder(glm::vec3(0.8f, 0.8f, 0), 0.03f, 0.03f, 1.6f, 6);
+    b.SetPlacement(glm::vec3(0, 1.6f, 0), Transform::QuatFromEuler({0, 0, 90}));
+    b.AddCylinder(glm::vec3(0), 0.03f, 0.03f, 1.7f, 6);
+    b.ResetPlacement();
+    for (int i = 0; i < 4; ++i) b.Slot(1 + i).AddBox(glm::vec3(-0.6f + 0.4f * i, 1.15f, 0), glm::vec3(0.3f, 0.8f, 0.35f));
+    return b;
+}
+
+}  // namespace
+
+GameObject& BuildDressingRoom() {
+    RenderSettings::Reset();
+    GameObject& root = GameObject::Create("DressingRoom");
+    Place(root, "Floor", Primitives().AddBox(glm::vec3(0, -0.1f, -2), glm::vec3(18, 0.2f, 16)),
+          {MakeMaterial("floor", kFloorWood)});
+    Place(root, "BackWall", Primitives().AddBox(glm::vec3(0, 4, 4.1f), glm::vec3(18, 8, 0.2f)),
+          {MakeMaterial("wall", kWallPink)});
+    Primitives mirrors;
+    for (int i = 0; i < 3; ++i) {
+        const float x = -4.0f + 4.0f * i;
+        mirrors.Slot(0).AddRoundedSlab(glm::vec3(x, 2.4f, 3.95f), glm::vec3(1.6f, 2.2f, 0.05f), 0.3f, 3);
+        for (int k = 0; k < 4; ++k) mirrors.Slot(1).AddSphere(glm::vec3(x - 0.9f, 1.6f + 0.5f * k, 3.9f), glm::vec3(0.08f), 3, 6);
+    }
+    Place(root, "Mirrors", mirrors, {MakeMaterial("mirror", kMirror), MakeMaterial("bulb", kBulb, false)});
+    std::vector<MaterialPtr> rackLook{MakeMaterial("rack", kRackMetal)};
+    for (const glm::vec4& c : kClothColours) rackLook.push_back(MakeMaterial("cloth", c));
+    Place(root, "RackLeft", Rack(), rackLook, glm::vec3(-5.5f, 0, 2));
+    Place(root, "RackRight", Rack(), rackLook, glm::vec3(5.5f, 0, 2));
+    return root;
+}
+
+GameObject& BuildRunway() {
+    RenderSettings::Reset();
+    GameObject& root = GameObject::Create("Runway");
+    Place(root, "Hall", Primitives().AddBox(glm::vec3(0, -0.1f, 12), glm::vec3(30, 0.2f, 40)),
+          {MakeMaterial("hall floor", kStageBlack)});
+    Primitives curtains;
+    curtains.AddBox(glm::vec3(0, 8, 32), glm::vec3(30, 16, 0.4f));
+    curtains.AddBox(glm::vec3(-15, 8, 12), glm::vec3(0.4f, 16, 40));
+    curtains.AddBox(glm::vec3(15, 8, 12), glm::vec3(0.4f, 16, 40));
+    Place(root, "Curtains", curtains, {MakeMaterial("curtain", kCurtain)});
+    Primitives catwalk;
+    catwalk.Slot(0).AddBox(glm::vec3(0, 0.2f, 12), glm::vec3(2.4f, 0.4f, 24));
+    catwalk.Slot(1).AddBox(glm::vec3(-1.25f, 0.41f, 12), glm::vec3(0.08f, 0.02f, 24));
+    catwalk.AddBox(glm::vec3(1.25f, 0.41f, 12), glm::vec3(0.08f, 0.02f, 24));
+    Place(root, "Catwalk", catwalk, {MakeMaterial("catwalk", kCatwalkWhite), MakeMaterial("catwalk lights", kSpot, false)});
+    Primitives seats;
+    for (int side = -1; side <= 1; side += 2)
+        for (int row = 0; row < 2; ++row)
+            for (float z = 2.0f; z < 23.0f; z += 2.5f)
+                seats.AddRoundedSlab(glm::vec3(side * (3.0f + row * 1.2f), 0.3f + row * 0.3f, z), glm::vec3(0.8f, 0.6f, 2.0f),
+                                     0.15f, 2);
+    Place(root, "Audience", seats, {MakeMaterial("seats", kSeatRed)});
+    Place(root, "JuryTable", Primitives().AddRoundedSlab(glm::vec3(0, 0.5f, 27.5f), glm::vec3(7, 1.0f, 1.2f), 0.2f, 2),
+          {MakeMaterial("jury table", kJuryTable)});
+    return root;
+}
+
+}  // namespace hl::content
