@@ -29,7 +29,8 @@ protected:
 TEST_F(RunSceneShotTest, TheRunStageShowsItsTrackUnderTheSky) {
     surface()->Resize(270, 480);
     World::Get().LoadScene(kBootScene);
-    for (int i = 0; i < 3; ++i) World::Get().Step(1.0f / 60.0f);
+    constexpr int kFramesForTheCoverToSlideAway = 90;  // the cover leaves over 1 s
+    for (int i = 0; i < kFramesForTheCoverToSlideAway; ++i) World::Get().Step(1.0f / 60.0f);
     ASSERT_EQ(World::Get().activeScene(), kRunScene);
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
