@@ -9,6 +9,7 @@
 #include "app/HeadlessLoop.h"
 #include "app/PrefsCommand.h"
 #include "app/Snapshot.h"
+#include "app/WindowLoop.h"
 #include "content/ContentCheck.h"
 #include "content/ContentError.h"
 #include "content/Scenes.h"
@@ -17,8 +18,10 @@
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
+#include "engine/services/HouseAdCard.h"
 #include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
+#include "engine/services/ReviewCard.h"
 #include "engine/services/SocialAppEvents.h"
 
 namespace hl::app {
@@ -89,9 +92,14 @@ void Launcher::StopGame() {
     Prefs::Close();
 }
 
-int Launcher::RunWindow(const Options& /*options*/, std::ostream& err) {
-    err << "hemline: the window is not available in this build yet; use --headless\n";
-    return kExitUsage;
+// The phone services' cards (house ads, the review question) wait for the player's tap in a window.
+int Launcher::RunWindow(const Options& options, std::ostream& /*err*/) {
+    StartGame(options);
+    HouseAdCard::Create();
+    ReviewCard::Create();
+    const int rc = hl::RunWindow(WindowOptions{});
+    StopGame();
+    return rc == 0 ? kExitOk : kExitFailed;
 }
 
 int Launcher::RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {

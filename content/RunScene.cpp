@@ -58,6 +58,7 @@ void BuildRunScene(const RunContent& content) {
     runner.totalDolarUiParent = &ui.txtMoney->transform().parent()->gameObject();
     BuildRunCameras(runner, content.track.endZ);
     RegisterStageSnapshot();
+    RegisterTrackSnapshot();
 }
 
 void BuildRunScene() { BuildRunScene(RunContent::Get()); }

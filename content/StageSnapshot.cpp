@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/SnapshotSections.h"
+#include "engine/runtime/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -69,7 +70,24 @@ Json RegistrySection() {
     return {{"totalMoney", AnotherModelManager::totalMoney}, {"models", models}};
 }
 
+Json TrackSection() {
+    const AnotherModelManager* registry = AnotherModelManager::instance.get();
+    Json models = Json::array();
+    for (const AnotherModel* model : World::Get().FindObjectsOfType<AnotherModel>(true)) {
+        if (registry && model->transform().IsChildOf(registry->transform())) continue;
+        models.push_back({{"name", model->gameObject().name},
+                          {"value", model->value},
+                          {"shown", model->gameObject().activeInHierarchy()},
+                          {"isSingleGate", model->isSingleGate},
+                          {"x", model->transform().localPosition().x},
+                          {"forClothesId", model->forClothesId ? Ids(*model->forClothesId) : Json()}});
+    }
+    return {{"models", models}};
+}
+
 }  // namespace
+
+void RegisterTrackSnapshot() { SnapshotSections::Register("track", TrackSection); }
 
 void RegisterStageSnapshot() {
     SnapshotSections::Register("ui", UiSection);

@@ -7,5 +7,8 @@ namespace hl::content {
 // cover's anchored X) and "registry" (the run's cash and every hired model's
 // forClothesId lists). Stage builders call it; registering again replaces.
 void RegisterStageSnapshot();
+// Registers the snapshot's "track": every gate model of the run scene with her price,
+// whether she is shown or a single gate, her local X and her forClothesId lists.
+void RegisterTrackSnapshot();
 
 }  // namespace hl::content

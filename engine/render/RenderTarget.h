@@ -42,7 +42,8 @@ private:
 
 // The pool of temporary render targets: Get hands out a free target of the size
 // asked (making one only when none is free), Release gives it back. A target
-// nobody asked for in kIdleFramesBeforeEviction frames is freed.
+// nobody asked for in kIdleFramesBeforeEviction frames is freed. GPU objects belong
+// to the GL context current at their first use: the game has one context per process.
 class RenderTargetPool {
 public:
     static constexpr int kIdleFramesBeforeEviction = 120;

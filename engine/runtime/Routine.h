@@ -17,7 +17,11 @@ namespace hl {
 struct WaitForSeconds { float seconds; };           // game seconds; 0 resumes on the next frame
 struct WaitForSecondsRealtime { float seconds; };   // unscaled seconds
 struct NextFrame {};                                  // the next frame's routine phase
-struct WaitUntil { std::function<bool()> condition; };  // checked once per frame, from the next frame on
+// Checked once per frame, from the next frame on. With GCC 12 a condition that owns
+// something (a lambda capturing a shared_ptr) must be a named local moved into the wait:
+//   WaitUntil done{[op] { return op->isDone(); }};  co_await std::move(done);
+// a temporary in the co_await expression itself is destroyed twice.
+struct WaitUntil { std::function<bool()> condition; };
 
 class Routine {
 public:

@@ -150,8 +150,10 @@ void UIController::AndroidReview() { StartRoutine(AndroidReviewCor()); }
 hl::Routine UIController::AndroidReviewCor() {
     _reviewManager = std::make_unique<hl::ReviewManager>();
     const auto request = _reviewManager->RequestReviewFlow();
-    co_await hl::WaitUntil{[request] { return request->isDone(); }};
+    hl::WaitUntil requested{[request] { return request->isDone(); }};
+    co_await std::move(requested);
     if (request->hasError()) co_return;
     const auto launch = _reviewManager->LaunchReviewFlow(request->info());
-    co_await hl::WaitUntil{[launch] { return launch->isDone(); }};
+    hl::WaitUntil launched{[launch] { return launch->isDone(); }};
+    co_await std::move(launched);
 }

@@ -125,10 +125,13 @@ TEST_F(HemlineBinaryTest, FlagsOfLaterFeaturesAreRefusedByName) {
     }
 }
 
-TEST_F(HemlineBinaryTest, WithoutHeadlessItSaysTheWindowIsNotBuiltYet) {
-    const auto r = Run({});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(LineCount(r.err), 1u);
+// With no display server SDL falls back to its invisible driver; the game must not
+// "open" a window nobody can see, but say so and point to what works.
+TEST_F(HemlineBinaryTest, WithoutADisplayItSaysSoInOneLineAndPointsToHeadless) {
+    const auto r = RunHemline({"--data-dir", data.path().string()}, scratch, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("no display"));
     EXPECT_THAT(r.err, HasSubstr("--headless"));
 }
 

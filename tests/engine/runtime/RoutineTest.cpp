@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 
@@ -49,6 +51,15 @@ public:
     Routine Until(const bool* flag) {
         co_await WaitUntil{[flag] { return *flag; }};
         Note("until");
+    }
+    // Each wait owns what it reads, as a review request or an ad result would.
+    Routine UntilOwned(std::shared_ptr<bool> first, std::shared_ptr<bool> second) {
+        WaitUntil firstDone{[first] { return *first; }};
+        co_await std::move(firstDone);
+        Note("first");
+        WaitUntil secondDone{[second] { return *second; }};
+        co_await std::move(secondDone);
+        Note("second");
     }
     Routine Forever() {
         for (;;) {
@@ -172,6 +183,19 @@ TEST_F(RoutineTest, WaitUntilIsCheckedOncePerFrame) {
     flag = true;
     Steps(1);
     EXPECT_THAT(stepper->log, ElementsAre("3:until"));
+}
+
+TEST_F(RoutineTest, ConditionsThatOwnTheirStateSurviveSuccessiveWaits) {
+    auto first = std::make_shared<bool>(false);
+    auto second = std::make_shared<bool>(false);
+    stepper->StartRoutine(stepper->UntilOwned(first, second));
+    *first = true;
+    Steps(2);
+    *second = true;
+    Steps(1);
+    EXPECT_THAT(stepper->log, ElementsAre("1:first", "3:second"));
+    EXPECT_EQ(first.use_count(), 1);  // the finished routine let go of both
+    EXPECT_EQ(second.use_count(), 1);
 }
 
 TEST_F(RoutineTest, StopRoutineEndsOnlyThatRoutine) {

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/core/AnotherModelManager.h"
+#include "game/core/Clothes.h"
+#include "game/dressing/ClothesManager.h"
+#include "game/run/Part1Controller.h"
+#include "tests/support/RunStage.h"
+
+using hl::World;
+using hl::test::SmallTrack;
+
+namespace {
+
+// What a model wears: her recorded ids and the garments shown on her, per category.
+struct Outfit {
+    AnotherModel::ForClothesId ids;
+    std::vector<std::vector<int32_t>> shown;
+    bool operator==(const Outfit& o) const {
+        for (ClothesCategory c : kAllClothesCategories)
+            if (ids.Ids(c) != o.ids.Ids(c)) return false;
+        return shown == o.shown;
+    }
+};
+
+Outfit OutfitOf(const AnotherModel& m) {
+    Outfit out{*m.forClothesId, {}};
+    for (ClothesCategory c : kAllClothesCategories) {
+        std::vector<int32_t> ids;
+        const auto& list = m.forClothes.List(c);
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] && list[i]->gameObject().activeSelf()) ids.push_back(static_cast<int32_t>(i));
+        out.shown.push_back(ids);
+    }
+    return out;
+}
+
+class RunScenarioTest : public hl::test::RunStage {
+protected:
+    void LoadRun(const SmallTrack& track, int32_t startingMoney) {
+        GameManager::SessionStarted = true;
+        GameManager::SetStartingMoney(startingMoney);
+        Load(track);
+    }
+    size_t Hired() const { return AnotherModelManager::instance->activeAnotherModels.size(); }
+    bool Reached(float z) const { return Runner().transform().position().z >= z; }
+};
+
+TEST_F(RunScenarioTest, TwoHiredModelsReachTheDressingStageUnderTheRegistryInTheirOutfits) {
+    LoadRun(SmallTrack(10, 16).Gate(5, {0}).Gate(10, {0}), 100);
+    std::map<std::string, Outfit> outfits;
+    for (const char* name : {"Model 0.0", "Model 1.0"}) outfits[name] = OutfitOf(Model(name));
+    EXPECT_FALSE(outfits["Model 0.0"].ids.bottomIds.empty());  // dressed at set-up
+    TapToStart();
+    ASSERT_TRUE(RunUntil([&] { return Hired() == 2; }, 10.0f));
+    ASSERT_TRUE(RunUntil([&] { return Reached(15.5f); }, 5.0f));
+    EXPECT_FALSE(Session().leftAndRightFree);
+    Seconds(0.7f);  // the doors' view, then the cover slides in
+    EXPECT_TRUE(Runner().doorCvc->activeSelf());
+    EXPECT_LT(CoverX(), 0.0f);
+    Seconds(1.0f);
+    ASSERT_TRUE(RunUntil([] { return World::Get().activeScene() == hl::content::kDressingScene; }, 1.0f));
+    Frames(2);
+
+    const AnotherModelManager& registry = *AnotherModelManager::instance;
+    ASSERT_EQ(registry.activeAnotherModels.size(), 2u);
+    for (const hl::Ref<AnotherModel>& ref : registry.activeAnotherModels) {
+        ASSERT_TRUE(ref);
+        EXPECT_TRUE(ref->transform().IsChildOf(registry.transform()));
+        EXPECT_TRUE(outfits.at(ref->gameObject().name) == OutfitOf(*ref)) << ref->gameObject().name;
+    }
+    EXPECT_EQ(Ui().txtMoney->text, "80");  // the dressing stage shows the run's cash
+    EXPECT_FALSE(Part1Controller::instance);
+}
+
+TEST_F(RunScenarioTest, ARunEndingWithOneModelFailsWithThePanelAfterPointEightSeconds) {
+    LoadRun(SmallTrack(10, 12).Gate(5, {0}), 100);
+    TapToStart();
+    ASSERT_TRUE(RunUntil([&] { return !Session().leftAndRightFree; }, 10.0f));  // the end trigger
+    Seconds(0.6f);
+    EXPECT_EQ(Events("level_failed"), 0);  // 0.65 s of the doors' view first
+    Seconds(0.1f);
+    EXPECT_EQ(Events("level_failed"), 1);
+    Seconds(0.7f);
+    EXPECT_FALSE(Shown("FailedPanel"));
+    Seconds(0.15f);
+    EXPECT_TRUE(Shown("FailedPanel"));
+    EXPECT_TRUE(Session().move);  // she walks on; only steering is off
+    EXPECT_EQ(World::Get().activeScene(), hl::content::kRunScene);
+}
+
+TEST_F(RunScenarioTest, BothFailurePathsInOneRunOpenOnePanelAndSendOneEvent) {
+    // A gate past the end trigger: she fails the end with one model, walks on and meets it.
+    LoadRun(SmallTrack(10, 9).Gate(5, {0}).Gate(13, {0, 1.8f}), 100);
+    Price("Model 1.0", 500);
+    Price("Model 1.1", 500);
+    TapToStart();
+    ASSERT_TRUE(RunUntil([&] { return !Session().move; }, 10.0f));  // stopped at the last gate
+    Seconds(2.0f);
+    EXPECT_EQ(Events("level_failed"), 1);
+    EXPECT_EQ(haptics.Count(hl::HapticKind::Failure), 1);
+    EXPECT_TRUE(Shown("FailedPanel"));
+}
+
+TEST_F(RunScenarioTest, RetryReloadsTheLevelWithTheSameLayoutAndOutfits) {
+    GameManager::SetLevel(2);
+    SmallTrack track(0, 30);
+    track.Gate(5, {0, 1.8f}).Gate(12, {0, 1.8f}).Gate(19, {0, 1.8f});
+    track.level.isRandom = true;
+    track.level.decreaseMoneyValueMax = 400;
+    track.level.singleGateMaxCount = 1;
+    LoadRun(track, 0);
+    std::map<std::string, std::pair<int32_t, Outfit>> before;
+    for (AnotherModel* m : World::Get().FindObjectsOfType<AnotherModel>(true))
+        before[m->gameObject().name] = {m->value, OutfitOf(*m)};
+    const hl::Ref<ClothesManager> firstGenerator = ClothesManager::instance;
+
+    TapToStart();
+    ASSERT_TRUE(RunUntil([&] { return Shown("FailedPanel") && FailedPanelAlpha() > 0.5f; }, 15.0f));
+    ASSERT_TRUE(Click("retryButton"));
+    EXPECT_EQ(GameManager::Money(), 0);
+    EXPECT_TRUE(AnotherModelManager::instance->activeAnotherModels.empty());
+    EXPECT_FALSE(firstGenerator);  // destroyed, so the reloaded scene brings a fresh one
+    EXPECT_LT(CoverX(), 0.1f);     // the cover slides in
+    const int loads = World::Get().sceneLoadCount();
+    Seconds(0.95f);
+    EXPECT_EQ(World::Get().sceneLoadCount(), loads);
+    Seconds(0.1f);
+    ASSERT_EQ(World::Get().sceneLoadCount(), loads + 1);
+    Frames(2);
+
+    EXPECT_TRUE(ClothesManager::instance);
+    EXPECT_FALSE(Ui().notAgainFailed);
+    EXPECT_TRUE(Shown("tapToStart"));  // a later run: no intro
+    std::map<std::string, std::pair<int32_t, Outfit>> after;
+    for (AnotherModel* m : World::Get().FindObjectsOfType<AnotherModel>(true))
+        after[m->gameObject().name] = {m->value, OutfitOf(*m)};
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, state] : before) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(after.at(name).first, state.first);
+        EXPECT_TRUE(after.at(name).second == state.second);
+    }
+}
+
+TEST_F(RunScenarioTest, ATapAfterAFailureCannotReviveTheRunner) {
+    LoadRun(SmallTrack(100, 20).Gate(5, {0, 1.8f}), 100);
+    TapToStart();
+    EXPECT_FALSE(Shown("tapToStart"));  // the control hides itself
+    ASSERT_TRUE(RunUntil([&] { return !Session().move; }, 10.0f));
+    Ui().StartGame();
+    Frames(30);
+    EXPECT_FALSE(Session().move);
+    EXPECT_FALSE(Session().leftAndRightFree);
+}
+
+TEST_F(RunScenarioTest, TheGeneratorDressesOnlyTheModelsInPlay) {
+    GameManager::SetLevel(9);
+    SmallTrack track(10, 60);
+    for (int i = 0; i < 6; ++i) track.Gate(5.0f + 7.0f * i, {-0.9f, 0.9f});
+    track.level.gateCount = 4;
+    track.level.isRandom = true;
+    track.level.singleGateMaxCount = 3;
+    LoadRun(track, 0);
+    const auto& dressed = ClothesManager::instance->anotherModels;
+    size_t shown = 0;
+    for (AnotherModel* m : World::Get().FindObjectsOfType<AnotherModel>(true)) {
+        const bool inPlay = m->gameObject().activeInHierarchy();
+        shown += inPlay;
+        EXPECT_EQ(std::count(dressed.begin(), dressed.end(), hl::Ref<AnotherModel>(m)) == 1, inPlay) << m->gameObject().name;
+    }
+    EXPECT_EQ(dressed.size(), shown);
+    EXPECT_LE(shown, 8u);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/RunContent.h"
+#include "content/Scenes.h"
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Prefs.h"
+#include "engine/runtime/World.h"
+#include "engine/services/AnalyticsLog.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/LaunchOptions.h"
+#include "engine/services/RemoteConfig.h"
+#include "engine/services/ReviewManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/core/AnotherModel.h"
+#include "game/core/GameManager.h"
+#include "game/run/FashionDesigner.h"
+#include "game/ui/UIController.h"
+
+namespace hl::test {
+
+// A track for one test: gate groups of models at given local X, notes and hazards
+// on the runner's straight line, the end trigger; one level that prices every model
+// at `price` and starts the runner at z = 0.
+struct SmallTrack {
+    content::TrackLayout layout;
+    Level level{0.0f, false, 0, 0, 0, 0, false, 0};
+
+    explicit SmallTrack(int32_t price = 100, float endZ = 40.0f) {
+        level.gateMoneyMinValue = price;
+        layout.endZ = endZ;
+    }
+    SmallTrack& Gate(float z, std::vector<float> modelsX) {
+        layout.gateGroups.push_back({z, std::move(modelsX)});
+        level.gateCount = static_cast<int32_t>(layout.gateGroups.size());
+        return *this;
+    }
+    SmallTrack& Note(float z, int32_t value, float x = 0.0f) {
+        layout.notes.push_back({{x, 0.3f, z}, value});
+        return *this;
+    }
+    SmallTrack& Hazard(float z, std::optional<int32_t> value, float x = 0.0f) {
+        layout.hazards.push_back({{x, 0.0f, z}, value});
+        return *this;
+    }
+    content::RunContent Content() const {
+        content::RunContent c;
+        c.levels.allLevels = {level};
+        c.levels.allLevelsGeneral = {level};
+        c.track = layout;
+        return c;
+    }
+};
+
+// Plays the real run scene, built from a SmallTrack (or the game's content), in
+// process: boot first, then the run stage, stepped at 60 frames per second.
+class RunStage : public ::testing::Test {
+protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    void SetUp() override {
+        World::Get().Reset();
+        Input::Reset();
+        Prefs::OpenInMemory();
+        LaunchOptions::Reset();
+        RemoteConfig::Clear();
+        AnalyticsLog::Close();
+        haptics.Clear();
+    }
+    void TearDown() override {
+        World::Get().Reset();
+        Input::Reset();
+        LaunchOptions::Reset();
+        RemoteConfig::Clear();
+        AnalyticsLog::Close();
+    }
+
+    // Boots into the run stage on `content` and runs its first frame.
+    void Load(const content::RunContent& content) {
+        content_ = content;
+        content::RegisterScenes();
+        World::Get().RegisterScene(content::kRunScene, [this] { content::BuildRunScene(content_); });
+        World::Get().LoadScene(content::kBootScene);
+        Frames(3);  // the boot scene loads, starts and hands over; then the run stage's first frame
+    }
+    void Load(const SmallTrack& track) { Load(track.Content()); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            World::Get().Step(kDt);
+            Input::EndFrame();
+        }
+    }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kDt))); }
+    // Runs frames until `done` holds or `limit` seconds pass; false if it never held.
+    template <class F> bool RunUntil(F done, float limit = 30.0f) {
+        for (int i = 0; i < static_cast<int>(limit / kDt); ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+
+    // Presses and releases on the named control's centre, as a finger would.
+    bool Click(const std::string& name) {
+        const GameObject* control = World::Get().Find(name);
+        if (control == nullptr) return false;
+        const std::optional<glm::vec2> at = UiEventSystem::ScreenCenter(*control);
+        if (!at) return false;
+        Input::FeedDown(*at);
+        Frames(1);
+        Input::FeedUp();
+        Frames(1);
+        return true;
+    }
+    // The prompt shows on the next frame of a later run, after the intro on the first;
+    // it takes taps once the cover has slid off the screen.
+    void TapToStart() {
+        ASSERT_TRUE(RunUntil([this] { return Shown("tapToStart") && CoverX() >= UIController::kCoverRight; }, 10.0f));
+        ASSERT_TRUE(Click("tapToStart"));
+    }
+    float CoverX() const { return Ui().transition->anchoredPosition().x; }
+
+    FashionDesigner& Runner() const { return *FashionDesigner::instance; }
+    UIController& Ui() const { return *UIController::instance; }
+    GameManager& Session() const { return *GameManager::instance; }
+    int RunnerState() const { return Runner().fashionDesignerModel->GetInteger("State"); }
+    AnotherModel& Model(const std::string& name) const {
+        for (AnotherModel* m : World::Get().FindObjectsOfType<AnotherModel>(true))
+            if (m->gameObject().name == name) return *m;
+        ADD_FAILURE() << "no model " << name;
+        return *World::Get().FindObjectsOfType<AnotherModel>(true).front();
+    }
+    // Sets a gate model's price after the set-up and shows it on her tag.
+    void Price(const std::string& name, int32_t value) {
+        AnotherModel& m = Model(name);
+        m.value = value;
+        m.SetPrice();
+    }
+    int Events(std::string_view name) const {
+        int n = 0;
+        for (const auto& e : AnalyticsLog::Events()) n += e["event"] == name;
+        return n;
+    }
+    bool Shown(const std::string& name) const { return World::Get().Find(name) != nullptr; }
+    float FailedPanelAlpha() const { return Ui().failedPanel ? Ui().failedPanel->alpha : -1.0f; }
+
+    HapticRecorder haptics;
+    content::RunContent content_;
+};
+
+}  // namespace hl::test
