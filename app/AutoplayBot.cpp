@@ -24,6 +24,8 @@ constexpr const char* kTapToStart = "tapToStart";
 constexpr const char* kRetry = "retryButton";
 constexpr const char* kDone = "doneBtn";
 constexpr const char* kCollect = "collectButton";
+// The window's cards (an ad, the review question) wait for a tap; headless runs have none.
+constexpr const char* kCards[] = {"AdClose", "ReviewPanel"};
 
 // Steering: finger pixels per frame for each world unit she is off her aim, and at most.
 // The game turns a pixel a frame into about 0.2 units a second sideways.
@@ -63,9 +65,11 @@ bool AutoplayBot::BeforeFrame() {
     return outcome_ == Outcome::Playing;
 }
 
-void AutoplayBot::TimeRanOut() {
+void AutoplayBot::EndedEarly(std::string_view why) {
     if (outcome_ != Outcome::Playing) return;
-    Say(level_ > 0 ? "autoplay: time is up during level " + std::to_string(level_) : "autoplay: time is up");
+    std::string line = "autoplay: " + std::string(why);
+    if (level_ > 0) line += " during level " + std::to_string(level_);
+    Say(line);
 }
 
 std::string AutoplayBot::stuckMessage() const {
@@ -137,7 +141,18 @@ void AutoplayBot::OnRunwayScene(double now) {
     diamondsBefore_ = GameManager::Diamond();
 }
 
+bool AutoplayBot::DismissCard() {
+    for (const char* card : kCards) {
+        if (!BotFinger::CanPress(card)) continue;
+        finger_.Release();
+        finger_.Tap(card);  // a drag lifted just now lets the tap wait a frame
+        return true;
+    }
+    return false;
+}
+
 void AutoplayBot::Play(double now) {
+    if (DismissCard()) return;
     switch (stage_) {
         case Stage::Prompt:
             if (finger_.Tap(kTapToStart)) stage_ = Stage::Running;

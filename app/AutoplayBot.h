@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "app/BotFinger.h"
 #include "app/RunPilot.h"
@@ -35,8 +36,9 @@ public:
     // Call before every frame: reads what the last frame left, decides and feeds Input.
     // Returns false once the bot has finished; that frame should not run.
     bool BeforeFrame();
-    // The run's own bound ended it before the bot finished: says so on the output.
-    void TimeRanOut();
+    // The loop ended before the bot finished (`why`: its time bound, a closed window):
+    // says so on the output, once.
+    void EndedEarly(std::string_view why);
 
     Outcome outcome() const { return outcome_; }
     // What went wrong, for Outcome::Stuck.
@@ -52,6 +54,7 @@ private:
     void StartLevel(double now);
     void FinishLevel();
 
+    bool DismissCard();
     void Play(double now);
     void Run();
     void Steer();

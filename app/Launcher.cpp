@@ -4,6 +4,8 @@
 #include <optional>
 #include <ostream>
 
+#include <SDL2/SDL.h>
+
 #include "app/AppError.h"
 #include "app/AutoplayBot.h"
 #include "app/HeadlessLoop.h"
@@ -34,7 +36,25 @@ void RejectUnbuilt(const Options& options) {
     if (options.screenshotAt) refuse("--at");
     if (options.size) refuse("--size");
     if (options.renderScale) refuse("--render-scale");
-    if (options.autoplay && !options.headless) throw UsageError("--autoplay: plays headless only in this build; add --headless");
+}
+
+AutoplayBot::Settings AutoplaySettings(const Options& options) {
+    return {options.levels.value_or(1), AutoplayBot::kDefaultLevelSeconds};
+}
+
+// Reports how a bot run ended; the exit code.
+int AutoplayEnd(AutoplayBot& bot, const char* cutShort, std::ostream& err) {
+    if (bot.outcome() == AutoplayBot::Outcome::Playing) bot.EndedEarly(cutShort);
+    if (bot.outcome() != AutoplayBot::Outcome::Stuck) return kExitOk;
+    err << "hemline: " << bot.stuckMessage() << "\n";
+    return kExitFailed;
+}
+
+// Ends the window loop at its next look at the events, as the window's close button would.
+void CloseWindow() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
 }
 
 // The bot stops by itself; without a bound of the caller's it gets each level's time and a little over.
@@ -59,7 +79,7 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
     if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
     try {
         RejectUnbuilt(options);
-        return options.headless ? RunHeadless(options, out, err) : RunWindow(options, err);
+        return options.headless ? RunHeadless(options, out, err) : RunWindow(options, out, err);
     } catch (const UsageError& e) {
         err << "hemline: " << e.what() << "\n";
         return kExitUsage;
@@ -93,13 +113,22 @@ void Launcher::StopGame() {
 }
 
 // The phone services' cards (house ads, the review question) wait for the player's tap in a window.
-int Launcher::RunWindow(const Options& options, std::ostream& /*err*/) {
+int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     StartGame(options);
     HouseAdCard::Create();
     ReviewCard::Create();
-    const int rc = hl::RunWindow(WindowOptions{});
+    WindowOptions window;
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay) {
+        bot.emplace(AutoplaySettings(options), out);
+        window.beforeFrame = [&bot] {
+            if (!bot->BeforeFrame()) CloseWindow();
+        };
+    }
+    const int rc = hl::RunWindow(window);
     StopGame();
-    return rc == 0 ? kExitOk : kExitFailed;
+    if (rc != 0) return kExitFailed;
+    return bot ? AutoplayEnd(*bot, "the window was closed", err) : kExitOk;
 }
 
 int Launcher::RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
@@ -110,18 +139,13 @@ int Launcher::RunHeadless(const Options& options, std::ostream& out, std::ostrea
     HeadlessLoop loop(options.headlessFixedDt(), frames, std::move(script));
     std::optional<AutoplayBot> bot;
     if (options.autoplay) {
-        bot.emplace(AutoplayBot::Settings{options.levels.value_or(1), AutoplayBot::kDefaultLevelSeconds}, out);
+        bot.emplace(AutoplaySettings(options), out);
         loop.SetBeforeFrame([&bot] { return bot->BeforeFrame(); });
     }
     loop.Run();
-    if (bot && bot->outcome() == AutoplayBot::Outcome::Playing) bot->TimeRanOut();
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
-    if (bot && bot->outcome() == AutoplayBot::Outcome::Stuck) {
-        err << "hemline: " << bot->stuckMessage() << "\n";
-        return kExitFailed;
-    }
-    return kExitOk;
+    return bot ? AutoplayEnd(*bot, "time is up", err) : kExitOk;
 }
 
 }  // namespace hl::app

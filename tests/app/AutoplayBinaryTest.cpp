@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -97,10 +101,30 @@ TEST_F(AutoplayBinaryTest, TheCallersBoundEndsThePlayWithALineSayingSo) {
     EXPECT_EQ(r.out, "autoplay: time is up during level 1\n");
 }
 
-TEST_F(AutoplayBinaryTest, AutoplayNeedsTheHeadlessLoopAndNoScript) {
+// The same bot in a real window (under a virtual display): it closes the window when it is done.
+TEST_F(AutoplayBinaryTest, InAWindowTheBotPlaysAndClosesTheWindowWhenDone) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "xvfb-run is missing: apt-get install xvfb";
+    test::TempDir data;
+    const auto out = scratch / "out.txt";
+    const auto err = scratch / "err.txt";
+    const std::string command = "xvfb-run -a -s '-screen 0 1024x1280x24' env SDL_VIDEODRIVER=x11 '" +
+                                std::string(HEMLINE_BINARY) + "' --autoplay --data-dir '" + data.path().string() +
+                                "' > '" + out.string() + "' 2> '" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string output = read(out);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output << read(err);
+    const std::vector<std::string> lines = Lines(output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(level 1: run passed, \d+ models hired, cash \d+)"))) << output;
+}
+
+TEST_F(AutoplayBinaryTest, AutoplayTakesNoScriptAndLevelsNeedsAutoplay) {
     test::TempDir data;
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--autoplay"}, "--headless"},
         {{"--headless", "--autoplay", "--script", (scratch / "input.jsonl").string()}, "--script"},
         {{"--headless", "--frames", "5", "--levels", "2"}, "--autoplay"},
     };

@@ -158,7 +158,7 @@ TEST_F(AutoplayBotTest, ALevelThatTakesTooLongLeavesTheBotStuck) {
 TEST_F(AutoplayBotTest, RunningOutOfFramesIsSaidOnce) {
     AutoplayBot bot({.levels = 1}, out);
     Play(bot, 30);
-    bot.TimeRanOut();
+    bot.EndedEarly("time is up");
     EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::Playing);
     EXPECT_EQ(out.str(), "autoplay: time is up during level 1\n");
 }
