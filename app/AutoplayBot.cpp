@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "content/Scenes.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
@@ -15,9 +16,9 @@
 namespace hl::app {
 namespace {
 
-constexpr int kRunScene = 1;
-constexpr int kDressingScene = 2;
-constexpr int kRunwayScene = 3;
+using content::kDressingScene;
+using content::kRunScene;
+constexpr int kRunwayScene = 3;  // build index of the runway stage
 
 // The controls it presses, by object name.
 constexpr const char* kTapToStart = "tapToStart";

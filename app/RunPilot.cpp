@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -23,6 +24,8 @@ constexpr float kGoalSlack = 0.4f;        // how far from the model's centre sti
 constexpr float kDodgeStep = 0.05f;       // grid of lateral positions tried when stepping around
 constexpr int kWindowSamples = 6;         // instants checked while she passes something
 constexpr size_t kNotesConsidered = 6;    // the nearest notes ahead weighed each frame
+constexpr float kStayWeight = 1e-3f;      // between equally good lines, the one nearer her
+constexpr double kNoDeadline = std::numeric_limits<double>::infinity();  // no gate left ahead
 constexpr const char* kModelTag = "AnotherModel";
 
 // World extents of a box across (x) and along (z) the track.
@@ -91,7 +94,11 @@ public:
         const Window w = WindowOf(r_, span);
         if (w.exit >= 0) notes_.push_back({span, w});
     }
-    void AddHazard(Collider& box) { AddBlocker(box); }
+    void AddHazard(Collider& box) {
+        const Span span = SpanOf(box);
+        const Window w = WindowOf(r_, span);
+        if (w.exit >= 0) blockers_.push_back({&box, span, w});
+    }
     void AddModel(const AnotherModel& model, Collider& box) {
         const Span span = SpanOf(box);
         const Window w = WindowOf(r_, span);
@@ -100,7 +107,7 @@ public:
     }
 
     float Aim() {
-        Order();
+        std::sort(notes_.begin(), notes_.end(), [](const Note& a, const Note& b) { return a.window.enter < b.window.enter; });
         const std::optional<Gate> gate = NextGate();
         const AnotherModel* target = gate ? Target(*gate) : nullptr;
         for (const ModelEntry& m : models_)
@@ -110,12 +117,10 @@ public:
 
         // Without a model to buy she keeps her line and only steps around what is in the way.
         const float goal = target ? ClampAim(ModelSpan(*target).centreX()) : r_.x;
-        const double goalTime = gate ? std::max(0.0, gate->window.enter) : HorizonOfBlockers();
+        const double goalTime = gate ? std::max(0.0, gate->window.enter) : kNoDeadline;
         // Short of cash for the gate, every note counts more than being in line for it early.
         const bool shortOfCash = target != nullptr && target->value >= r_.cash;
-        const double noteDeadline = gate ? gate->window.enter : -1.0;
-        const auto [aim, aimTime] =
-            NoteOnTheWay(goal, noteDeadline, shortOfCash).value_or(std::pair{goal, goalTime});
+        const auto [aim, aimTime] = NoteOnTheWay(goal, goalTime, shortOfCash).value_or(std::pair{goal, goalTime});
         return AroundBlockers(aim, aimTime);
     }
 
@@ -126,16 +131,6 @@ private:
         Span span;
         Window window;
     };
-
-    void AddBlocker(Collider& box) {
-        const Span span = SpanOf(box);
-        const Window w = WindowOf(r_, span);
-        if (w.exit >= 0) blockers_.push_back({&box, span, w});
-    }
-
-    void Order() {
-        std::sort(notes_.begin(), notes_.end(), [](const Note& a, const Note& b) { return a.window.enter < b.window.enter; });
-    }
 
     Span ModelSpan(const AnotherModel& model) const {
         for (const ModelEntry& m : models_)
@@ -170,21 +165,18 @@ private:
         return alone ? nullptr : cheapest;
     }
 
-    double HorizonOfBlockers() const { return blockers_.empty() ? 0.0 : blockers_.back().window.exit; }
-
     // The first note ahead before `goalTime` she can reach clear of everything she should
     // not touch, and leave in time to reach `goal` (unless `anyNote`).
     std::optional<std::pair<float, double>> NoteOnTheWay(float goal, double goalTime, bool anyNote) const {
         size_t weighed = 0;
         for (const Note& note : notes_) {
-            if (goalTime >= 0 && note.window.exit >= goalTime) break;
+            if (note.window.exit >= goalTime) break;
             if (++weighed > kNotesConsidered) break;
             const float x = ClampAim(note.span.centreX());
             const double t = std::max(0.0, (note.window.enter + note.window.exit) * 0.5);
             const float touch = (note.span.halfWidth() + r_.halfWidth) * kNoteTouch;
             if (std::abs(x - r_.x) - touch > RunPilot::kLateralSpeed * t) continue;
-            if (goalTime >= 0 && !anyNote &&
-                std::abs(goal - x) > RunPilot::kLateralSpeed * (goalTime - note.window.exit) + kGoalSlack)
+            if (!anyNote && std::abs(goal - x) > RunPilot::kLateralSpeed * (goalTime - note.window.exit) + kGoalSlack)
                 continue;
             if (FirstHit(x, t)) continue;
             return std::pair{x, t};
@@ -220,14 +212,6 @@ private:
         return nullptr;
     }
 
-    bool ClearOfAllUntil(float aim, double until) const {
-        for (const Blocker& b : blockers_) {
-            if (b.window.enter > until) break;
-            if (Hits(b, aim)) return false;
-        }
-        return true;
-    }
-
     // Heads for `aim` unless something is in the way; then for the nearest line clear of
     // it (and of whatever comes while she passes it). With no clear line she keeps the aim.
     float AroundBlockers(float aim, double aimTime) const {
@@ -235,8 +219,8 @@ private:
         if (in == nullptr) return aim;
         std::optional<float> best;
         for (float x = -RunPilot::kMaxAim; x <= RunPilot::kMaxAim + 1e-4f; x += kDodgeStep) {
-            if (!ClearOfAllUntil(x, in->window.exit)) continue;
-            const auto score = [&](float c) { return std::abs(c - aim) + 1e-3f * std::abs(c - r_.x); };
+            if (FirstHit(x, in->window.exit)) continue;
+            const auto score = [&](float c) { return std::abs(c - aim) + kStayWeight * std::abs(c - r_.x); };
             if (!best || score(x) < score(*best)) best = x;
         }
         return best.value_or(aim);
