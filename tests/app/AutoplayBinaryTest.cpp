@@ -3,11 +3,12 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,20 @@ std::vector<std::string> Lines(const std::string& text) {
 Json ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
     return Json::parse(in, nullptr, false);
+}
+
+struct RunPassed {
+    int hired = -1;
+    int cash = -1;
+};
+
+// The numbers of a "level 1: run passed, N models hired, cash C" line; nothing if the line is otherwise.
+std::optional<RunPassed> ReadRunPassed(const std::string& line) {
+    RunPassed r;
+    int end = 0;
+    const bool read = std::sscanf(line.c_str(), "level 1: run passed, %d models hired, cash %d%n", &r.hired, &r.cash, &end) == 2;
+    if (!read || end != static_cast<int>(line.size())) return std::nullopt;
+    return r;
 }
 
 std::map<std::string, Json> ModelsByName(const Json& snapshot) {
@@ -58,9 +73,8 @@ TEST_F(AutoplayBinaryTest, TheBotPassesTheFirstRunWithTheDefaultSaveAndStopsWher
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(lines[0], m, std::regex(R"(level 1: run passed, (\d+) models hired, cash (\d+))")))
-        << lines[0];
+    const std::optional<RunPassed> passed = ReadRunPassed(lines[0]);
+    ASSERT_TRUE(passed) << lines[0];
     EXPECT_EQ(lines[1], "autoplay: stopping at level 1: the dressing stage cannot be played yet");
 
     const Json snapshot = ReadJson(file);
@@ -68,8 +82,8 @@ TEST_F(AutoplayBinaryTest, TheBotPassesTheFirstRunWithTheDefaultSaveAndStopsWher
     EXPECT_EQ(snapshot["scene"], 2);
     const Json& registry = snapshot["registry"];
     EXPECT_GE(registry["models"].size(), 2u);
-    EXPECT_EQ(std::to_string(registry["models"].size()), m[1].str());
-    EXPECT_EQ(std::to_string(registry["totalMoney"].get<int>()), m[2].str());
+    EXPECT_EQ(static_cast<int>(registry["models"].size()), passed->hired);
+    EXPECT_EQ(registry["totalMoney"].get<int>(), passed->cash);
     for (const Json& model : registry["models"]) EXPECT_TRUE(model["underRegistry"]) << model["name"];
 }
 
@@ -119,7 +133,7 @@ TEST_F(AutoplayBinaryTest, InAWindowTheBotPlaysAndClosesTheWindowWhenDone) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output << read(err);
     const std::vector<std::string> lines = Lines(output);
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(level 1: run passed, \d+ models hired, cash \d+)"))) << output;
+    EXPECT_TRUE(ReadRunPassed(lines[0])) << output;
 }
 
 TEST_F(AutoplayBinaryTest, AutoplayTakesNoScriptAndLevelsNeedsAutoplay) {
