@@ -127,9 +127,10 @@ TEST_F(HemlineBinaryTest, FlagsOfLaterFeaturesAreRefusedByName) {
     }
 }
 
-TEST_F(HemlineBinaryTest, WithoutHeadlessItSaysTheWindowIsNotBuiltYet) {
-    const auto r = Run({});
-    EXPECT_EQ(r.exitCode, 2);
+// Without --headless the game opens its window; with no display to open it on, it says so.
+TEST_F(HemlineBinaryTest, WithoutHeadlessOrADisplayItSaysSoInOneLine) {
+    const auto r = RunHemline({"--data-dir", data.path().string()}, scratch, {"SDL_VIDEODRIVER=x11", "DISPLAY="});
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(LineCount(r.err), 1u);
     EXPECT_THAT(r.err, HasSubstr("--headless"));
 }
