@@ -17,7 +17,7 @@ public:
     // Destroys every object (their OnDestroy runs), then closes the analytics log and the save; call when a loop ends.
     static void StopGame();
 
-    // Plays in a window until the player quits. The window loop replaces this body.
+    // Plays in a window until the player closes it (close button or Esc).
     static int RunWindow(const Options& options, std::ostream& err);
 
 private:
