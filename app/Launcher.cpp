@@ -21,8 +21,10 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
+#include "engine/services/HouseAdCard.h"
 #include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
+#include "engine/services/ReviewCard.h"
 #include "engine/services/SocialAppEvents.h"
 #include "game/services/ResoScaler.h"
 
@@ -83,6 +85,7 @@ void Launcher::StopGame() {
     Prefs::Close();
 }
 
+// The phone services' cards (house ads, the review question) wait for the player's tap in a window.
 int Launcher::RunWindow(const Options& options, std::ostream& /*err*/) {
     if (options.screenshotAt && options.screenshot.empty()) throw UsageError("--at: give --screenshot FILE.png too");
     WindowOptions window;
@@ -95,10 +98,12 @@ int Launcher::RunWindow(const Options& options, std::ostream& /*err*/) {
     InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, glm::vec2(size));
     window.beforeFrame = [&script] { script.FeedDue(Time::unscaledTimeAsDouble()); };
     StartGame(options);
-    const int code = ::hl::RunWindow(window);  // says itself, in one line, what is missing
+    HouseAdCard::Create();
+    ReviewCard::Create();
+    const int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
-    return code;
+    return rc == 0 ? kExitOk : kExitFailed;
 }
 
 int Launcher::RunHeadless(const Options& options) {
