@@ -25,6 +25,7 @@ void HeadlessLoop::Run() {
         script_.FeedDue(static_cast<double>(frame) * fixedDt_);
         world.Step(static_cast<float>(fixedDt_));
         Input::EndFrame();
+        if (afterFrame_) afterFrame_();
     }
 }
 

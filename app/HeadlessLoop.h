@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "app/InputScript.h"
 
@@ -16,6 +17,8 @@ public:
 
     // Steps `frames` frames. Throws UsageError if a script line cannot be played.
     void Run();
+    // Runs after each frame (the headless screenshot); it may throw to end the run.
+    void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
 
     // Frames needed to cover `seconds` of unscaled time at `fixedDt` per frame.
     static int64_t FramesFor(double seconds, double fixedDt);
@@ -24,6 +27,7 @@ private:
     double fixedDt_;
     int64_t frames_;
     InputScript script_;
+    std::function<void()> afterFrame_;
 };
 
 }  // namespace hl::app

@@ -1,19 +1,24 @@
 #include "app/Launcher.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
+#include <string>
 
 #include "app/AppError.h"
 #include "app/HeadlessLoop.h"
 #include "app/PrefsCommand.h"
+#include "app/Screenshot.h"
 #include "app/Snapshot.h"
 #include "app/WindowLoop.h"
 #include "content/ContentCheck.h"
 #include "content/ContentError.h"
 #include "content/Scenes.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/HouseAdCard.h"
@@ -21,6 +26,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ReviewCard.h"
 #include "engine/services/SocialAppEvents.h"
+#include "game/services/ResoScaler.h"
 
 namespace hl::app {
 namespace {
@@ -28,10 +34,6 @@ namespace {
 // Flags the parser knows whose features are not in this build; each is refused by name.
 void RejectUnbuilt(const Options& options) {
     const auto refuse = [](const char* name) { throw UsageError(std::string(name) + " is not available in this build yet"); };
-    if (!options.screenshot.empty()) refuse("--screenshot");
-    if (options.screenshotAt) refuse("--at");
-    if (options.size) refuse("--size");
-    if (options.renderScale) refuse("--render-scale");
     if (options.autoplay) refuse("--autoplay");
     if (options.levels) refuse("--levels");
 }
@@ -85,22 +87,53 @@ void Launcher::StopGame() {
 
 // The phone services' cards (house ads, the review question) wait for the player's tap in a window.
 int Launcher::RunWindow(const Options& options, std::ostream& /*err*/) {
+    if (options.screenshotAt && options.screenshot.empty()) throw UsageError("--at: give --screenshot FILE.png too");
+    WindowOptions window;
+    const glm::ivec2 size = options.size.value_or(glm::ivec2(window.width, window.height));
+    window.width = size.x;
+    window.height = size.y;
+    window.renderScale = static_cast<float>(options.renderScale.value_or(0.0));
+    window.screenshotPath = options.screenshot.string();
+    window.screenshotAt = static_cast<float>(options.screenshotAt.value_or(0.0));
+    InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, glm::vec2(size));
+    window.beforeFrame = [&script] { script.FeedDue(Time::unscaledTimeAsDouble()); };
     StartGame(options);
     HouseAdCard::Create();
     ReviewCard::Create();
-    const int rc = hl::RunWindow(WindowOptions{});
+    const int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
+    if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
     return rc == 0 ? kExitOk : kExitFailed;
 }
 
 int Launcher::RunHeadless(const Options& options) {
     const int64_t frames = FrameLimit(options);
-    const glm::vec2 screen(HeadlessLoop::kScreenWidth, HeadlessLoop::kScreenHeight);
-    InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, screen);
+    if (options.screenshotAt && options.screenshot.empty()) throw UsageError("--at: give --screenshot FILE.png too");
+    const glm::ivec2 size = options.size.value_or(glm::ivec2(HeadlessLoop::kScreenWidth, HeadlessLoop::kScreenHeight));
+    Screen::SetSize(size.x, size.y);
+    if (options.renderScale) ResoScaler::SetCommandLineScale(static_cast<float>(*options.renderScale));
+    InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, glm::vec2(size));
+
+    // Only a run that asks for a screenshot makes a GL context.
+    std::unique_ptr<HeadlessScreenshot> shot;
+    if (!options.screenshot.empty()) {
+        std::string error;
+        shot = HeadlessScreenshot::Create({options.screenshot.string(), static_cast<float>(options.screenshotAt.value_or(0.0)),
+                                           size.x, size.y},
+                                          &error);
+        if (!shot) throw RunError("--screenshot: " + error);
+    }
     StartGame(options);
-    HeadlessLoop(options.headlessFixedDt(), frames, std::move(script)).Run();
+    HeadlessLoop loop(options.headlessFixedDt(), frames, std::move(script));
+    if (shot) loop.SetAfterFrame([&shot] {
+        if (std::string error; !shot->AfterFrame(&error)) throw RunError(error);
+    });
+    loop.Run();
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
+    if (shot && !shot->taken())
+        throw RunError("the run ended before --at " + std::to_string(shot->request().at) + " s; no screenshot written to " +
+                       shot->request().path);
     return kExitOk;
 }
 
