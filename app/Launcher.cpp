@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "app/AppError.h"
+#include "app/AutoplayBot.h"
 #include "app/HeadlessLoop.h"
 #include "app/PrefsCommand.h"
 #include "app/Screenshot.h"
@@ -31,17 +33,23 @@
 namespace hl::app {
 namespace {
 
-// Flags the parser knows whose features are not in this build; each is refused by name.
-void RejectUnbuilt(const Options& options) {
-    const auto refuse = [](const char* name) { throw UsageError(std::string(name) + " is not available in this build yet"); };
-    if (options.autoplay) refuse("--autoplay");
-    if (options.levels) refuse("--levels");
+// Combinations the parser accepts but this build cannot play.
+void RejectUnsupported(const Options& options) {
+    if (options.autoplay && !options.headless) throw UsageError("--autoplay: plays headless only in this build; add --headless");
 }
 
+// The bot stops by itself; without a bound of the caller's it gets each level's time and a little over.
+constexpr double kAutoplaySlackSeconds = 10.0;
+
 int64_t FrameLimit(const Options& options) {
-    if (!options.seconds && !options.frames) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
+    const double dt = options.headlessFixedDt();
+    if (!options.seconds && !options.frames) {
+        if (!options.autoplay) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
+        const double levels = options.levels.value_or(1);
+        return HeadlessLoop::FramesFor(levels * AutoplayBot::kDefaultLevelSeconds + kAutoplaySlackSeconds, dt);
+    }
     int64_t limit = options.frames.value_or(INT64_MAX);
-    if (options.seconds) limit = std::min(limit, HeadlessLoop::FramesFor(*options.seconds, options.headlessFixedDt()));
+    if (options.seconds) limit = std::min(limit, HeadlessLoop::FramesFor(*options.seconds, dt));
     return limit;
 }
 
@@ -51,8 +59,8 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
     Log::Init(options.logLevel);
     if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
     try {
-        RejectUnbuilt(options);
-        return options.headless ? RunHeadless(options) : RunWindow(options, err);
+        RejectUnsupported(options);
+        return options.headless ? RunHeadless(options, out, err) : RunWindow(options, err);
     } catch (const UsageError& e) {
         err << "hemline: " << e.what() << "\n";
         return kExitUsage;
@@ -106,7 +114,7 @@ int Launcher::RunWindow(const Options& options, std::ostream& /*err*/) {
     return rc == 0 ? kExitOk : kExitFailed;
 }
 
-int Launcher::RunHeadless(const Options& options) {
+int Launcher::RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     const int64_t frames = FrameLimit(options);
     if (options.screenshotAt && options.screenshot.empty()) throw UsageError("--at: give --screenshot FILE.png too");
     const glm::ivec2 size = options.size.value_or(glm::ivec2(HeadlessLoop::kScreenWidth, HeadlessLoop::kScreenHeight));
@@ -128,12 +136,22 @@ int Launcher::RunHeadless(const Options& options) {
     if (shot) loop.SetAfterFrame([&shot] {
         if (std::string error; !shot->AfterFrame(&error)) throw RunError(error);
     });
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay) {
+        bot.emplace(AutoplayBot::Settings{options.levels.value_or(1), AutoplayBot::kDefaultLevelSeconds}, out);
+        loop.SetBeforeFrame([&bot] { return bot->BeforeFrame(); });
+    }
     loop.Run();
+    if (bot && bot->outcome() == AutoplayBot::Outcome::Playing) bot->TimeRanOut();
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
     if (shot && !shot->taken())
         throw RunError("the run ended before --at " + std::to_string(shot->request().at) + " s; no screenshot written to " +
                        shot->request().path);
+    if (bot && bot->outcome() == AutoplayBot::Outcome::Stuck) {
+        err << "hemline: " << bot->stuckMessage() << "\n";
+        return kExitFailed;
+    }
     return kExitOk;
 }
 

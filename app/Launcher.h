@@ -22,7 +22,7 @@ public:
     static int RunWindow(const Options& options, std::ostream& err);
 
 private:
-    static int RunHeadless(const Options& options);
+    static int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 };
 
 }  // namespace hl::app

@@ -111,17 +111,12 @@ TEST_F(HemlineBinaryTest, BadArgumentsGiveOneLineNamingThemAndExitCode2) {
     }
 }
 
-TEST_F(HemlineBinaryTest, FlagsOfLaterFeaturesAreRefusedByName) {
-    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--autoplay"}, "--autoplay"},
-        {{"--autoplay", "--levels", "3"}, "--autoplay"},
-    };
-    for (auto [args, named] : cases) {
-        args.insert(args.begin(), {"--headless", "--frames", "1"});
-        const auto r = Run(args);
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.err, "hemline: " + named + " is not available in this build yet\n");
-    }
+TEST_F(HemlineBinaryTest, AutoplayInAWindowIsRefusedByName) {
+    const auto r = Run({"--autoplay"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("--autoplay"));
+    EXPECT_THAT(r.err, HasSubstr("--headless"));
 }
 
 // No display: the window says so in one line and points to what works. With no display
