@@ -170,9 +170,12 @@ private:
             options_.renderScale = raw_.renderScale;
         }
         if (Given("--levels")) {
+            if (!options_.autoplay) throw UsageError("--levels: counts the levels --autoplay plays; add --autoplay");
             if (raw_.levels < 1) throw UsageError("--levels: must be at least 1");
             options_.levels = raw_.levels;
         }
+        if (options_.autoplay && !options_.script.empty())
+            throw UsageError("--autoplay: the bot plays by itself; leave out --script");
     }
 
     void CheckPrefsCommand() {

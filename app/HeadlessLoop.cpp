@@ -17,15 +17,18 @@ int64_t HeadlessLoop::FramesFor(double seconds, double fixedDt) {
     return static_cast<int64_t>(std::ceil(seconds / fixedDt - kFrameSlack));
 }
 
-void HeadlessLoop::Run() {
+int64_t HeadlessLoop::Run() {
     World& world = World::Get();
     Input::Reset();
     for (int64_t frame = 0; frame < frames_; ++frame) {
         // Script times count from the start on the loop's own clock, not the float sum of steps.
         script_.FeedDue(static_cast<double>(frame) * fixedDt_);
+        if (beforeFrame_ && !beforeFrame_()) return frame;
         world.Step(static_cast<float>(fixedDt_));
         Input::EndFrame();
+        if (afterFrame_) afterFrame_();
     }
+    return frames_;
 }
 
 }  // namespace hl::app

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "app/InputScript.h"
 
@@ -14,8 +15,15 @@ public:
 
     HeadlessLoop(double fixedDt, int64_t frames, InputScript script);
 
-    // Steps `frames` frames. Throws UsageError if a script line cannot be played.
-    void Run();
+    // Called before each frame, after the script's input: the autoplay bot feeds Input
+    // here. Returning false ends the run before that frame.
+    void SetBeforeFrame(std::function<bool()> hook) { beforeFrame_ = std::move(hook); }
+    // Runs after each frame (the headless screenshot); it may throw to end the run.
+    void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+
+    // Steps `frames` frames, fewer if the before-frame hook ends the run. Returns the
+    // frames stepped. Throws UsageError if a script line cannot be played.
+    int64_t Run();
 
     // Frames needed to cover `seconds` of unscaled time at `fixedDt` per frame.
     static int64_t FramesFor(double seconds, double fixedDt);
@@ -24,6 +32,8 @@ private:
     double fixedDt_;
     int64_t frames_;
     InputScript script_;
+    std::function<bool()> beforeFrame_;
+    std::function<void()> afterFrame_;
 };
 
 }  // namespace hl::app

@@ -1,19 +1,26 @@
 #include "app/Launcher.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "app/AppError.h"
+#include "app/AutoplayBot.h"
 #include "app/HeadlessLoop.h"
 #include "app/PrefsCommand.h"
+#include "app/Screenshot.h"
 #include "app/Snapshot.h"
 #include "app/WindowLoop.h"
 #include "content/ContentCheck.h"
 #include "content/ContentError.h"
 #include "content/Scenes.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/HouseAdCard.h"
@@ -21,25 +28,28 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ReviewCard.h"
 #include "engine/services/SocialAppEvents.h"
+#include "game/services/ResoScaler.h"
 
 namespace hl::app {
 namespace {
 
-// Flags the parser knows whose features are not in this build; each is refused by name.
-void RejectUnbuilt(const Options& options) {
-    const auto refuse = [](const char* name) { throw UsageError(std::string(name) + " is not available in this build yet"); };
-    if (!options.screenshot.empty()) refuse("--screenshot");
-    if (options.screenshotAt) refuse("--at");
-    if (options.size) refuse("--size");
-    if (options.renderScale) refuse("--render-scale");
-    if (options.autoplay) refuse("--autoplay");
-    if (options.levels) refuse("--levels");
+// Combinations the parser accepts but this build cannot play.
+void RejectUnsupported(const Options& options) {
+    if (options.autoplay && !options.headless) throw UsageError("--autoplay: plays headless only in this build; add --headless");
 }
 
+// The bot stops by itself; without a bound of the caller's it gets each level's time and a little over.
+constexpr double kAutoplaySlackSeconds = 10.0;
+
 int64_t FrameLimit(const Options& options) {
-    if (!options.seconds && !options.frames) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
+    const double dt = options.headlessFixedDt();
+    if (!options.seconds && !options.frames) {
+        if (!options.autoplay) throw UsageError("--headless: give --seconds S or --frames N to say when to stop");
+        const double levels = options.levels.value_or(1);
+        return HeadlessLoop::FramesFor(levels * AutoplayBot::kDefaultLevelSeconds + kAutoplaySlackSeconds, dt);
+    }
     int64_t limit = options.frames.value_or(INT64_MAX);
-    if (options.seconds) limit = std::min(limit, HeadlessLoop::FramesFor(*options.seconds, options.headlessFixedDt()));
+    if (options.seconds) limit = std::min(limit, HeadlessLoop::FramesFor(*options.seconds, dt));
     return limit;
 }
 
@@ -49,8 +59,8 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
     Log::Init(options.logLevel);
     if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
     try {
-        RejectUnbuilt(options);
-        return options.headless ? RunHeadless(options) : RunWindow(options, err);
+        RejectUnsupported(options);
+        return options.headless ? RunHeadless(options, out, err) : RunWindow(options, err);
     } catch (const UsageError& e) {
         err << "hemline: " << e.what() << "\n";
         return kExitUsage;
@@ -85,22 +95,63 @@ void Launcher::StopGame() {
 
 // The phone services' cards (house ads, the review question) wait for the player's tap in a window.
 int Launcher::RunWindow(const Options& options, std::ostream& /*err*/) {
+    if (options.screenshotAt && options.screenshot.empty()) throw UsageError("--at: give --screenshot FILE.png too");
+    WindowOptions window;
+    const glm::ivec2 size = options.size.value_or(glm::ivec2(window.width, window.height));
+    window.width = size.x;
+    window.height = size.y;
+    window.renderScale = static_cast<float>(options.renderScale.value_or(0.0));
+    window.screenshotPath = options.screenshot.string();
+    window.screenshotAt = static_cast<float>(options.screenshotAt.value_or(0.0));
+    InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, glm::vec2(size));
+    window.beforeFrame = [&script] { script.FeedDue(Time::unscaledTimeAsDouble()); };
     StartGame(options);
     HouseAdCard::Create();
     ReviewCard::Create();
-    const int rc = hl::RunWindow(WindowOptions{});
+    const int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
+    if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
     return rc == 0 ? kExitOk : kExitFailed;
 }
 
-int Launcher::RunHeadless(const Options& options) {
+int Launcher::RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     const int64_t frames = FrameLimit(options);
-    const glm::vec2 screen(HeadlessLoop::kScreenWidth, HeadlessLoop::kScreenHeight);
-    InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, screen);
+    if (options.screenshotAt && options.screenshot.empty()) throw UsageError("--at: give --screenshot FILE.png too");
+    const glm::ivec2 size = options.size.value_or(glm::ivec2(HeadlessLoop::kScreenWidth, HeadlessLoop::kScreenHeight));
+    Screen::SetSize(size.x, size.y);
+    if (options.renderScale) ResoScaler::SetCommandLineScale(static_cast<float>(*options.renderScale));
+    InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, glm::vec2(size));
+
+    // Only a run that asks for a screenshot makes a GL context.
+    std::unique_ptr<HeadlessScreenshot> shot;
+    if (!options.screenshot.empty()) {
+        std::string error;
+        shot = HeadlessScreenshot::Create({options.screenshot.string(), static_cast<float>(options.screenshotAt.value_or(0.0)),
+                                           size.x, size.y},
+                                          &error);
+        if (!shot) throw RunError("--screenshot: " + error);
+    }
     StartGame(options);
-    HeadlessLoop(options.headlessFixedDt(), frames, std::move(script)).Run();
+    HeadlessLoop loop(options.headlessFixedDt(), frames, std::move(script));
+    if (shot) loop.SetAfterFrame([&shot] {
+        if (std::string error; !shot->AfterFrame(&error)) throw RunError(error);
+    });
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay) {
+        bot.emplace(AutoplayBot::Settings{options.levels.value_or(1), AutoplayBot::kDefaultLevelSeconds}, out);
+        loop.SetBeforeFrame([&bot] { return bot->BeforeFrame(); });
+    }
+    loop.Run();
+    if (bot && bot->outcome() == AutoplayBot::Outcome::Playing) bot->TimeRanOut();
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
+    if (shot && !shot->taken())
+        throw RunError("the run ended before --at " + std::to_string(shot->request().at) + " s; no screenshot written to " +
+                       shot->request().path);
+    if (bot && bot->outcome() == AutoplayBot::Outcome::Stuck) {
+        err << "hemline: " << bot->stuckMessage() << "\n";
+        return kExitFailed;
+    }
     return kExitOk;
 }
 

@@ -17,11 +17,12 @@ public:
     // Destroys every object (their OnDestroy runs), then closes the analytics log and the save; call when a loop ends.
     static void StopGame();
 
-    // Plays in a window until the player quits; without a display, says so in one line (exit 1).
+    // Plays in a window until the player closes it (close button or Esc); without a display,
+    // says so in one line (exit 1).
     static int RunWindow(const Options& options, std::ostream& err);
 
 private:
-    static int RunHeadless(const Options& options);
+    static int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 };
 
 }  // namespace hl::app

@@ -34,13 +34,14 @@ struct Options {
     std::string ads = "fill";           // house-ad network mode
     std::string logLevel = "warn";
 
+    bool autoplay = false;              // the bot plays (headless)
+    std::optional<int> levels;          // levels the bot plays; 1 when not given
+
     // Accepted now, built later.
     std::filesystem::path screenshot;
     std::optional<double> screenshotAt;  // game seconds
     std::optional<glm::ivec2> size;      // window or offscreen size in pixels
     std::optional<double> renderScale;
-    bool autoplay = false;
-    std::optional<int> levels;
 
     PrefsRequest prefs;
 

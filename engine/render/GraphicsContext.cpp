@@ -10,9 +10,21 @@ namespace {
 
 constexpr int kRequiredGlesVersion = 30;
 
-std::string NoDisplayMessage() {
-    return std::string("no display could be opened (") + SDL_GetError() +
+std::string NoDisplayMessage(const std::string& reason = SDL_GetError()) {
+    return "no display could be opened (" + reason +
            "); run with --headless, or use `make play`, which falls back to the autoplay demo";
+}
+
+bool DisplayIsSet() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = SDL_getenv(name); value != nullptr && *value != '\0') return true;
+    return false;
+}
+
+// SDL falls back to its invisible drivers when no display server answers; a window there is no window.
+bool IsInvisibleDriver(const char* driver) {
+    const std::string name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
 }  // namespace
@@ -23,11 +35,15 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options,
         return nullptr;
     };
     if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else if (!DisplayIsSet() && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
+        return fail(NoDisplayMessage("neither DISPLAY nor WAYLAND_DISPLAY is set"));
     std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(options.offscreen ? std::string("the offscreen video driver did not start (") +
                                                                                      SDL_GetError() + ")"
                                                                                : NoDisplayMessage());
     ctx->ownsVideo_ = true;
+    if (!options.offscreen && IsInvisibleDriver(SDL_GetCurrentVideoDriver()))
+        return fail(NoDisplayMessage(std::string("only the invisible \"") + SDL_GetCurrentVideoDriver() + "\" video driver started"));
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -305,6 +305,7 @@ void Renderer::RenderFrame(uint32_t screenFramebuffer, int width, int height) {
     const bool covered = !cameras.empty() && cameras.front()->clearFlags == Camera::ClearFlags::SolidColor &&
                          cameras.front()->targetTexture == nullptr;
     BindTarget(nullptr);
+    glDepthMask(GL_TRUE);  // clears honour the depth mask; the last frame's overlay left it off
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* c : cameras) RenderCamera(*c);
@@ -365,6 +366,7 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     // The camera's pixel size follows its target; a pooled stand-in for the screen has the screen's size.
     const glm::mat4 view = camera.worldToCameraMatrix();
     const glm::mat4 viewProjection = camera.projectionMatrix() * view;
+    glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case Camera::ClearFlags::SolidColor: {
             const glm::vec4& bg = camera.backgroundColor;
@@ -574,6 +576,7 @@ void Renderer::DrawShapes(const ShapeBatch& batch, const glm::mat4& viewProjecti
     glDisable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
     stats_.quads += static_cast<int>(quads);
 }

@@ -55,6 +55,20 @@ TEST_F(HeadlessLoopTest, StepsTheFixedStepAndFeedsTheScriptBeforeEachFrame) {
         << "a line due at t runs in the frame that starts at t; its flags last one frame";
 }
 
+TEST_F(HeadlessLoopTest, TheBeforeFrameHookFeedsInputAfterTheScriptAndCanEndTheRun) {
+    auto& finger = GameObject::Create("Finger").AddComponent<FingerLog>();
+    std::istringstream text("{\"t\":0.1,\"down\":[5,5]}\n");
+    HeadlessLoop loop(0.1, 10, InputScript::Parse(text, "s", {1080, 1920}));
+    int calls = 0;
+    loop.SetBeforeFrame([&calls] {
+        if (++calls == 3) Input::FeedUp();  // after the script's press of the same frame
+        return calls < 4;
+    });
+    EXPECT_EQ(loop.Run(), 3) << "the frame whose hook said stop does not run";
+    EXPECT_EQ(Time::frameCount(), 3);
+    EXPECT_EQ(finger.seen, (std::vector<std::string>{"2:D", "2:H", "3:U"}));
+}
+
 TEST_F(HeadlessLoopTest, AnHourOfPlayIsJustFrames) {
     HeadlessLoop loop(1.0 / 60, HeadlessLoop::FramesFor(3600, 1.0 / 60), InputScript());
     loop.Run();

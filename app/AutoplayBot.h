@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "app/BotFinger.h"
+#include "app/RunPilot.h"
+
+namespace hl::app {
+
+// `hemline --autoplay`: plays the game through its own input only, a finger on engine
+// Input, while reading the game's state to decide. In the run stage it taps to start,
+// steers for the model it can afford at each gate, for notes on the way and around
+// hazards, and retries a failed run. Later stages are played as far as their controls
+// exist: a stage it cannot play ends the demo. It prints one summary line per level,
+// draws nothing from the game's random generator and reads no wall clock.
+class AutoplayBot {
+public:
+    static constexpr double kDefaultLevelSeconds = 300.0;  // unscaled seconds a level may take
+    static constexpr int kMaxRuns = 5;                     // runs of one level before it gives up
+
+    struct Settings {
+        int levels = 1;                               // levels to play
+        double levelSeconds = kDefaultLevelSeconds;   // a level taking longer means the bot is stuck
+    };
+    enum class Outcome {
+        Playing,     // not finished yet
+        Played,      // played every level asked for
+        CannotGoOn,  // stopped where nothing more can be played (a stage not built, a level it keeps failing)
+        Stuck,       // a level took longer than levelSeconds
+    };
+
+    AutoplayBot(Settings settings, std::ostream& out);
+
+    // Call before every frame: reads what the last frame left, decides and feeds Input.
+    // Returns false once the bot has finished; that frame should not run.
+    bool BeforeFrame();
+    // The run's own bound ended it before the bot finished: says so on the output.
+    void TimeRanOut();
+
+    Outcome outcome() const { return outcome_; }
+    // What went wrong, for Outcome::Stuck.
+    std::string stuckMessage() const;
+
+private:
+    enum class Stage { Starting, Prompt, Running, Failed, Retrying, Dressing, Runway, Leaving };
+
+    void OnSceneLoaded(double now);
+    void OnRunScene(double now);
+    void OnDressingScene(double now);
+    void OnRunwayScene(double now);
+    void StartLevel(double now);
+    void FinishLevel();
+
+    void Play(double now);
+    void Run();
+    void Steer();
+    void RunFailed();
+    void Dress(double now);
+    void CollectReward(double now);
+
+    void Say(const std::string& line);
+    void StopAt(const std::string& reason);
+
+    Settings settings_;
+    std::ostream& out_;
+    Outcome outcome_ = Outcome::Playing;
+    BotFinger finger_;
+    RunPilot pilot_;
+
+    Stage stage_ = Stage::Starting;
+    int sceneLoads_ = 0;
+    double stageStart_ = 0;       // unscaled seconds
+    double levelStart_ = 0;
+    int level_ = 0;               // as the player sees it, from 1
+    int runs_ = 0;                // runs of this level so far
+    int levelsPlayed_ = 0;
+    std::string summary_;         // the level's line so far, after "level N: "
+    int32_t diamondsBefore_ = 0;  // at the start of the runway
+    bool touchedDressing_ = false;
+};
+
+}  // namespace hl::app

@@ -1,0 +1,87 @@
+#include "app/MotionForecast.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+
+namespace hl::app {
+namespace {
+
+float CentreXOf(const Collider& box) { return box.bounds().center().x; }
+
+}  // namespace
+
+void MotionForecast::Record(Collider& box, double now) {
+    const Ref<Collider> ref(&box);
+    auto it = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.box == ref; });
+    if (it == tracks_.end()) {
+        tracks_.push_back({ref, {}});
+        it = tracks_.end() - 1;
+    }
+    // Time stands still while an ad holds the time scale at 0: one sample per instant.
+    if (!it->samples.empty() && it->samples.back().t >= now) return;
+    it->samples.push_back({now, CentreXOf(box)});
+}
+
+void MotionForecast::Prune(double now) {
+    std::erase_if(tracks_, [](const Track& t) { return !t.box; });
+    for (Track& track : tracks_)
+        while (!track.samples.empty() && track.samples.front().t < now - kWindowSeconds) track.samples.pop_front();
+}
+
+const MotionForecast::Track* MotionForecast::Find(const Collider& box) const {
+    for (const Track& track : tracks_)
+        if (track.box == &box) return &track;
+    return nullptr;
+}
+
+std::pair<float, float> MotionForecast::Range(const Collider& box) const {
+    const Track* track = Find(box);
+    if (track == nullptr || track->samples.empty()) return {CentreXOf(box), CentreXOf(box)};
+    const auto [lo, hi] = std::minmax_element(track->samples.begin(), track->samples.end(),
+                                              [](const Sample& a, const Sample& b) { return a.x < b.x; });
+    return {lo->x, hi->x};
+}
+
+// The time between the last two upward crossings of the middle of the swing: the
+// swing is fastest there, so the crossing times are sharp.
+std::optional<double> MotionForecast::Period(const Track& track) {
+    const auto [lo, hi] = std::minmax_element(track.samples.begin(), track.samples.end(),
+                                              [](const Sample& a, const Sample& b) { return a.x < b.x; });
+    const float middle = (lo->x + hi->x) * 0.5f;
+    std::vector<double> crossings;
+    for (size_t i = 1; i < track.samples.size(); ++i) {
+        const Sample& a = track.samples[i - 1];
+        const Sample& b = track.samples[i];
+        if (a.x < middle && b.x >= middle) crossings.push_back(a.t + (b.t - a.t) * (middle - a.x) / (b.x - a.x));
+    }
+    if (crossings.size() < 2) return std::nullopt;
+    return crossings.back() - crossings[crossings.size() - 2];
+}
+
+float MotionForecast::XAt(const Track& track, double t) {
+    const auto after = std::lower_bound(track.samples.begin(), track.samples.end(), t,
+                                        [](const Sample& s, double time) { return s.t < time; });
+    if (after == track.samples.begin()) return after->x;
+    if (after == track.samples.end()) return track.samples.back().x;
+    const Sample& a = *(after - 1);
+    const Sample& b = *after;
+    return a.x + (b.x - a.x) * static_cast<float>((t - a.t) / (b.t - a.t));
+}
+
+std::optional<float> MotionForecast::CentreX(const Collider& box, double ahead) const {
+    const Track* track = Find(box);
+    if (track == nullptr || track->samples.empty()) return CentreXOf(box);
+    const auto [lo, hi] = Range(box);
+    if (hi - lo <= kStillTolerance) return CentreXOf(box);
+    const std::optional<double> period = Period(*track);
+    if (!period || *period <= 0.0) return std::nullopt;
+    const double now = track->samples.back().t;
+    const double back = std::ceil(ahead / *period) * *period;  // whole periods, reaching into the past
+    const double then = now + ahead - back;
+    if (then < track->samples.front().t) return std::nullopt;
+    return XAt(*track, then);
+}
+
+}  // namespace hl::app

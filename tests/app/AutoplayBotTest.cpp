@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "content/RunContent.h"
+#include "content/Scenes.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Prefs.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/World.h"
+#include "engine/services/LaunchOptions.h"
+#include "engine/services/RemoteConfig.h"
+#include "game/core/AnotherModelManager.h"
+#include "game/core/GameManager.h"
+#include "tests/support/TempDir.h"
+
+namespace hl::app {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::MatchesRegex;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kMinuteOfFrames = 60 * 60;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Equal generators give equal draws from here on.
+bool SameState(RandomStream a, RandomStream b) {
+    for (int i = 0; i < 4; ++i)
+        if (a.NextU32() != b.NextU32()) return false;
+    return true;
+}
+
+// A short track of one gate for runs whose end is known in advance.
+content::RunContent OneGateTrack(int32_t price) {
+    content::RunContent c;
+    Level level;
+    level.gateCount = 1;
+    level.gateMoneyMinValue = price;
+    level.decreaseMoneyValueMax = 1;
+    c.levels.allLevels = {level};
+    c.levels.allLevelsGeneral = {level};
+    c.track.gateGroups = {{6.0f, {-0.9f, 0.9f}}};
+    c.track.endZ = 14.0f;
+    return c;
+}
+
+class AutoplayBotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Get().Reset();
+        Input::Reset();
+        Prefs::Open(dir.path());
+        LaunchOptions::Reset();
+        RemoteConfig::Load(dir.path());
+        content::RegisterScenes();
+    }
+    void TearDown() override {
+        World::Get().Reset();
+        Input::Reset();
+        Prefs::OpenInMemory();
+        LaunchOptions::Reset();
+        RemoteConfig::Clear();
+    }
+
+    // Lays the run scene on `c` instead of the game's own track (kept alive by the fixture).
+    void UseTrack(content::RunContent c) {
+        track = std::move(c);
+        World::Get().RegisterScene(content::kRunScene, [this] { content::BuildRunScene(track); });
+    }
+
+    // Plays from the boot scene until the bot finishes or `frames` have run; returns the frames run.
+    int Play(AutoplayBot& bot, int frames, bool checkRandom = false) {
+        World::Get().LoadScene(content::kBootScene);
+        for (int frame = 0; frame < frames; ++frame) {
+            const RandomStream before = Random::shared();
+            const bool goOn = bot.BeforeFrame();
+            if (checkRandom && !SameState(before, Random::shared())) {
+                ADD_FAILURE() << "the bot drew from the shared generator before frame " << frame;
+                return frame;
+            }
+            if (!goOn) return frame;
+            World::Get().Step(kDt);
+            Input::EndFrame();
+        }
+        return frames;
+    }
+
+    test::TempDir dir;
+    content::RunContent track;
+    std::ostringstream out;
+};
+
+TEST_F(AutoplayBotTest, PassesTheFirstRunWithTheDefaultSaveWithoutDrawingFromTheSharedGenerator) {
+    AutoplayBot bot({.levels = 3}, out);
+    Play(bot, 2 * kMinuteOfFrames, true);
+    EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::CannotGoOn) << out.str();
+    EXPECT_EQ(World::Get().activeScene(), content::kDressingScene);
+    ASSERT_TRUE(AnotherModelManager::instance);
+    const size_t hired = AnotherModelManager::instance->activeAnotherModels.size();
+    EXPECT_GE(hired, 2u);
+    EXPECT_THAT(Lines(out.str()),
+                ElementsAre("level 1: run passed, " + std::to_string(hired) + " models hired, cash " +
+                                std::to_string(AnotherModelManager::totalMoney),
+                            "autoplay: stopping at level 1: the dressing stage cannot be played yet"));
+}
+
+TEST_F(AutoplayBotTest, AFailedRunIsRetriedUntilItGivesUp) {
+    struct Case {
+        const char* name;
+        int32_t price;
+        int32_t startingMoney;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"no model affordable", 500, 0, "level 1: failed at a gate"},
+        {"one model hired", 10, 100, "level 1: failed at the end with 1 model hired"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        UseTrack(OneGateTrack(c.price));
+        GameManager::SetStartingMoney(c.startingMoney);
+        out.str("");
+        AutoplayBot bot({.levels = 1}, out);
+        Play(bot, 2 * kMinuteOfFrames);
+        EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::CannotGoOn);
+        std::vector<std::string> expected(AutoplayBot::kMaxRuns - 1, c.failure + ", retrying");
+        expected.push_back(c.failure);
+        expected.push_back("autoplay: stopping at level 1: failed " + std::to_string(AutoplayBot::kMaxRuns) + " runs");
+        EXPECT_EQ(Lines(out.str()), expected);
+        EXPECT_EQ(World::Get().sceneLoadCount(), 1 + AutoplayBot::kMaxRuns) << "the boot scene, then every run";
+        EXPECT_EQ(GameManager::Level(), 0);
+    }
+}
+
+TEST_F(AutoplayBotTest, ALevelThatTakesTooLongLeavesTheBotStuck) {
+    UseTrack(OneGateTrack(10));
+    GameManager::SetStartingMoney(100);
+    AutoplayBot bot({.levels = 1, .levelSeconds = 2.0}, out);
+    const int frames = Play(bot, kMinuteOfFrames);
+    EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::Stuck);
+    EXPECT_LT(frames, 3 * 60);
+    EXPECT_EQ(bot.stuckMessage(), "autoplay: level 1 did not finish within 2 s");
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(AutoplayBotTest, RunningOutOfFramesIsSaidOnce) {
+    AutoplayBot bot({.levels = 1}, out);
+    Play(bot, 30);
+    bot.TimeRanOut();
+    EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::Playing);
+    EXPECT_EQ(out.str(), "autoplay: time is up during level 1\n");
+}
+
+}  // namespace
+}  // namespace hl::app
