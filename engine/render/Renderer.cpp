@@ -156,17 +156,22 @@ uniform sampler2D u_source;
 out vec4 o_color;
 void main() { o_color = texture(u_source, v_uv); })";
 
+// Throws `failure` with the driver's log unless `status` of shader or program `id` is set.
+void Require(GLuint id, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGETSHADERINFOLOGPROC getLog,
+             const char* failure) {
+    GLint ok = 0;
+    getStatus(id, status, &ok);
+    if (ok) return;
+    char log[2048];
+    getLog(id, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string(failure) + log);
+}
+
 GLuint Compile(GLenum type, const char* source) {
     const GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("shader did not compile: ") + log);
-    }
+    Require(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader did not compile: ");
     return s;
 }
 
@@ -179,13 +184,7 @@ GLuint Link(const char* vertex, const char* fragment) {
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("shader program did not link: ") + log);
-    }
+    Require(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "shader program did not link: ");
     return p;
 }
 
