@@ -26,6 +26,7 @@ int64_t HeadlessLoop::Run() {
         if (beforeFrame_ && !beforeFrame_()) return frame;
         world.Step(static_cast<float>(fixedDt_));
         Input::EndFrame();
+        if (afterFrame_) afterFrame_();
     }
     return frames_;
 }

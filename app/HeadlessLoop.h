@@ -18,6 +18,8 @@ public:
     // Called before each frame, after the script's input: the autoplay bot feeds Input
     // here. Returning false ends the run before that frame.
     void SetBeforeFrame(std::function<bool()> hook) { beforeFrame_ = std::move(hook); }
+    // Runs after each frame (the headless screenshot); it may throw to end the run.
+    void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
 
     // Steps `frames` frames, fewer if the before-frame hook ends the run. Returns the
     // frames stepped. Throws UsageError if a script line cannot be played.
@@ -31,6 +33,7 @@ private:
     int64_t frames_;
     InputScript script_;
     std::function<bool()> beforeFrame_;
+    std::function<void()> afterFrame_;
 };
 
 }  // namespace hl::app

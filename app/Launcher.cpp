@@ -1,8 +1,10 @@
 #include "app/Launcher.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include <SDL2/SDL.h>
 
@@ -10,14 +12,17 @@
 #include "app/AutoplayBot.h"
 #include "app/HeadlessLoop.h"
 #include "app/PrefsCommand.h"
+#include "app/Screenshot.h"
 #include "app/Snapshot.h"
 #include "app/WindowLoop.h"
 #include "content/ContentCheck.h"
 #include "content/ContentError.h"
 #include "content/Scenes.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/HouseAdCard.h"
@@ -25,24 +30,16 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ReviewCard.h"
 #include "engine/services/SocialAppEvents.h"
+#include "game/services/ResoScaler.h"
 
 namespace hl::app {
 namespace {
-
-// Flags the parser knows whose features are not in this build; each is refused by name.
-void RejectUnbuilt(const Options& options) {
-    const auto refuse = [](const char* name) { throw UsageError(std::string(name) + " is not available in this build yet"); };
-    if (!options.screenshot.empty()) refuse("--screenshot");
-    if (options.screenshotAt) refuse("--at");
-    if (options.size) refuse("--size");
-    if (options.renderScale) refuse("--render-scale");
-}
 
 AutoplayBot::Settings AutoplaySettings(const Options& options) {
     return {options.levels.value_or(1), AutoplayBot::kDefaultLevelSeconds};
 }
 
-// Reports how a bot run ended; the exit code.
+// Reports how a bot run ended (`cutShort`: why the loop ended while it still played); the exit code.
 int AutoplayEnd(AutoplayBot& bot, const char* cutShort, std::ostream& err) {
     if (bot.outcome() == AutoplayBot::Outcome::Playing) bot.EndedEarly(cutShort);
     if (bot.outcome() != AutoplayBot::Outcome::Stuck) return kExitOk;
@@ -78,7 +75,6 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
     Log::Init(options.logLevel);
     if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
     try {
-        RejectUnbuilt(options);
         return options.headless ? RunHeadless(options, out, err) : RunWindow(options, out, err);
     } catch (const UsageError& e) {
         err << "hemline: " << e.what() << "\n";
@@ -114,18 +110,28 @@ void Launcher::StopGame() {
 
 // The phone services' cards (house ads, the review question) wait for the player's tap in a window.
 int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
-    StartGame(options);
-    HouseAdCard::Create();
-    ReviewCard::Create();
+    if (options.screenshotAt && options.screenshot.empty()) throw UsageError("--at: give --screenshot FILE.png too");
     WindowOptions window;
+    const glm::ivec2 size = options.size.value_or(glm::ivec2(window.width, window.height));
+    window.width = size.x;
+    window.height = size.y;
+    window.renderScale = static_cast<float>(options.renderScale.value_or(0.0));
+    window.screenshotPath = options.screenshot.string();
+    window.screenshotAt = static_cast<float>(options.screenshotAt.value_or(0.0));
+    InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, glm::vec2(size));
+    window.beforeFrame = [&script] { script.FeedDue(Time::unscaledTimeAsDouble()); };
     std::optional<AutoplayBot> bot;
-    if (options.autoplay) {
+    if (options.autoplay) {  // the parser keeps --script away from it
         bot.emplace(AutoplaySettings(options), out);
         window.beforeFrame = [&bot] {
             if (!bot->BeforeFrame()) CloseWindow();
         };
     }
-    const int rc = hl::RunWindow(window);
+    StartGame(options);
+    HouseAdCard::Create();
+    ReviewCard::Create();
+    const int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
+    if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
     if (rc != 0) return kExitFailed;
     return bot ? AutoplayEnd(*bot, "the window was closed", err) : kExitOk;
@@ -133,10 +139,26 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
 
 int Launcher::RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     const int64_t frames = FrameLimit(options);
-    const glm::vec2 screen(HeadlessLoop::kScreenWidth, HeadlessLoop::kScreenHeight);
-    InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, screen);
+    if (options.screenshotAt && options.screenshot.empty()) throw UsageError("--at: give --screenshot FILE.png too");
+    const glm::ivec2 size = options.size.value_or(glm::ivec2(HeadlessLoop::kScreenWidth, HeadlessLoop::kScreenHeight));
+    Screen::SetSize(size.x, size.y);
+    if (options.renderScale) ResoScaler::SetCommandLineScale(static_cast<float>(*options.renderScale));
+    InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, glm::vec2(size));
+
+    // Only a run that asks for a screenshot makes a GL context.
+    std::unique_ptr<HeadlessScreenshot> shot;
+    if (!options.screenshot.empty()) {
+        std::string error;
+        shot = HeadlessScreenshot::Create({options.screenshot.string(), static_cast<float>(options.screenshotAt.value_or(0.0)),
+                                           size.x, size.y},
+                                          &error);
+        if (!shot) throw RunError("--screenshot: " + error);
+    }
     StartGame(options);
     HeadlessLoop loop(options.headlessFixedDt(), frames, std::move(script));
+    if (shot) loop.SetAfterFrame([&shot] {
+        if (std::string error; !shot->AfterFrame(&error)) throw RunError(error);
+    });
     std::optional<AutoplayBot> bot;
     if (options.autoplay) {
         bot.emplace(AutoplaySettings(options), out);
@@ -145,6 +167,9 @@ int Launcher::RunHeadless(const Options& options, std::ostream& out, std::ostrea
     loop.Run();
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
+    if (shot && !shot->taken())
+        throw RunError("the run ended before --at " + std::to_string(shot->request().at) + " s; no screenshot written to " +
+                       shot->request().path);
     return bot ? AutoplayEnd(*bot, "time is up", err) : kExitOk;
 }
 

@@ -17,8 +17,8 @@ public:
     // Destroys every object (their OnDestroy runs), then closes the analytics log and the save; call when a loop ends.
     static void StopGame();
 
-    // Plays in a window until the player quits (or the bot, with --autoplay, has played);
-    // without a display, says so in one line (exit 1).
+    // Plays in a window until the player closes it (close button or Esc), or with --autoplay
+    // until the bot is done; without a display, says so in one line (exit 1).
     static int RunWindow(const Options& options, std::ostream& out, std::ostream& err);
 
 private:

@@ -1,5 +1,7 @@
 #include "content/RunEnvironment.h"
 
+#include <iterator>
+
 #include "content/PropMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
@@ -20,40 +22,54 @@ const glm::vec4 kLampGlow{1.0f, 0.95f, 0.7f, 1.0f};
 const glm::vec4 kShopColours[] = {{1.0f, 0.7f, 0.55f, 1}, {0.6f, 0.85f, 0.95f, 1}, {1.0f, 0.88f, 0.5f, 1},
                                   {0.85f, 0.65f, 0.95f, 1}};
 const glm::vec4 kAwning{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kTreeShade{0.62f, 0.56f, 0.78f, 1.0f};  // a darker disc of plaza under each tree
 
 constexpr float kSceneryStep = 12.0f;   // world units between scenery rows
 constexpr float kSceneryOffset = 4.2f;  // distance of the trees and lamps from the track's centre
 constexpr float kShopOffset = 8.5f;
 
-void Place(GameObject& parent, const char* name, const PropLook& look, const glm::vec3& at, bool blob = false) {
+void Place(GameObject& parent, const char* name, const PropLook& look, const glm::vec3& at) {
     GameObject& go = GameObject::Create(name, &parent.transform());
     go.transform().SetPosition(at);
     auto& r = go.AddComponent<MeshRenderer>();
     r.mesh = look.mesh;
     r.SetSharedMaterials(look.materials);
-    r.castShadowBlob = blob;
 }
 
-PropLook TreeLook() {
+// Trees and lamps along both sides, every kSceneryStep units; one mesh, so one draw per material.
+PropLook SideScenery(float length) {
     Primitives b;
-    b.Slot(1).AddCylinder(glm::vec3(0, 0.5f, 0), 0.14f, 0.1f, 1.0f, 6);
-    b.Slot(0).AddCylinder(glm::vec3(0, 1.5f, 0), 0.8f, 0.0f, 1.6f, 7);
-    b.AddCylinder(glm::vec3(0, 2.3f, 0), 0.6f, 0.0f, 1.2f, 7);
-    return {b.BuildShared(), {MakeMaterial("leaves", kLeaf), MakeMaterial("trunk", kTrunk)}};
+    int row = 0;
+    for (float z = -6.0f; z < length + 20.0f; z += kSceneryStep, ++row) {
+        const float treeX = row % 2 == 0 ? -kSceneryOffset : kSceneryOffset;
+        b.Slot(1).AddCylinder(glm::vec3(treeX, 0.25f, z), 0.14f, 0.1f, 1.0f, 6);
+        b.Slot(0).AddCylinder(glm::vec3(treeX, 1.25f, z), 0.8f, 0.0f, 1.6f, 7);
+        b.AddCylinder(glm::vec3(treeX, 2.05f, z), 0.6f, 0.0f, 1.2f, 7);
+        b.Slot(4).AddCylinder(glm::vec3(treeX, -0.24f, z), 0.9f, 0.9f, 0.01f, 10);
+        const float lampX = -treeX;
+        b.Slot(2).AddCylinder(glm::vec3(lampX, 1.15f, z + 6.0f), 0.06f, 0.05f, 2.8f, 6);
+        b.Slot(3).AddSphere(glm::vec3(lampX, 2.65f, z + 6.0f), glm::vec3(0.22f), 4, 8);
+    }
+    return {b.BuildShared(),
+            {MakeMaterial("leaves", kLeaf), MakeMaterial("trunk", kTrunk), MakeMaterial("lamp post", kLamp),
+             MakeMaterial("lamp", kLampGlow, false), MakeMaterial("tree shade", kTreeShade, false)}};
 }
 
-PropLook LampLook() {
+// Shop fronts behind the trees and lamps, slot i painted kShopColours[i]; the awnings share the last slot.
+PropLook Shops(float length) {
     Primitives b;
-    b.Slot(0).AddCylinder(glm::vec3(0, 1.4f, 0), 0.06f, 0.05f, 2.8f, 6);
-    b.Slot(1).AddSphere(glm::vec3(0, 2.9f, 0), glm::vec3(0.22f), 4, 8);
-    return {b.BuildShared(), {MakeMaterial("lamp post", kLamp), MakeMaterial("lamp", kLampGlow, false)}};
-}
-
-PropLook ShopLook(const glm::vec4& colour) {
-    Primitives b;
-    b.Slot(0).AddBox(glm::vec3(0, 2.0f, 0), glm::vec3(5.0f, 4.0f, 3.0f));
-    b.Slot(1).AddBox(glm::vec3(0, 2.6f, -1.7f), glm::vec3(5.2f, 0.2f, 0.8f));
-    return {b.BuildShared(), {MakeMaterial("shop", colour), MakeMaterial("awning", kAwning)}};
+    constexpr size_t kAwningSlot = std::size(kShopColours);
+    int row = 0;
+    for (float z = -6.0f; z < length + 20.0f; z += kSceneryStep, ++row)
+        for (int side = 0; side < 2; ++side) {
+            const glm::vec3 at(side == 0 ? -kShopOffset : kShopOffset, -0.25f, z + 6.0f * side);
+            b.Slot((row + 2 * side) % kAwningSlot).AddBox(at + glm::vec3(0, 2.0f, 0), glm::vec3(5.0f, 4.0f, 3.0f));
+            b.Slot(kAwningSlot).AddBox(at + glm::vec3(0, 2.6f, -1.7f), glm::vec3(5.2f, 0.2f, 0.8f));
+        }
+    std::vector<MaterialPtr> materials;
+    for (const glm::vec4& c : kShopColours) materials.push_back(MakeMaterial("shop", c));
+    materials.push_back(MakeMaterial("awning", kAwning));
+    return {b.BuildShared(), materials};
 }
 
 }  // namespace
@@ -70,16 +86,8 @@ GameObject& BuildRunEnvironment(const RunEnvironmentLayout& layout) {
     Place(root, "Track", TrackSegmentLook(layout.trackLength + 10.0f, layout.trackHalfWidth), glm::vec3(0, 0, -10.0f));
     Place(root, "FinishArch", FinishArchLook(), glm::vec3(0, 0, layout.trackLength));
 
-    const PropLook tree = TreeLook();
-    const PropLook lamp = LampLook();
-    int row = 0;
-    for (float z = -6.0f; z < layout.trackLength + 20.0f; z += kSceneryStep, ++row) {
-        const bool treeLeft = row % 2 == 0;
-        Place(root, "Tree", tree, glm::vec3(treeLeft ? -kSceneryOffset : kSceneryOffset, -0.25f, z), true);
-        Place(root, "Lamp", lamp, glm::vec3(treeLeft ? kSceneryOffset : -kSceneryOffset, -0.25f, z + 6.0f));
-        Place(root, "Shop", ShopLook(kShopColours[row % 4]), glm::vec3(-kShopOffset, -0.25f, z));
-        Place(root, "Shop", ShopLook(kShopColours[(row + 2) % 4]), glm::vec3(kShopOffset, -0.25f, z + 6.0f));
-    }
+    Place(root, "SideScenery", SideScenery(layout.trackLength), glm::vec3(0));
+    Place(root, "Shops", Shops(layout.trackLength), glm::vec3(0));
     return root;
 }
 

@@ -156,17 +156,22 @@ uniform sampler2D u_source;
 out vec4 o_color;
 void main() { o_color = texture(u_source, v_uv); })";
 
+// Throws `failure` with the driver's log unless `status` of shader or program `id` is set.
+void Require(GLuint id, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGETSHADERINFOLOGPROC getLog,
+             const char* failure) {
+    GLint ok = 0;
+    getStatus(id, status, &ok);
+    if (ok) return;
+    char log[2048];
+    getLog(id, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string(failure) + log);
+}
+
 GLuint Compile(GLenum type, const char* source) {
     const GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("shader did not compile: ") + log);
-    }
+    Require(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader did not compile: ");
     return s;
 }
 
@@ -179,13 +184,7 @@ GLuint Link(const char* vertex, const char* fragment) {
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("shader program did not link: ") + log);
-    }
+    Require(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "shader program did not link: ");
     return p;
 }
 
@@ -305,6 +304,7 @@ void Renderer::RenderFrame(uint32_t screenFramebuffer, int width, int height) {
     const bool covered = !cameras.empty() && cameras.front()->clearFlags == Camera::ClearFlags::SolidColor &&
                          cameras.front()->targetTexture == nullptr;
     BindTarget(nullptr);
+    glDepthMask(GL_TRUE);  // clears honour the depth mask; the last frame's overlay left it off
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* c : cameras) RenderCamera(*c);
@@ -365,6 +365,7 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     // The camera's pixel size follows its target; a pooled stand-in for the screen has the screen's size.
     const glm::mat4 view = camera.worldToCameraMatrix();
     const glm::mat4 viewProjection = camera.projectionMatrix() * view;
+    glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case Camera::ClearFlags::SolidColor: {
             const glm::vec4& bg = camera.backgroundColor;
@@ -574,6 +575,7 @@ void Renderer::DrawShapes(const ShapeBatch& batch, const glm::mat4& viewProjecti
     glDisable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
     stats_.quads += static_cast<int>(quads);
 }

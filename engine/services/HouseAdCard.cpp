@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/runtime/GameObject.h"
+#include "engine/services/CardParts.h"
 #include "engine/services/HouseAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,10 @@
 namespace hl {
 namespace {
 
+using cards::AddLabel;
+using cards::Stretch;
+using cards::UiChild;
+
 constexpr glm::vec4 kPanelColor{0.07f, 0.07f, 0.09f, 1.0f};
 constexpr glm::vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kCloseColor{0.92f, 0.92f, 0.92f, 1.0f};
@@ -23,25 +28,6 @@ constexpr float kCountdownSize = 160.0f;
 constexpr float kCloseLabelSize = 56.0f;
 constexpr glm::vec2 kCloseSize{260.0f, 120.0f};
 constexpr glm::vec2 kCloseInset{-170.0f, -110.0f};  // from the top-right corner, canvas units
-
-GameObject& UiChild(const char* name, Transform& parent) {
-    GameObject& object = GameObject::Create(name, &parent);
-    object.AddComponent<RectTransform>();
-    return object;
-}
-
-void Stretch(RectTransform& rect) {
-    rect.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
-    rect.sizeDelta = glm::vec2(0.0f);
-}
-
-Text& AddLabel(GameObject& object, std::string text, float size, glm::vec4 color) {
-    Text& label = object.AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = color;
-    return label;
-}
 
 // The countdown as whole seconds still to wait; empty once there is nothing to wait for.
 std::string CountdownText(const HouseAdNetwork& network) {

@@ -93,6 +93,21 @@ std::optional<float> AsFloat(const Json& v) {
     return static_cast<float>(d);
 }
 
+std::optional<bool> AsBool(const Json& v) {
+    if (!v.is_boolean()) return std::nullopt;
+    return v.get<bool>();
+}
+
+// The key's value as `as` reads it; the fallback when there is none, or, with one
+// warning naming what it should have been, when `as` turns it down.
+template <class T, class As> T Read(std::string_view key, T fallback, std::string_view expected, As as) {
+    const auto found = Lookup(key);
+    if (!found) return fallback;
+    if (auto v = as(found->value)) return *v;
+    WarnOnce(key, found->source, expected);
+    return fallback;
+}
+
 Json ReadFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return Json::object();
@@ -122,43 +137,29 @@ void RemoteConfig::Load(const std::filesystem::path& dataDir) {
 void RemoteConfig::Clear() { state() = State{}; }
 
 int32_t RemoteConfig::GetInt(std::string_view key, int32_t fallback) {
-    const auto found = Lookup(key);
-    if (!found) return fallback;
-    if (auto v = AsInt(found->value)) return *v;
-    WarnOnce(key, found->source, "a 32-bit integer");
-    return fallback;
+    return Read(key, fallback, "a 32-bit integer", AsInt);
 }
 
 bool RemoteConfig::GetBool(std::string_view key, bool fallback) {
-    const auto found = Lookup(key);
-    if (!found) return fallback;
-    if (found->value.is_boolean()) return found->value.get<bool>();
-    WarnOnce(key, found->source, "true or false");
-    return fallback;
+    return Read(key, fallback, "true or false", AsBool);
 }
 
 float RemoteConfig::GetFloat(std::string_view key, float fallback) {
-    const auto found = Lookup(key);
-    if (!found) return fallback;
-    if (auto v = AsFloat(found->value)) return *v;
-    WarnOnce(key, found->source, "a number");
-    return fallback;
+    return Read(key, fallback, "a number", AsFloat);
 }
 
 int32_t RemoteConfig::GetPositiveInt(std::string_view key, int32_t fallback) {
-    const auto found = Lookup(key);
-    if (!found) return fallback;
-    if (auto v = AsInt(found->value); v && *v > 0) return *v;
-    WarnOnce(key, found->source, "a whole number above 0");
-    return fallback;
+    return Read(key, fallback, "a whole number above 0", [](const Json& value) {
+        const auto v = AsInt(value);
+        return v && *v > 0 ? v : std::nullopt;
+    });
 }
 
 float RemoteConfig::GetPositiveFloat(std::string_view key, float fallback) {
-    const auto found = Lookup(key);
-    if (!found) return fallback;
-    if (auto v = AsFloat(found->value); v && std::isfinite(*v) && *v > 0.0f) return *v;
-    WarnOnce(key, found->source, "a finite number above 0");
-    return fallback;
+    return Read(key, fallback, "a finite number above 0", [](const Json& value) {
+        const auto v = AsFloat(value);
+        return v && std::isfinite(*v) && *v > 0.0f ? v : std::nullopt;
+    });
 }
 
 }  // namespace hl

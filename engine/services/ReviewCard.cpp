@@ -1,5 +1,6 @@
 #include "engine/services/ReviewCard.h"
 
+#include "engine/services/CardParts.h"
 #include "engine/services/ReviewManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -7,6 +8,9 @@
 
 namespace hl {
 namespace {
+
+using cards::Stretch;
+using cards::UiChild;
 
 constexpr glm::vec4 kShadeColor{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr glm::vec4 kCardColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -18,27 +22,13 @@ constexpr float kHintSize = 40.0f;
 constexpr float kQuestionY = 50.0f;
 constexpr float kHintY = -90.0f;
 
-GameObject& UiChild(const char* name, Transform& parent) {
-    GameObject& object = GameObject::Create(name, &parent);
-    object.AddComponent<RectTransform>();
-    return object;
-}
-
-void Stretch(RectTransform& rect) {
-    rect.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
-    rect.sizeDelta = glm::vec2(0.0f);
-}
-
-Text& AddLabel(Transform& parent, const char* name, std::string text, float size, glm::vec4 color, float y) {
+// A stretched label child lifted y canvas units from the centre of its parent.
+Text& AddLine(Transform& parent, const char* name, std::string text, float size, glm::vec4 color, float y) {
     GameObject& object = UiChild(name, parent);
     auto& rect = *object.GetComponent<RectTransform>();
     Stretch(rect);
     rect.SetAnchoredPosition({0.0f, y});
-    Text& label = object.AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = color;
-    return label;
+    return cards::AddLabel(object, std::move(text), size, color);
 }
 
 }  // namespace
@@ -62,8 +52,8 @@ GameObject& ReviewCard::Create() {
     Image& plate = body.AddComponent<Image>();
     plate.shape = Shape::RoundedRect;
     plate.color = kCardColor;
-    Text& question = AddLabel(body.transform(), "ReviewQuestion", ReviewManager::kCardText, kQuestionSize, kTextColor, kQuestionY);
-    AddLabel(body.transform(), "ReviewHint", "Tap to close", kHintSize, kHintColor, kHintY);
+    Text& question = AddLine(body.transform(), "ReviewQuestion", ReviewManager::kCardText, kQuestionSize, kTextColor, kQuestionY);
+    AddLine(body.transform(), "ReviewHint", "Tap to close", kHintSize, kHintColor, kHintY);
 
     card.panel_ = Ref<GameObject>(&panel);
     card.question_ = Ref<Text>(&question);

@@ -35,6 +35,14 @@ bool TurnsByEuler(const Record& r) { return r.euler && r.relative; }
 
 glm::vec3 Vec3(const glm::vec4& v) { return glm::vec3(v); }
 
+// The sampled point on a single-axis tween's axis, the others kept where `current` reads them.
+template <class Current> glm::vec3 OnAxis(glm::vec3 sampled, int axis, Current current) {
+    if (axis == TweenSystem::kAllAxes) return sampled;
+    glm::vec3 v = current();
+    v[axis] = sampled[axis];
+    return v;
+}
+
 }  // namespace
 
 TweenSystem& TweenSystem::Get() {
@@ -263,25 +271,13 @@ bool TweenSystem::Write(uint32_t slot, uint32_t generation, const Sample& sample
         }
         case Kind::Position: {
             Transform& t = TransformOf(r);
-            glm::vec3 v(sample.value);
-            if (axis != kAllAxes) {
-                const float moved = v[axis];
-                v = t.position();
-                v[axis] = moved;
-            }
-            t.SetPosition(v);
+            t.SetPosition(OnAxis(Vec3(sample.value), axis, [&t] { return t.position(); }));
             break;
         }
         case Kind::LocalPosition:
         case Kind::PunchPosition: {
             Transform& t = TransformOf(r);
-            glm::vec3 v(sample.value);
-            if (axis != kAllAxes) {
-                const float moved = v[axis];
-                v = t.localPosition();
-                v[axis] = moved;
-            }
-            t.SetLocalPosition(v);
+            t.SetLocalPosition(OnAxis(Vec3(sample.value), axis, [&t] { return t.localPosition(); }));
             break;
         }
         case Kind::Rotation: TransformOf(r).SetRotation(sample.rotation); break;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -19,10 +20,10 @@ size_t LineCount(const std::string& text) { return static_cast<size_t>(std::coun
 
 class HemlineBinaryTest : public ::testing::Test {
 protected:
-    test::ProcessResult Run(std::vector<std::string> args) {
+    test::ProcessResult Run(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
         args.push_back("--data-dir");
         args.push_back(data.path().string());
-        return RunHemline(args, scratch);
+        return RunHemline(args, scratch, env);
     }
     test::ProcessResult Prefs(std::vector<std::string> args) {
         args.insert(args.begin(), "prefs");
@@ -110,29 +111,52 @@ TEST_F(HemlineBinaryTest, BadArgumentsGiveOneLineNamingThemAndExitCode2) {
     }
 }
 
-TEST_F(HemlineBinaryTest, FlagsOfLaterFeaturesAreRefusedByName) {
-    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--screenshot", "shot.png", "--at", "2"}, "--screenshot"},
-        {{"--at", "2"}, "--at"},
-        {{"--size", "540x960"}, "--size"},
-        {{"--render-scale", "0.5"}, "--render-scale"},
+TEST_F(HemlineBinaryTest, AutoplayInAWindowIsRefusedByName) {
+    const auto r = Run({"--autoplay"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("--autoplay"));
+    EXPECT_THAT(r.err, HasSubstr("--headless"));
+}
+
+// No display: the window says so in one line and points to what works. With no display
+// variable at all SDL would fall back to its invisible driver, which is no window either.
+TEST_F(HemlineBinaryTest, WithoutADisplayTheWindowSaysSoInOneLine) {
+    const std::vector<std::vector<std::string>> environments = {
+        {"DISPLAY=", "WAYLAND_DISPLAY="},
+        {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"},
     };
-    for (auto [args, named] : cases) {
-        args.insert(args.begin(), {"--headless", "--frames", "1"});
-        const auto r = Run(args);
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.err, "hemline: " + named + " is not available in this build yet\n");
+    for (const auto& env : environments) {
+        const auto r = Run({}, env);
+        EXPECT_EQ(r.exitCode, 1) << env.size();
+        EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("no display"));
+        EXPECT_THAT(r.err, HasSubstr("--headless"));
     }
 }
 
-// With no display server SDL falls back to its invisible driver; the game must not
-// "open" a window nobody can see, but say so and point to what works.
-TEST_F(HemlineBinaryTest, WithoutADisplayItSaysSoInOneLineAndPointsToHeadless) {
-    const auto r = RunHemline({"--data-dir", data.path().string()}, scratch, {"DISPLAY=", "WAYLAND_DISPLAY="});
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
-    EXPECT_THAT(r.err, HasSubstr("no display"));
-    EXPECT_THAT(r.err, HasSubstr("--headless"));
+// Width and height from a PNG file's header, or zeros.
+std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    auto be = [&](int at) { return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3]; };
+    return in ? std::pair{be(16), be(20)} : std::pair{0u, 0u};
+}
+
+TEST_F(HemlineBinaryTest, HeadlessScreenshotIsWrittenAtTheAskedTimeAndTheRunGoesOn) {
+    const auto file = scratch.path() / "shot.png";
+    const auto snap = scratch.path() / "snap.json";
+    const auto r = Run({"--headless", "--seconds", "0.5", "--screenshot", file.string(), "--at", "0.2", "--size", "90x160",
+                        "--render-scale", "2", "--snapshot", snap.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(PngSize(file), std::pair(90u, 160u));
+    EXPECT_TRUE(std::filesystem::exists(snap));
+
+    const auto late = Run({"--headless", "--seconds", "0.1", "--screenshot", file.string(), "--at", "5"});
+    EXPECT_EQ(late.exitCode, 1);
+    EXPECT_EQ(LineCount(late.err), 1u) << late.err;
+    EXPECT_THAT(late.err, HasSubstr("--at"));
 }
 
 TEST_F(HemlineBinaryTest, BadScriptLineIsNamedWithItsLineNumber) {

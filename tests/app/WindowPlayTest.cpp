@@ -67,6 +67,9 @@ int PlayWithTheMouse() {
     bool started = false;
     options.afterFrame = [&] {
         ++frame;
+        // Frames are paced by the wall clock here, so a slow machine can see the whole run
+        // end before the last frame: note the start whenever it shows.
+        started = started || (GameManager::instance && GameManager::instance->move);
         if (frame == 90) {
             const GameObject* tap = World::Get().Find("tapToStart");
             if (tap == nullptr) return;
@@ -75,7 +78,6 @@ int PlayWithTheMouse() {
         if (frame == 92) {
             if (const GameObject* tap = World::Get().Find("tapToStart"))
                 if (auto at = UiEventSystem::ScreenCenter(*tap)) PushMouse(SDL_MOUSEBUTTONUP, *at);
-            started = GameManager::instance && GameManager::instance->move;
         }
         const glm::vec2 grab(Screen::width() * 0.5f, Screen::height() * 0.3f);
         if (frame == 110) PushMouse(SDL_MOUSEBUTTONDOWN, grab);

@@ -29,16 +29,26 @@ protected:
 TEST_F(RunSceneShotTest, TheRunStageShowsItsTrackUnderTheSky) {
     surface()->Resize(270, 480);
     World::Get().LoadScene(kBootScene);
-    constexpr int kFramesForTheCoverToSlideAway = 90;  // the cover leaves over 1 s
-    for (int i = 0; i < kFramesForTheCoverToSlideAway; ++i) World::Get().Step(1.0f / 60.0f);
+    for (int i = 0; i < 90; ++i) World::Get().Step(1.0f / 60.0f);  // the cover slides away in the first second
     ASSERT_EQ(World::Get().activeScene(), kRunScene);
-    Camera* cam = Camera::main();
-    ASSERT_NE(cam, nullptr);
+    ASSERT_NE(Camera::main(), nullptr);
     Render();
-    EXPECT_GT(Pixel(135, 470).b, 200);  // sky
-    const glm::ivec4 track = Pixel(glm::vec2(cam->WorldToScreenPoint({0.9f, 0, 3})));
-    EXPECT_GT(track.r, 200) << test::Str(track);  // the pink catwalk in front of the runner
-    EXPECT_GT(track.r, track.g);
+    // Much of the upper third is sky (the HUD and the prompt take some of it).
+    int blue = 0, upper = 0;
+    for (int y = 320; y < 480; y += 4)
+        for (int x = 0; x < 270; x += 4, ++upper) {
+            const glm::ivec4 p = Pixel(x, y);
+            blue += (p.b > 200 && p.b > p.r + 40) ? 1 : 0;
+        }
+    EXPECT_GT(blue, upper / 3);
+    // Most of the lower third is the pink catwalk (the runner stands on it).
+    int pink = 0, all = 0;
+    for (int y = 0; y < 160; y += 4)
+        for (int x = 0; x < 270; x += 4, ++all) {
+            const glm::ivec4 p = Pixel(x, y);
+            pink += (p.r > 200 && p.r > p.g + 10 && p.b > p.g) ? 1 : 0;
+        }
+    EXPECT_GT(pink, all / 3);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/run/ForwardMovement.h"
 #include "game/run/InputMovement.h"
 #include "game/run/MovementController.h"
+#include "tests/support/RunnerRigFixture.h"
 
 using hl::content::BuildGameManager;
 using hl::content::BuildRemoteHandler;
@@ -22,30 +23,7 @@ using hl::World;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-class RunnerRigTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        World::Get().Reset();
-        Input::Reset();
-        hl::Prefs::OpenInMemory();
-        hl::RemoteConfig::Clear();
-        hl::LaunchOptions::Reset();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Input::Reset();
-        hl::RemoteConfig::Clear();
-        hl::LaunchOptions::Reset();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            World::Get().Step(kDt);
-            Input::EndFrame();
-        }
-    }
-};
+using RunnerRigTest = hl::test::RunnerRigFixture;
 
 TEST_F(RunnerRigTest, TheRigWiresTheMotionComponentsTogether) {
     hl::GameObject* built = nullptr;
@@ -75,16 +53,16 @@ TEST_F(RunnerRigTest, ADragSteersHerRightAndTheRunCarriesHerAlongTheTrackAtTheRe
         session = BuildGameManager().GetComponent<GameManager>();
         designer = &BuildRunnerRig();
     }
-    Frames(1);
+    Frame(1);
     session->StartGame();  // the tap to start
     Input::FeedDown({540, 960});
-    Frames(1);
+    Frame(1);
     for (int i = 1; i <= 30; ++i) {
         Input::FeedMove({540.0f + 8.0f * i, 960});
-        Frames(1);
+        Frame(1);
     }
     Input::FeedUp();
-    Frames(29);
+    Frame(29);
 
     EXPECT_GT(designer->transform().localPosition().x, 0.1f);
     EXPECT_NEAR(designer->transform().root().position().z, 3.0f, 1e-3f);  // 60 frames at 3 units/s

@@ -8,6 +8,9 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
 namespace hl {
@@ -148,6 +151,23 @@ TEST_F(RendererTest, ShadowBlobDarkensTheGroundBelow) {
     const glm::ivec4 beside = Pixel(glm::vec2(cam.WorldToScreenPoint({0.3f, 0, 0})));
     const glm::ivec4 far = Pixel(glm::vec2(cam.WorldToScreenPoint({3, 0, 3})));
     EXPECT_LT(beside.g, far.g - 25) << Str(beside) << " vs " << Str(far);
+}
+
+TEST_F(RendererTest, EachFrameStartsFromAClearDepthEvenAfterTheUi) {
+    Camera& cam = MakeCamera();
+    GameObject& hud = GameObject::Create("Canvas");
+    hud.AddComponent<Canvas>();
+    auto& badge = GameObject::Create("Badge", &hud.transform()).AddComponent<RectTransform>();
+    badge.SetAnchors({0, 0}, {0, 0});  // in the corner, away from the boxes
+    badge.pivot = {0, 0};
+    badge.gameObject().AddComponent<Image>();
+    MeshRenderer& near = MakeBox(glm::vec3(0, 0, -5), glm::vec4(0, 1, 0, 1), glm::vec3(1.5f));
+    MakeBox(glm::vec3(0, 0, 5), glm::vec4(1, 0, 0, 1), glm::vec3(4));
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, -5}))), {0, 255, 0}));
+    near.gameObject().SetActive(false);
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, -5}))), {255, 0, 0}));
 }
 
 TEST_F(RendererTest, CameraDrawsIntoItsTarget) {

@@ -15,6 +15,7 @@
 #include "game/run/ForwardMovement.h"
 #include "game/run/InputMovement.h"
 #include "game/run/MovementController.h"
+#include "tests/support/RunnerRigFixture.h"
 
 using hl::content::BuildGameManager;
 using hl::content::BuildRemoteHandler;
@@ -24,28 +25,12 @@ using hl::World;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
 bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsFinite(const glm::quat& q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
 
 // A run stage's session object with the runner's motion rig, stepped at 60 frames per second.
-class SteeringTest : public ::testing::Test {
+class SteeringTest : public hl::test::RunnerRigFixture {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        Input::Reset();
-        hl::RemoteConfig::Clear();
-        hl::LaunchOptions::Reset();
-        hl::Prefs::OpenInMemory();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Input::Reset();
-        hl::RemoteConfig::Clear();
-        hl::LaunchOptions::Reset();
-    }
-
     void BuildStage() {
         World::BuildScope scope;
         BuildRemoteHandler();
@@ -61,12 +46,6 @@ protected:
         input = &hl::GameObject::Create("Finger").AddComponent<InputMovement>();
     }
 
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            World::Get().Step(kDt);
-            Input::EndFrame();
-        }
-    }
     float LocalX() const { return designer->transform().localPosition().x; }
     hl::Transform& Origin() const { return *designer->transform().Find("Origin"); }
     hl::Transform& Model() const { return *designer->transform().Find("Model"); }

@@ -15,6 +15,7 @@
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/LaunchOptions.h"
 #include "game/core/GameManager.h"
+#include "tests/support/SceneFrames.h"
 
 using hl::AdMediation;
 using hl::LaunchOptions;
@@ -25,7 +26,6 @@ using hl::World;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
 constexpr int64_t kNow = 638'000'000'000'000'000;  // a moment in 2022, in ticks
 constexpr int kStageScene = 1;
 constexpr int kOtherStageScene = 2;
@@ -33,7 +33,7 @@ constexpr int kSceneWithoutFacade = 3;
 
 // A run with an initialised ad layer, a level where interstitials may play, and a
 // local clock that moves only when the test moves it (unscaled frames do not move it).
-class AdsManagerTest : public ::testing::Test {
+class AdsManagerTest : public hl::test::SceneFrames {
 protected:
     void SetUp() override {
         World::Get().Reset();
@@ -55,17 +55,7 @@ protected:
         Prefs::OpenInMemory();
     }
 
-    static void Frame() { World::Get().Step(kStep); }
-    static void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) Frame();
-    }
     static AdsManager& Facade() { return *AdsManager::instance; }
-    // Loads a scene (at the end of a frame) and runs one more frame, so a new facade's layer reports in.
-    static void Load(int scene) {
-        World::Get().LoadScene(scene);
-        Frame();
-        Frame();
-    }
     void PassSeconds(int64_t seconds) { now += seconds * LocalClock::kTicksPerSecond; }
     static std::optional<int64_t> Stamp() {
         if (!Prefs::HasKey(GameManager::kLastInterstitialSecondsKey)) return std::nullopt;

@@ -15,6 +15,7 @@
 #include "engine/services/LaunchOptions.h"
 #include "game/services/AdsManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SceneFrames.h"
 
 using hl::AnalyticsLog;
 using hl::DependencyStatus;
@@ -23,14 +24,13 @@ using hl::World;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
 constexpr int kBootScene = 0;
 constexpr int kStageScene = 1;
 constexpr int kOtherStageScene = 2;
 
 // The boot scene brings up the analytics start-up; both stages bring their own
 // copy of it (as a scene loaded again would) and an ad facade.
-class AnalyticsBootstrapTest : public ::testing::Test {
+class AnalyticsBootstrapTest : public hl::test::SceneFrames {
 protected:
     void SetUp() override {
         World::Get().Reset();
@@ -52,15 +52,6 @@ protected:
         World::Get().Reset();
         AnalyticsLog::Close();
         hl::Prefs::OpenInMemory();
-    }
-    static void Frame() { World::Get().Step(kStep); }
-    static void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) Frame();
-    }
-    static void Load(int scene) {
-        World::Get().LoadScene(scene);
-        Frame();
-        Frame();
     }
     // The dependency check finishes on its own thread; frames go on meanwhile.
     static bool WaitForCollection() {
