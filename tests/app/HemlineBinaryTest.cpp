@@ -111,11 +111,12 @@ TEST_F(HemlineBinaryTest, BadArgumentsGiveOneLineNamingThemAndExitCode2) {
     }
 }
 
-TEST_F(HemlineBinaryTest, AutoplayInAWindowIsRefusedByName) {
-    const auto r = Run({"--autoplay"});
-    EXPECT_EQ(r.exitCode, 2);
+// The bot plays in a window too; with no display that window says so, and nothing is played.
+TEST_F(HemlineBinaryTest, AutoplayWithoutADisplaySaysSoInOneLine) {
+    const auto r = Run({"--autoplay"}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(LineCount(r.err), 1u) << r.err;
-    EXPECT_THAT(r.err, HasSubstr("--autoplay"));
     EXPECT_THAT(r.err, HasSubstr("--headless"));
 }
 
