@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -54,9 +54,12 @@ TEST_F(AutoplayBinaryTest, TheBotPassesTheFirstRunWithTheDefaultSaveAndStopsWher
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(lines[0], m, std::regex(R"(level 1: run passed, (\d+) models hired, cash (\d+))")))
+    // Parsed without std::regex: GCC 12 at -O2 warns inside <regex> and warnings are errors.
+    unsigned hired = 0, cash = 0;
+    int consumed = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "level 1: run passed, %u models hired, cash %u%n", &hired, &cash, &consumed), 2)
         << lines[0];
+    EXPECT_EQ(static_cast<size_t>(consumed), lines[0].size()) << lines[0];
     EXPECT_EQ(lines[1], "autoplay: stopping at level 1: the dressing stage cannot be played yet");
 
     const Json snapshot = ReadJson(file);
@@ -64,8 +67,8 @@ TEST_F(AutoplayBinaryTest, TheBotPassesTheFirstRunWithTheDefaultSaveAndStopsWher
     EXPECT_EQ(snapshot["scene"], 2);
     const Json& registry = snapshot["registry"];
     EXPECT_GE(registry["models"].size(), 2u);
-    EXPECT_EQ(std::to_string(registry["models"].size()), m[1].str());
-    EXPECT_EQ(std::to_string(registry["totalMoney"].get<int>()), m[2].str());
+    EXPECT_EQ(registry["models"].size(), hired);
+    EXPECT_EQ(registry["totalMoney"].get<unsigned>(), cash);
     for (const Json& model : registry["models"]) EXPECT_TRUE(model["underRegistry"]) << model["name"];
 }
 
