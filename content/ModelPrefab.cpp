@@ -157,9 +157,9 @@ private:
 
     // One garment object; `worn` ones follow the rig and can be touched, drag copies are loose.
     Clothes& AddGarment(hl::GameObject& group, ClothesCategory c, size_t id, bool worn) {
-        const auto& spec = cat_.Of(c)[id];
+        const auto& design = cat_.Of(c)[id];
         const auto& asset = assets_->garments[static_cast<size_t>(c)][id];
-        hl::GameObject& object = hl::GameObject::Create(spec.name, &group.transform());
+        hl::GameObject& object = hl::GameObject::Create(design.name, &group.transform());
         object.SetActive(false);
         auto& renderer = Skinned(object, asset.mesh, worn);
         auto& garment = object.AddComponent<Clothes>();

@@ -83,11 +83,11 @@ TEST_F(ModelPrefabTest, DragCopiesCarryTheSameNamesAndStayHidden) {
 TEST_F(ModelPrefabTest, ColourwaysAndBodyMaterialsComeFromTheCatalogue) {
     AnotherModel& model = ModelPrefab::Build("Model");
     const RandomMaterialControl& jeans = *model.forClothes.listOfBottom[0]->randomMaterialControl;
-    const auto& spec = cat.Of(C::Bottom)[0];
-    ASSERT_EQ(jeans.materialControls.size(), spec.slots.size());
-    for (size_t s = 0; s < spec.slots.size(); ++s) {
-        ASSERT_EQ(jeans.materialControls[s].materials.size(), spec.slots[s].variants.size());
-        EXPECT_EQ(jeans.materialControls[s].materials[1]->name, spec.slots[s].variants[1].name);
+    const auto& design = cat.Of(C::Bottom)[0];
+    ASSERT_EQ(jeans.materialControls.size(), design.slots.size());
+    for (size_t s = 0; s < design.slots.size(); ++s) {
+        ASSERT_EQ(jeans.materialControls[s].materials.size(), design.slots[s].variants.size());
+        EXPECT_EQ(jeans.materialControls[s].materials[1]->name, design.slots[s].variants[1].name);
     }
     EXPECT_TRUE(jeans.materialIds->empty());
     const MaterialControl& body = *model.materialControl;
