@@ -10,7 +10,7 @@
 #include "engine/runtime/World.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
-#include "game/dressing/Part2Controller.h"
+#include "game/dressing/DressingStageController.h"
 #include "game/ui/UIController.h"
 
 namespace hl::app {

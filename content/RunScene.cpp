@@ -11,7 +11,7 @@
 #include "content/StageSnapshot.h"
 #include "engine/ui/Text.h"
 #include "game/run/FashionDesigner.h"
-#include "game/run/Part1Controller.h"
+#include "game/run/RunStageController.h"
 #include "game/ui/UIController.h"
 
 namespace hl::content {

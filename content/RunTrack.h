@@ -4,7 +4,7 @@
 #include "content/TrackLayout.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Ref.h"
-#include "game/run/Part1Controller.h"
+#include "game/run/RunStageController.h"
 
 class AnotherModel;
 

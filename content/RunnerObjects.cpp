@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "game/run/FashionDesigner.h"
 #include "game/run/LockCameraX.h"
-#include "game/run/Part1Controller.h"
+#include "game/run/RunStageController.h"
 
 namespace hl::content {
 namespace {

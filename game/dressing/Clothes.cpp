@@ -5,7 +5,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/GameObject.h"
-#include "game/dressing/Part2Controller.h"
+#include "game/dressing/DressingStageController.h"
 
 void Clothes::Awake() {
     firstPos = transform().localPosition();

@@ -13,7 +13,7 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
 #include "game/dressing/ClothesManager.h"
-#include "game/run/Part1Controller.h"
+#include "game/run/RunStageController.h"
 
 namespace tween = hl::tween;
 

@@ -7,7 +7,7 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
 #include "game/dressing/ClothesManager.h"
-#include "game/run/Part1Controller.h"
+#include "game/run/RunStageController.h"
 #include "tests/support/RunStage.h"
 
 using hl::World;

@@ -10,7 +10,7 @@
 #include "engine/runtime/World.h"
 #include "game/core/AnotherModel.h"
 #include "game/dressing/LevelEditor.h"
-#include "game/dressing/Part2Controller.h"
+#include "game/dressing/DressingStageController.h"
 
 using hl::World;
 

@@ -1,4 +1,4 @@
-#include "game/run/Part1Controller.h"
+#include "game/run/RunStageController.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/dressing/Part2Controller.h"
+#include "game/dressing/DressingStageController.h"
 
 #include "engine/runtime/World.h"
 
