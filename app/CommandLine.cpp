@@ -104,7 +104,7 @@ private:
         app_.add_option("--ads", options_.ads, "House-ad network: fill, none or skip")->check(CLI::IsMember(kAdsModes));
         app_.add_option("--log-level", options_.logLevel, "debug, info, warn, error or off")->check(CLI::IsMember(kLogLevels));
         app_.add_option("--screenshot", raw_.screenshot, "Render a frame to this PNG file (with --at)");
-        app_.add_option("--at", raw_.at, "Game time in seconds of the --screenshot frame");
+        app_.add_option("--at", raw_.at, "Unscaled seconds since start of the --screenshot frame");
         app_.add_option("--size", raw_.size, "Window size in pixels, WIDTHxHEIGHT");
         app_.add_option("--render-scale", raw_.renderScale, "Scale of the 3D render resolution");
         app_.add_flag("--autoplay", options_.autoplay, "The bot plays; one summary line per level");
