@@ -6,15 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "tests/support/HemlineProcess.h"
+#include "tests/support/PngFile.h"
 
 namespace hl {
 namespace {
@@ -71,18 +64,15 @@ TEST_F(InstalledCopyTest, PlaysAHeadlessRunAndTakesAScreenshot) {
     EXPECT_EQ(state["ui"]["tapToStart"], false) << "the tap started the run";
     EXPECT_GT(state["runner"]["position"][2].get<double>(), 0.0) << "she walked";
 
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(w, kShotWidth);
-    EXPECT_EQ(h, kShotHeight);
+    const test::PngFile png = test::PngFile::Load(shot);
+    EXPECT_EQ(png.width, kShotWidth);
+    ASSERT_EQ(png.height, kShotHeight);
     int sky = 0;  // the upper rows are mostly sky over the track
     for (int y = 20; y < 80; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 4;
-            sky += (p[2] > 200 && p[2] > p[0] + 30) ? 1 : 0;
+        for (int x = 0; x < png.width; ++x) {
+            const glm::ivec4 p = png.At(x, y);
+            sky += (p.b > 200 && p.b > p.r + 30) ? 1 : 0;
         }
-    stbi_image_free(pixels);
     EXPECT_GT(sky, 60 * kShotWidth / 4);
 }
 
