@@ -5,6 +5,7 @@
 #include "content/AccuracyMeter.h"
 #include "content/CoreObjects.h"
 #include "content/DressingHud.h"
+#include "content/DressingInput.h"
 #include "content/DressingSnapshot.h"
 #include "content/ModelPrefab.h"
 #include "content/OutfitObjects.h"
@@ -129,6 +130,14 @@ void BuildDressingScene() {
     GameObject::Create("AccuracyRateHandler").AddComponent<AccuracyRateHandler>();
     GameObject::Create("DressingRoomHandler").AddComponent<DressingRoomHandler>().anotherModels = slots;
     Part2Controller& room = BuildPart2Controller(std::move(slots), BuildRoomView(layout));
+
+    DressingInputLayout input;
+    input.binPosition = layout.binPosition;
+    input.viewPosition = layout.viewPosition;
+    input.viewForward = {0.0f, 0.0f, 1.0f};
+    input.fieldOfView = kRoomFieldOfView;
+    input.modelsZ = kRowZ;
+    BuildDressingInput(input, &room);
 
     UIController& ui = BuildStageHud(false);
     BuildDressingButtons(ui, room);
