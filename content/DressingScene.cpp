@@ -5,6 +5,7 @@
 #include "content/AccuracyMeter.h"
 #include "content/CoreObjects.h"
 #include "content/DressingHud.h"
+#include "content/DressingInput.h"
 #include "content/DressingSnapshot.h"
 #include "content/ModelPrefab.h"
 #include "content/OutfitObjects.h"
@@ -132,6 +133,7 @@ void BuildDressingScene() {
 
     UIController& ui = BuildStageHud(false);
     BuildDressingButtons(ui, room);
+    BuildDressingInput({layout.binPosition, layout.viewPosition, {0.0f, 0.0f, 1.0f}, kRoomFieldOfView, kRowZ}, &room);
     RegisterStageSnapshot();
     RegisterDressingSnapshot();
     SnapshotSections::Unregister("track");
