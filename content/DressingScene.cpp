@@ -131,6 +131,14 @@ void BuildDressingScene() {
     GameObject::Create("DressingRoomHandler").AddComponent<DressingRoomHandler>().anotherModels = slots;
     Part2Controller& room = BuildPart2Controller(std::move(slots), BuildRoomView(layout));
 
+    DressingInputLayout input;
+    input.binPosition = layout.binPosition;
+    input.viewPosition = layout.viewPosition;
+    input.viewForward = {0.0f, 0.0f, 1.0f};
+    input.fieldOfView = kRoomFieldOfView;
+    input.modelsZ = kRowZ;
+    BuildDressingInput(input, &room);
+
     UIController& ui = BuildStageHud(false);
     BuildDressingButtons(ui, room);
     BuildDressingInput({layout.binPosition, layout.viewPosition, {0.0f, 0.0f, 1.0f}, kRoomFieldOfView, kRowZ}, &room);
