@@ -141,7 +141,6 @@ void BuildDressingScene() {
 
     UIController& ui = BuildStageHud(false);
     BuildDressingButtons(ui, room);
-    BuildDressingInput({layout.binPosition, layout.viewPosition, {0.0f, 0.0f, 1.0f}, kRoomFieldOfView, kRowZ}, &room);
     RegisterStageSnapshot();
     RegisterDressingSnapshot();
     SnapshotSections::Unregister("track");
