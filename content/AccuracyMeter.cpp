@@ -60,11 +60,6 @@ std::optional<glm::vec2> OnScreen(const GameObject& object) {
 }
 
 
-Json Targets(const AccuracyRateControl::ForClothesIdForAccuracyRate& ids) {
-    return {{"accessoriesIds", ids.accessoriesIds}, {"bottomIds", ids.bottomIds}, {"OutwearIds", ids.OutwearIds},
-            {"ShoesIds", ids.ShoesIds}, {"topIds", ids.topIds}};
-}
-
 }  // namespace
 
 AccuracyRateControl& AccuracyMeter::Build(AnotherModel& model) {
@@ -136,23 +131,20 @@ void AccuracyMeter::BuildTouchHandler() {
 }
 
 Json AccuracyMeter::Snapshot(const AccuracyRateControl& meter) {
+    const GameObject* button = RewardButtonOf(meter);
     Json point = nullptr;
-    if (const GameObject* button = RewardButtonOf(meter))
-        if (const auto p = OnScreen(*button)) point = {p->x, static_cast<float>(Screen::height()) - p->y};
+    if (button != nullptr)
+        if (const auto p = OnScreen(*button)) point = {{"x", p->x}, {"y", static_cast<float>(Screen::height()) - p->y}};
     const Image* fill = meter.filledImage.get();
     const Text* text = meter.accuracyRateText.get();
-    const GameObject* button = RewardButtonOf(meter);
-    return {{"accuracyRateIds", Targets(meter.accuracyRateIds)},
-            {"maxCount", meter.maxCount},
-            {"activeCount", meter.activeCount},
-            {"score", meter.score},
-            {"fill", fill ? Json(fill->GetFillAmount()) : Json()},
+    return {{"fill", fill ? Json(fill->GetFillAmount()) : Json()},
             {"text", text ? Json(text->text) : Json()},
             {"isFull", meter.isFull},
             {"isTickShow", meter.isTickShow},
             {"tickAlpha", meter.tick ? Json(meter.tick->GetAlpha()) : Json()},
             {"meterShown", meter.gameObject().activeInHierarchy()},
             {"rewardShown", button != nullptr && button->activeInHierarchy()},
+            {"rewardButton", button ? Json(button->name) : Json()},
             {"rewardPoint", point}};
 }
 

@@ -29,8 +29,8 @@ public:
     static void BuildTouchHandler();
     // Adds the reward buttons' locator to ClickTargets (tests that cleared the locators call it again).
     static void AddClickLocator();
-    // The meter's state for the dressing snapshot: targets, counts, fill and text, flags,
-    // and the reward button's screen point in script pixels (y down), null when hidden.
+    // The meter's look for the dressing snapshot: fill and text, flags, the check-mark's alpha,
+    // and the reward button's name and screen point in script pixels (y down), null when hidden.
     static nlohmann::json Snapshot(const AccuracyRateControl& meter);
 };
 

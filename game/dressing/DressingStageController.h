@@ -29,6 +29,8 @@ public:
     static constexpr float kPlaybackSpeedMin = 0.6f;       // the slot models' drawn pose speed
     static constexpr float kPlaybackSpeedMax = 1.0f;
     static constexpr const char* kShufflePlacement = "rw_refresh_clothes";
+    static constexpr float kBackstageZ = -80.0f;           // world z behind the room's view: the run models wait there
+    static constexpr float kBackstageSpacing = 1.5f;
 
     static inline hl::Ref<Part2Controller> instance;       // the one created last
 
