@@ -348,9 +348,14 @@ void TouchHandler::StartReturn() {
     Clothes* copy = hitClothesFirst.get();
     if (copy == nullptr) return;
     returning_ = true;
+    // The copy may outlive the handler (its model travels on to the runway), so the
+    // flight's end looks the handler up again.
     hl::Transform& t = copy->transform();
-    hl::tween::LocalMove(t, copy->firstPos, kReturnSeconds).SetEase(hl::Ease::Linear).OnComplete([this, &t] {
-        hl::tween::Scale(t, 0.0f, 0.0f).OnComplete([this] { FinishReturn(); });
+    const hl::Ref<TouchHandler> self(this);
+    hl::tween::LocalMove(t, copy->firstPos, kReturnSeconds).SetEase(hl::Ease::Linear).OnComplete([self, &t] {
+        hl::tween::Scale(t, 0.0f, 0.0f).OnComplete([self] {
+            if (self) self->FinishReturn();
+        });
     });
 }
 
