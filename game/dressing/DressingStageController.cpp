@@ -2,6 +2,4 @@
 
 #include "engine/runtime/World.h"
 
-void Part2Controller::Awake() { instance = hl::Ref<Part2Controller>(this); }
-
-void Part2Controller::OnDestroy() { hl::ReleaseInstance(instance, *this); }
+void Part2Controller::Awake() { ClaimInstance(); }

@@ -15,18 +15,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/run/FashionDesigner.h"
 
 namespace tween = hl::tween;
 
 namespace {
 
-constexpr const char* kStateParameter = "State";
-constexpr const char* kPoseClip = "pose";
-constexpr int kWalking = 1;
-constexpr int kStanding = 2;
-constexpr int kPushedBack = 10;
-constexpr int kBeaten = 444;
 
 constexpr float kBoughtBaseOffset = 0.05f;
 constexpr float kDoorFadeSeconds = 0.2f;
@@ -57,7 +52,7 @@ void AnotherModel::SetPrice() {
     if (hl::Animator* a = animator.get()) {
         animatorOverrideController = std::make_shared<hl::AnimatorOverrideController>(a->controller());
         a->SetOverrideController(animatorOverrideController);
-        if (!animationClips.empty()) animatorOverrideController->SetClip(kPoseClip, animationClips[0]);
+        if (!animationClips.empty()) animatorOverrideController->SetClip(states::kPoseClip, animationClips[0]);
     }
     ChangePriceMat();
 }
@@ -84,7 +79,7 @@ void AnotherModel::SetTurnAndWalk() {
     if (hl::Animator* a = animator.get()) tween::Scale(a->transform(), 1.0f, kGrowSeconds);
     if (hl::CanvasGroup* group = canvasGroup.get()) FadeOut(*group, kTagFadeSeconds);
     if (hl::NavMeshObstacle* obstacle = navMeshObstacle.get()) obstacle->SetEnabled(false);
-    if (hl::Animator* a = animator.get()) a->SetInteger(kStateParameter, kWalking);
+    if (hl::Animator* a = animator.get()) a->SetInteger(states::kParameter, states::kModelWalking);
     if (hl::GameObject* marker = forwardPos.get()) {
         marker->transform().SetParent(nullptr);
         if (agent) agent->SetDestination(marker->transform().position());
@@ -94,13 +89,13 @@ void AnotherModel::SetTurnAndWalk() {
 
 void AnotherModel::MovementEnd() {
     if (hl::NavMeshAgent* agent = navmeshagent.get()) agent->SetStopped(true);
-    if (hl::Animator* a = animator.get()) a->SetInteger(kStateParameter, kStanding);
+    if (hl::Animator* a = animator.get()) a->SetInteger(states::kParameter, states::kModelStanding);
     Invoke(&AnotherModel::SetFollow, waitTimeSecond);
 }
 
 void AnotherModel::SetFollow() {
     tween::Rotate(transform(), kFacingTrack, kTurnSeconds).OnComplete([this] {
-        if (hl::Animator* a = animator.get()) a->SetInteger(kStateParameter, kWalking);
+        if (hl::Animator* a = animator.get()) a->SetInteger(states::kParameter, states::kModelWalking);
         if (hl::NavMeshAgent* agent = navmeshagent.get()) {
             agent->SetStopped(false);
             agent->speed = kFollowSpeed;
@@ -124,7 +119,7 @@ void AnotherModel::Update() {
 void AnotherModel::NotEnoughMoney(bool b) {
     hl::NavMeshAgent* agent = navmeshagent.get();
     if (!b && agent) agent->SetEnabled(false);
-    if (hl::Animator* a = animator.get()) a->SetInteger(kStateParameter, kPushedBack);
+    if (hl::Animator* a = animator.get()) a->SetInteger(states::kParameter, states::kModelPushedBack);
     const FashionDesigner* runner = FashionDesigner::instance.get();
     const float distance = runner ? runner->hitZPos : FashionDesigner::kDefaultHitZPos;
     const float seconds = runner ? runner->hitZSpeed : FashionDesigner::kDefaultHitZSpeed;
@@ -132,9 +127,9 @@ void AnotherModel::NotEnoughMoney(bool b) {
         hl::Animator* a = animator.get();
         if (!a) return;
         if (b) {
-            a->SetInteger(kStateParameter, kWalking);
+            a->SetInteger(states::kParameter, states::kModelWalking);
         } else {
-            a->SetInteger(kStateParameter, kBeaten);
+            a->SetInteger(states::kParameter, states::kModelBeaten);
             a->speed = hl::Random::Range(kBeatenSpeedMin, kBeatenSpeedMax);
         }
     });

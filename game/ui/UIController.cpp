@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/run/RunStageController.h"
 
@@ -35,14 +36,13 @@ UIController::~UIController() = default;
 
 bool UIController::InRunStage() { return static_cast<bool>(Part1Controller::instance); }
 
-void UIController::Awake() { instance = hl::Ref<UIController>(this); }
+void UIController::Awake() { ClaimInstance(); }
 
 void UIController::OnDestroy() {
     if (subscribed_) {
         GameManager::GameStarted.Remove(startedToken_);
         GameManager::DiamondsChanged.Remove(diamondsToken_);
     }
-    hl::ReleaseInstance(instance, *this);
 }
 
 void UIController::Start() {
@@ -143,7 +143,7 @@ void UIController::RetryLevel() {
     Invoke(&UIController::RestartLevel, kRestartDelay);
 }
 
-void UIController::RestartLevel() { hl::World::Get().LoadScene(kRunScene); }
+void UIController::RestartLevel() { hl::World::Get().LoadScene(scenes::kRun); }
 
 void UIController::AndroidReview() { StartRoutine(AndroidReviewCor()); }
 

@@ -6,6 +6,7 @@
 #include "engine/runtime/Event.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 
 namespace hl {
 class CanvasGroup;
@@ -18,7 +19,7 @@ class Text;
 // that slides over every scene change, the tap-to-start prompt with the upgrade
 // buttons, the failed panel with its retry, and the review request in the second
 // level. Each stage scene has its own; `instance` names the one created last.
-class UIController : public hl::Component {
+class UIController : public hl::Component, public hl::LastCreated<UIController> {
 public:
     static constexpr float kCoverLeft = -2500.0f;   // anchored X of the cover off screen, left
     static constexpr float kCoverCentre = 0.0f;     // covering the screen
@@ -30,10 +31,7 @@ public:
     static constexpr float kFailedAtEndDelay = 0.8f;   // too few models at the end
     static constexpr float kFailedPanelFadeSeconds = 1.3f;
     static constexpr float kRestartDelay = 1.02f;
-    static constexpr int kRunScene = 1;
     static constexpr int kReviewLevel = 1;          // level index whose runs ask for a review
-
-    static inline hl::Ref<UIController> instance;
 
     hl::Ref<hl::GameObject> imgDiamondBar;              // the diamond counter's icon
     std::vector<hl::Ref<hl::CanvasGroup>> upgradeButtons;  // one fade group per upgrade button

@@ -19,6 +19,7 @@
 #include "engine/services/ReviewCard.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/run/FashionDesigner.h"
 
 namespace hl {
@@ -58,7 +59,7 @@ int PlayWithTheMouse() {
     Prefs::OpenInMemory();
     GameManager::SessionStarted = true;  // a later run of the launch: the prompt comes at once
     content::RegisterScenes();
-    World::Get().LoadScene(content::kBootScene);
+    World::Get().LoadScene(scenes::kBoot);
     ReviewCard::Create();
 
     WindowOptions options;
