@@ -1,9 +1,9 @@
 #include "content/CoreObjects.h"
+#include "content/DressingHud.h"
 #include "content/OutfitObjects.h"
 #include "content/RunEnvironment.h"
 #include "content/Scenes.h"
 #include "content/ServiceObjects.h"
-#include "content/StageHud.h"
 #include "content/StageRooms.h"
 #include "content/StageSnapshot.h"
 #include "engine/anim/Animator.h"
@@ -56,7 +56,7 @@ void BuildDressingScene() {
     BuildDressingRoom();
     BuildMainCamera();
     LineUpHiredModels();
-    BuildStageHud(false);
+    BuildDressingHud();
     RegisterStageSnapshot();
     SnapshotSections::Unregister("track");
 }

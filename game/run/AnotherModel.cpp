@@ -14,7 +14,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/GameManager.h"
+#include "game/core/Show.h"
 #include "game/core/Vocabulary.h"
 #include "game/run/FashionDesigner.h"
 
@@ -35,14 +37,6 @@ constexpr glm::vec3 kFacingTrack{0.0f, 180.0f, 0.0f};
 constexpr float kBeatenSpeedMin = 0.6f;
 constexpr float kBeatenSpeedMax = 1.0f;
 
-void FadeOut(hl::CanvasGroup& group, float seconds) {
-    tween::To(group, [g = &group] { return g->alpha; }, [g = &group](float a) { g->alpha = a; }, 0.0f, seconds);
-}
-
-void SetShown(const hl::Ref<hl::GameObject>& object, bool shown) {
-    if (hl::GameObject* o = object.get()) o->SetActive(shown);
-}
-
 }  // namespace
 
 void AnotherModel::SetPrice() {
@@ -58,11 +52,11 @@ void AnotherModel::SetPrice() {
 }
 
 void AnotherModel::ChangePriceMat() {
-    for (const hl::Ref<hl::GameObject>& tag : tags) SetShown(tag, false);
+    for (const hl::Ref<hl::GameObject>& tag : tags) Show(tag, false);
     const FashionDesigner* runner = FashionDesigner::instance.get();
     const bool affordable = runner && value < runner->totalMoney;
     const size_t shown = affordable ? 0 : 1;
-    if (shown < tags.size()) SetShown(tags[shown], true);
+    if (shown < tags.size()) Show(tags[shown], true);
 }
 
 void AnotherModel::SetTurnAndWalk() {
@@ -77,7 +71,7 @@ void AnotherModel::SetTurnAndWalk() {
         door->SetActive(false);
     }
     if (hl::Animator* a = animator.get()) tween::Scale(a->transform(), 1.0f, kGrowSeconds);
-    if (hl::CanvasGroup* group = canvasGroup.get()) FadeOut(*group, kTagFadeSeconds);
+    if (hl::CanvasGroup* group = canvasGroup.get()) tween::Fade(*group, 0.0f, kTagFadeSeconds);
     if (hl::NavMeshObstacle* obstacle = navMeshObstacle.get()) obstacle->SetEnabled(false);
     if (hl::Animator* a = animator.get()) a->SetInteger(states::kParameter, states::kModelWalking);
     if (hl::GameObject* marker = forwardPos.get()) {
@@ -136,10 +130,10 @@ void AnotherModel::NotEnoughMoney(bool b) {
 }
 
 void AnotherModel::HideTotalMoneyUi() {
-    if (hl::CanvasGroup* group = canvasGroup.get()) FadeOut(*group, kTagFadeSeconds);
+    if (hl::CanvasGroup* group = canvasGroup.get()) tween::Fade(*group, 0.0f, kTagFadeSeconds);
 }
 
 void AnotherModel::SetRedTag() {
-    if (!tags.empty()) SetShown(tags[0], false);
-    if (tags.size() > 1) SetShown(tags[1], true);
+    if (!tags.empty()) Show(tags[0], false);
+    if (tags.size() > 1) Show(tags[1], true);
 }

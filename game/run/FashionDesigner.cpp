@@ -12,9 +12,11 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Show.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/run/Dollar.h"
@@ -43,10 +45,6 @@ constexpr float kLabelRestScale = 1.29f;
 constexpr float kOverheadFadeSeconds = 0.3f;
 constexpr float kEndWaitSeconds = 0.65f;
 constexpr float kCoverSlideSeconds = 1.0f;
-
-void Show(const hl::Ref<hl::GameObject>& object, bool shown) {
-    if (hl::GameObject* o = object.get()) o->SetActive(shown);
-}
 
 hl::Text* MoneyLabel() {
     const UIController* ui = UIController::instance.get();
@@ -245,9 +243,7 @@ void FashionDesigner::RefreshPriceTags() {
 
 hl::Routine FashionDesigner::EndOfRun() {
     if (GameManager* session = GameManager::instance.get()) session->leftAndRightFree = false;
-    if (hl::CanvasGroup* overhead = canvasGroup.get())
-        tween::To(*overhead, [overhead] { return overhead->alpha; }, [overhead](float a) { overhead->alpha = a; }, 0.0f,
-                  kOverheadFadeSeconds);
+    if (hl::CanvasGroup* overhead = canvasGroup.get()) tween::Fade(*overhead, 0.0f, kOverheadFadeSeconds);
     Show(doorCvc, true);
     co_await hl::WaitForSeconds{kEndWaitSeconds};
 
