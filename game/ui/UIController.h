@@ -81,6 +81,22 @@ public:
     // The stage this scene holds: a live Part1Controller.
     static bool InRunStage();
 
+    // The dressing stage (game/dressing/UIController.cpp): the hand-over to the runway.
+    static constexpr float kDoneButtonOutX = 223.0f;  // anchored X of the done button out of view
+    static constexpr float kDoneButtonOutSeconds = 0.25f;
+    static constexpr float kPartThreeDelay = 1.0f;     // seconds from the done press to Part3Start
+
+    hl::Ref<hl::RectTransform> doneBtn;                  // dressing room: slides in after the first press
+    hl::Ref<hl::RectTransform> shuffleBtn;               // dressing room: slides in with it from level 1 on
+
+    // The dressing room's done button, once per scene: the cover slides in, the dressed
+    // models go to the registry, and 1 s later Part3Start.
+    void GoPartThree();
+    // Colourway ids derived, an interstitial asked for, the average accuracy (0 to 100)
+    // into ClothesManager.score, and the runway loaded where it is built.
+    void Part3Start();
+    bool partThreeStarted() const { return partThreeStarted_; }
+
 private:
     void MoveCoverTo(float x);
     void ShowDiamonds();
@@ -92,4 +108,5 @@ private:
     hl::Event::Token diamondsToken_ = 0;
     bool subscribed_ = false;
     bool runStarted_ = false;
+    bool partThreeStarted_ = false;
 };
