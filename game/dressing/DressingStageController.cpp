@@ -75,7 +75,7 @@ bool Part2Controller::AccuracyRateModeActive() {
 }
 
 // The opening, in order: the level's seed, the switch read once, the slot models
-// (which deal the targets), the run models set aside, the camera a moment later.
+// (which deal the targets), the run models set aside, the room's view a moment later.
 void Part2Controller::Start() {
     GameManager::GenerateSeed();
     if (GameManager* session = GameManager::instance.get()) session->move = false;
@@ -86,20 +86,22 @@ void Part2Controller::Start() {
     Invoke(&Part2Controller::EnableCvc, kCvcDelay);
 }
 
-// The hired models came along under the registry; the slot models stand in for them,
-// so they stop what the run had them doing and step out of view until the hand-over.
+// The hired models came along under the registry and are only read here: the slot
+// models stand in for them, so they stop what the run had them doing and wait in a row
+// behind the room's view (out of sight, never under a touch), dressed as they came.
 void Part2Controller::LineUpHiredModels() {
     const AnotherModelManager* registry = AnotherModelManager::instance.get();
     if (registry == nullptr) return;
-    for (const hl::Ref<AnotherModel>& ref : registry->activeAnotherModels) {
-        AnotherModel* model = ref.get();
+    const auto& hired = registry->activeAnotherModels;
+    for (size_t i = 0; i < hired.size(); ++i) {
+        AnotherModel* model = hired[i].get();
         if (model == nullptr) continue;
         model->CancelInvoke();
         model->move = false;
         tween::Kill(model->transform());
         if (hl::Animator* animator = model->animator.get()) tween::Kill(animator->transform());
         if (hl::NavMeshAgent* agent = model->navmeshagent.get()) agent->SetEnabled(false);
-        model->gameObject().SetActive(false);
+        model->transform().SetPosition({kBackstageSpacing * static_cast<float>(i), 0.0f, kBackstageZ});
     }
 }
 

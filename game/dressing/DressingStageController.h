@@ -30,6 +30,8 @@ public:
     static constexpr float kPlaybackSpeedMin = 0.6f;       // the slot models' drawn pose speed
     static constexpr float kPlaybackSpeedMax = 1.0f;
     static constexpr const char* kShufflePlacement = "rw_refresh_clothes";
+    static constexpr float kBackstageZ = -80.0f;           // world z behind the room's view: the run models wait there
+    static constexpr float kBackstageSpacing = 1.5f;
 
     std::vector<hl::Ref<AnotherModel>> anotherModels;      // the slots in order; hidden, garments hidden
     hl::Ref<hl::GameObject> cvc;                           // the room's virtual camera, enabled 0.55 s after opening
