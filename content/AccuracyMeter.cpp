@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/AnotherModel.h"
 #include "game/dressing/AccuracyRateControl.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyTouchHandler.h"
 
 namespace hl::content {
@@ -107,7 +108,7 @@ AccuracyRateControl& AccuracyMeter::Build(AnotherModel& model) {
     GameObject& slot = UiParts::Stretched("Slot", side.transform());
     GameObject& mount = UiParts::Stretched("Mount", slot.transform());
     GameObject& button = UiParts::Stretched(model.gameObject().name + " reward", mount.transform());
-    button.tag = AccuracyTouchHandler::kRewardedTag;
+    button.tag = tags::kRewarded;
     button.layer = kRewardedLayer;
     auto& box = button.AddComponent<BoxCollider>();
     box.size = glm::vec3(kButtonSize, kButtonSize, kButtonDepth);
@@ -118,7 +119,7 @@ AccuracyRateControl& AccuracyMeter::Build(AnotherModel& model) {
 
 void AccuracyMeter::AddClickLocator() {
     ClickTargets::AddLocator([](const GameObject& object) -> std::optional<glm::vec2> {
-        if (!object.CompareTag(AccuracyTouchHandler::kRewardedTag)) return std::nullopt;
+        if (!object.CompareTag(tags::kRewarded)) return std::nullopt;
         return OnScreen(object);
     });
 }

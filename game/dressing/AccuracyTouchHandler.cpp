@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/GameObject.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 
 namespace {
@@ -22,7 +23,7 @@ void AccuracyTouchHandler::Update() {
     const hl::ScreenRay ray = camera->ScreenPointToRay(hl::Input::pointerPosition());
     if (!hl::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, layerMask)) return;
     hl::GameObject* object = hit.gameObject();
-    if (object == nullptr || !object->CompareTag(kRewardedTag)) return;
+    if (object == nullptr || !object->CompareTag(tags::kRewarded)) return;
     AccuracyRateControl* meter = MeterOf(*object);
     // isFull keeps a second tap from starting a second video.
     if (meter == nullptr || meter->isFull) return;

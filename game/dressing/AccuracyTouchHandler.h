@@ -9,7 +9,6 @@ class AccuracyTouchHandler : public hl::Component {
 public:
     static constexpr float kRayLength = 1000.0f;  // world units
     static constexpr int kButtonDepth = 4;        // levels from the button up to its meter
-    static constexpr const char* kRewardedTag = "Rewarded";  // the reward buttons' tag
 
     hl::LayerMask layerMask = hl::Layers::kNothing;  // the layers the ray hits (set in the scene)
     hl::RaycastHit hit;                              // the last hit
