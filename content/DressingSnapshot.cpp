@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "content/AccuracyMeter.h"
 #include "content/ModelPrefab.h"
 #include "content/ModelSnapshot.h"
 #include "engine/physics/BoxCollider.h"
@@ -108,6 +109,7 @@ json ModelEntry(const Camera* camera, const AnotherModel& model, size_t slot) {
         entry["maxCount"] = control->maxCount;
         entry["activeCount"] = control->activeCount;
         entry["score"] = control->score;
+        entry.update(AccuracyMeter::Snapshot(*control));
     }
     const json drop = DropPoint(camera, model.gameObject(), model.gameObject().name);
     entry["x"] = drop["x"];
