@@ -15,6 +15,7 @@
 #include "engine/runtime/SnapshotSections.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
 #include "game/dressing/AccuracyRateControl.h"
@@ -120,13 +121,13 @@ json ButtonEntry(const Ref<RectTransform>& control) {
     const RectTransform* rect = control.get();
     if (rect == nullptr) return nullptr;
     const auto* button = rect->gameObject().GetComponent<Button>();
-    const glm::vec3 at = rect->transform().position();  // UI world positions are screen pixels
+    const glm::vec2 at = UiEventSystem::ScreenCenter(rect->gameObject()).value_or(glm::vec2(rect->transform().position()));
     const bool inside = at.x >= 0.0f && at.y >= 0.0f && at.x <= static_cast<float>(Screen::width()) &&
                         at.y <= static_cast<float>(Screen::height());
     json entry = {{"anchoredX", rect->anchoredPosition().x},
                   {"interactable", button != nullptr && button->interactable},
                   {"shown", rect->gameObject().activeInHierarchy() && inside}};
-    entry.update(ScriptPoint(glm::vec2(at)));
+    entry.update(ScriptPoint(at));
     return entry;
 }
 
