@@ -181,7 +181,11 @@ void TouchHandler::Release() {
     isDragging = false;
     fp = lp;
     if (!std::exchange(holding_, false)) return;
-    if (!activeAnotherModelFirst || !hitClothesFirst) return;
+    if (!activeAnotherModelFirst || !hitClothesFirst) {
+        // A garment without a drag copy could not be dragged: it goes back on at once.
+        if (activeClothesFirst) FinishReturn();
+        return;
+    }
     if (GarbageControl* bin = garbageControl.get()) bin->SetColor(GarbageControl::kWhite);
     ClothesChangeControl();
     if (activeAnotherModelFirst && isGarbageClothes) {
