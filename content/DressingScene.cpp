@@ -13,7 +13,6 @@
 #include "content/RunEnvironment.h"
 #include "content/Scenes.h"
 #include "content/ServiceObjects.h"
-#include "content/StageHud.h"
 #include "content/StageRooms.h"
 #include "content/StageSnapshot.h"
 #include "engine/render/Camera.h"
@@ -139,8 +138,7 @@ void BuildDressingScene() {
     input.modelsZ = kRowZ;
     BuildDressingInput(input, &room);
 
-    UIController& ui = BuildStageHud(false);
-    BuildDressingButtons(ui, room);
+    BuildDressingHud(room);
     RegisterStageSnapshot();
     RegisterDressingSnapshot();
     SnapshotSections::Unregister("track");

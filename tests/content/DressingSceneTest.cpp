@@ -24,6 +24,7 @@
 #include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteHandler.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/dressing/DressingStageController.h"
@@ -107,7 +108,7 @@ protected:
         generator->SetRandomClothes(&run);
         registry->activeAnotherModels = run;
         for (const Ref<AnotherModel>& m : run) runWorn.push_back(Worn(*m));
-        Load(hl::content::kDressingScene);
+        Load(scenes::kDressing);
     }
 
     static Part2Controller& Room() { return *Part2Controller::instance; }
@@ -154,7 +155,7 @@ TEST_F(DressingSceneTest, EachSlotTakesOverItsHiredModelsOutfitColoursAndColourw
                 EXPECT_EQ(*mine->randomMaterialControl->materialIds, *theirs->randomMaterialControl->materialIds);
             }
         const hl::Animator& animator = *slot.animator;
-        EXPECT_EQ(animator.GetInteger("State"), slot.animationId);
+        EXPECT_EQ(animator.GetInteger(states::kParameter), slot.animationId);
         EXPECT_GE(animator.speed, Part2Controller::kPlaybackSpeedMin);
         EXPECT_LE(animator.speed, Part2Controller::kPlaybackSpeedMax);
         EXPECT_EQ(Worn(run), runWorn[i]) << "the run model is only read";
