@@ -117,7 +117,8 @@ void TouchHandler::Start() {
 }
 
 void TouchHandler::Update() {
-    if (const Part2Controller* room = Part2Controller::instance.get(); room && room->handedOver()) StopGarmentInput();
+    if (const Part2Controller* room = Part2Controller::instance.get(); !stopped_ && room && room->handedOver())
+        StopGarmentInput();
     if (tAction) tAction();
 }
 
@@ -434,6 +435,7 @@ void TouchHandler::PutHeldGarmentBack() {
 }
 
 void TouchHandler::StopGarmentInput() {
+    stopped_ = true;
     tAction = nullptr;
     isDragging = false;
     notDown = true;
