@@ -27,6 +27,7 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/run/FashionDesigner.h"
 
@@ -82,7 +83,7 @@ int PlayWithTheMouse() {
     Prefs::OpenInMemory();
     GameManager::SessionStarted = true;  // a later run of the launch: the prompt comes at once
     content::RegisterScenes();
-    World::Get().LoadScene(content::kBootScene);
+    World::Get().LoadScene(scenes::kBoot);
     ReviewCard::Create();
 
     WindowOptions options;
@@ -187,7 +188,7 @@ int DressWithTheMouse() {
     content::RegisterScenes();
     content::BuildRemoteHandler();
     HireTwoModels();
-    World::Get().LoadScene(content::kDressingScene);
+    World::Get().LoadScene(scenes::kDressing);
 
     WindowOptions options;
     options.maxFrames = 1500;

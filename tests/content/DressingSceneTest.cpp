@@ -24,6 +24,7 @@
 #include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteHandler.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/dressing/DressingStageController.h"
@@ -107,7 +108,7 @@ protected:
         generator->SetRandomClothes(&run);
         registry->activeAnotherModels = run;
         for (const Ref<AnotherModel>& m : run) runWorn.push_back(Worn(*m));
-        Load(hl::content::kDressingScene);
+        Load(scenes::kDressing);
     }
 
     static Part2Controller& Room() { return *Part2Controller::instance; }
@@ -154,7 +155,7 @@ TEST_F(DressingSceneTest, EachSlotTakesOverItsHiredModelsOutfitColoursAndColourw
                 EXPECT_EQ(*mine->randomMaterialControl->materialIds, *theirs->randomMaterialControl->materialIds);
             }
         const hl::Animator& animator = *slot.animator;
-        EXPECT_EQ(animator.GetInteger("State"), slot.animationId);
+        EXPECT_EQ(animator.GetInteger(states::kParameter), slot.animationId);
         EXPECT_GE(animator.speed, Part2Controller::kPlaybackSpeedMin);
         EXPECT_LE(animator.speed, Part2Controller::kPlaybackSpeedMax);
         EXPECT_EQ(Worn(run), runWorn[i]) << "the run model is only read";
@@ -260,6 +261,18 @@ TEST_F(DressingSceneTest, AReshuffleWhileAGarmentIsInHandIsRefused) {
     inHand = false;
     Room().Shuffle();
     EXPECT_TRUE(AdsManager::rewardedPending());
+}
+
+// The outfits are recorded at the done press: a reshuffle video ending later changes none.
+TEST_F(DressingSceneTest, AReshuffleVideoEndingAfterTheDonePressChangesNothing) {
+    Enter(2);
+    const auto outfits = Outfits();
+    Room().Shuffle();
+    Ui().GoPartThree();
+    Run(kVideoSeconds);
+    EXPECT_EQ(Outfits(), outfits);
+    for (size_t i = 0; i < 2; ++i)
+        for (C c : kDealt) EXPECT_EQ(Slot(i).forClothesId->Ids(c), outfits[i][static_cast<size_t>(c)]) << CategoryKey(c);
 }
 
 TEST_F(DressingSceneTest, DoneHandsTheDressedModelsOverOnce) {

@@ -17,6 +17,7 @@
 #include "engine/services/HouseAdNetwork.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/RandomMaterialControl.h"
 #include "game/dressing/TouchHandler.h"
@@ -60,7 +61,7 @@ protected:
         GameManager::SetStartingMoney(100);
         Load(SmallTrack(10, 16).Gate(5, {0}).Gate(10, {0}));
         TapToStart();
-        ASSERT_TRUE(RunUntil([] { return World::Get().activeScene() == hl::content::kDressingScene && TouchHandler::instance; },
+        ASSERT_TRUE(RunUntil([] { return World::Get().activeScene() == scenes::kDressing && TouchHandler::instance; },
                              20.0f));
         Seconds(1.0f);  // the room's view has taken over
         ASSERT_EQ(Room().listOfAllActiveModels.size(), 2u);
