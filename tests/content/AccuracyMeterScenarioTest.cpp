@@ -108,8 +108,11 @@ TEST_P(AccuracyMeterScenarioTest, TwoQuickTapsOnTheRewardButtonStartOneVideo) {
     }
     const Json at = Json::array({Meter(before, 0)["rewardPoint"]["x"], Meter(before, 0)["rewardPoint"]["y"]});
     haptics.Clear();
-    PlayScript({{{"t", 0.1}, {"down", at}}, {{"t", 0.15}, {"up", true}}, {{"t", 0.25}, {"down", at}}, {{"t", 0.3}, {"up", true}}},
-         8.0);
+    // The first tap by the button's name, the second at the snapshot's point.
+    PlayScript({{{"t", 0.1}, {"click", Meter(before, 0)["rewardButton"]}},
+                {{"t", 0.25}, {"down", at}},
+                {{"t", 0.3}, {"up", true}}},
+               8.0);
     const Json after = Snap();
     EXPECT_EQ(videos, GetParam().ads == std::string("none") ? 0 : 1);
     EXPECT_EQ(Events(AccuracyRateControl::kRewardPlacement), GetParam().watched ? 1 : 0);
