@@ -25,7 +25,9 @@ const std::vector<std::string> kAdsModes = {std::string(LaunchOptions::kAdsFill)
 const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--frames", "--fixed-dt", "--script",
                                               "--snapshot", "--clock-offset", "--remote", "--ads", "--screenshot",
                                               "--at", "--size", "--render-scale", "--autoplay", "--levels",
-                                              "--content-dir"};
+                                              "--reward", "--upgrades", "--content-dir"};
+const std::vector<std::string> kRewardPolicies = {"collect", "claim"};
+const std::vector<std::string> kUpgradePolicies = {"none", "buy"};
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -120,6 +122,10 @@ private:
         app_.add_option("--render-scale", raw_.renderScale, "Scale of the 3D render resolution");
         app_.add_flag("--autoplay", options_.autoplay, "The bot plays; one summary line per level");
         app_.add_option("--levels", raw_.levels, "Levels the bot plays (with --autoplay)");
+        app_.add_option("--reward", options_.reward, "The bot collects the level's reward or claims it through the video: collect or claim")
+            ->check(CLI::IsMember(kRewardPolicies));
+        app_.add_option("--upgrades", options_.upgrades, "The bot buys the upgrades it can afford before each run, or none: buy or none")
+            ->check(CLI::IsMember(kUpgradePolicies));
     }
 
     void AddPrefsCommand() {
@@ -186,6 +192,8 @@ private:
             if (raw_.levels < 1) throw UsageError("--levels: must be at least 1");
             options_.levels = raw_.levels;
         }
+        for (const char* policy : {"--reward", "--upgrades"})
+            if (Given(policy) && !options_.autoplay) throw UsageError(std::string(policy) + ": a policy of --autoplay; add --autoplay");
         if (options_.autoplay && !options_.script.empty())
             throw UsageError("--autoplay: the bot plays by itself; leave out --script");
     }

@@ -93,9 +93,11 @@ TEST_F(AutoplayBinaryTest, TheHiredModelsArePricedAndDressedAsInARunNobodyPlays)
     test::TempDir botData, plainData;
     const auto botFile = scratch / "bot.json";
     const auto plainFile = scratch / "plain.json";
-    ASSERT_EQ(Run({"--headless", "--autoplay", "--snapshot", botFile.string()}, botData).exitCode, 0);
+    // The bot stands in the dressing room at 24 s of the first level, before its first drag.
+    ASSERT_EQ(Run({"--headless", "--autoplay", "--seconds", "24", "--snapshot", botFile.string()}, botData).exitCode, 0);
     ASSERT_EQ(Run({"--headless", "--frames", "10", "--snapshot", plainFile.string()}, plainData).exitCode, 0);
     const Json bot = ReadJson(botFile);
+    ASSERT_EQ(bot["scene"], 2) << "the bot's timing moved: pick a moment in the dressing room";
     const std::map<std::string, Json> plain = ModelsByName(ReadJson(plainFile));
     ASSERT_GE(bot["registry"]["models"].size(), 2u);
     const std::map<std::string, Json> hired = ModelsByName(bot);

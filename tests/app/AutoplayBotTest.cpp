@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "content/DressingSnapshot.h"
 #include "content/RunContent.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
@@ -81,7 +84,8 @@ protected:
     }
 
     // Plays from the boot scene until the bot finishes or `frames` have run; returns the frames run.
-    int Play(AutoplayBot& bot, int frames, bool checkRandom = false) {
+    // `watch` runs after every frame.
+    int Play(AutoplayBot& bot, int frames, bool checkRandom = false, const std::function<void()>& watch = {}) {
         World::Get().LoadScene(scenes::kBoot);
         for (int frame = 0; frame < frames; ++frame) {
             const RandomStream before = Random::shared();
@@ -93,6 +97,7 @@ protected:
             if (!goOn) return frame;
             World::Get().Step(kDt);
             Input::EndFrame();
+            if (watch) watch();
         }
         return frames;
     }
@@ -104,9 +109,17 @@ protected:
 
 TEST_F(AutoplayBotTest, PassesTheFirstRunWithTheDefaultSaveWithoutDrawingFromTheSharedGenerator) {
     AutoplayBot bot({.levels = 3}, out);
-    Play(bot, 2 * kMinuteOfFrames, true);
+    std::optional<float> arrivalScore;  // as the room opens, before any drag
+    Play(bot, 2 * kMinuteOfFrames, true, [&] {
+        if (arrivalScore) return;
+        const nlohmann::json room = content::DressingSnapshot();
+        if (!arrivalScore && room.is_object() && !room["models"].empty()) arrivalScore = GarmentPlanner::Score(room);
+    });
     EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::CannotGoOn) << out.str();
     EXPECT_EQ(World::Get().activeScene(), scenes::kDressing);
+    ASSERT_TRUE(arrivalScore);
+    EXPECT_GT(GarmentPlanner::Score(content::DressingSnapshot()), *arrivalScore)
+        << "the drags carried garments to the models whose targets ask for them";
     ASSERT_TRUE(AnotherModelManager::instance);
     const size_t hired = AnotherModelManager::instance->activeAnotherModels.size();
     EXPECT_GE(hired, 2u);
