@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 
 #include "app/AppError.h"
+#include "app/HeadlessLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/services/LaunchOptions.h"
 
@@ -27,6 +29,19 @@ const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--fram
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+std::string FormatNumber(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::optional<int64_t> ParseWholeNumber(std::string_view text) {
+    int64_t value = 0;
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (err != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 void RequireFinite(const char* name, double value) {
     if (!std::isfinite(value)) throw UsageError(std::string(name) + ": expected a number, got " + std::to_string(value));
 }
@@ -36,6 +51,21 @@ void RequireNotNegative(const char* name, double value) {
     if (value < 0) throw UsageError(std::string(name) + ": must not be negative");
 }
 
+// Bounds of the numbers the command line takes, far beyond any real run but within what the arithmetic holds.
+constexpr double kMaxSeconds = 1e9;           // about 32 years of play
+constexpr int64_t kMaxFrames = 1'000'000'000'000;
+constexpr double kMaxClockOffsetSeconds = 1e10;  // about 317 years either way; the tick count stays in 64 bits
+
+void RequireAtMost(const char* name, double value, double max) {
+    if (value > max) throw UsageError(std::string(name) + ": must be at most " + FormatNumber(max));
+    if (value < -max) throw UsageError(std::string(name) + ": must be at least " + FormatNumber(-max));
+}
+
+// An option given as "" is a mistake (a shell variable that was not set), not "none".
+void RequireNotEmpty(const char* name, bool given, const std::string& value) {
+    if (given && value.empty()) throw UsageError(std::string(name) + ": must not be empty");
+}
+
 std::pair<std::string, std::string> SplitRemote(const std::string& text) {
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) throw UsageError("--remote: expected KEY=VALUE, got " + Quoted(text));
@@ -43,17 +73,22 @@ std::pair<std::string, std::string> SplitRemote(const std::string& text) {
 }
 
 std::optional<int> ParsePositiveInt(std::string_view text) {
-    int value = 0;
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (err != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
-    return value;
+    const std::optional<int64_t> value = ParseWholeNumber(text);
+    if (!value || *value <= 0 || *value > INT32_MAX) return std::nullopt;
+    return static_cast<int>(*value);
 }
+
+// Beyond this a frame buffer (and a screenshot of it) would take gigabytes, past what GL drivers offer.
+constexpr int kMaxSizeSide = 8192;
+const glm::ivec2 kLargestDefaultScreen{static_cast<int>(HeadlessLoop::kScreenWidth), static_cast<int>(HeadlessLoop::kScreenHeight)};
 
 glm::ivec2 ParseSize(const std::string& text) {
     const size_t x = text.find('x');
     const std::optional<int> w = x == std::string::npos ? std::nullopt : ParsePositiveInt(std::string_view(text).substr(0, x));
     const std::optional<int> h = x == std::string::npos ? std::nullopt : ParsePositiveInt(std::string_view(text).substr(x + 1));
     if (!w || !h) throw UsageError("--size: expected WIDTHxHEIGHT in pixels, like 540x960, got " + Quoted(text));
+    if (*w > kMaxSizeSide || *h > kMaxSizeSide)
+        throw UsageError("--size: at most " + std::to_string(kMaxSizeSide) + " pixels a side, got " + Quoted(text));
     return {*w, *h};
 }
 
@@ -68,7 +103,7 @@ void RequireDirectoryFor(const char* name, const std::filesystem::path& file) {
 // Everything CLI11 fills in, before it is checked and copied into Options.
 struct Raw {
     double seconds = 0, fixedDt = 0, clockOffset = 0, at = 0, renderScale = 0;
-    int64_t frames = 0;
+    std::string frames;
     int levels = 0;
     std::string dataDir, script, snapshot, screenshot, size;
     std::vector<std::string> remote;
@@ -133,11 +168,15 @@ private:
     Options Check() {
         if (Given("--seconds")) {
             RequireNotNegative("--seconds", raw_.seconds);
+            RequireAtMost("--seconds", raw_.seconds, kMaxSeconds);
             options_.seconds = raw_.seconds;
         }
         if (Given("--frames")) {
-            if (raw_.frames < 0) throw UsageError("--frames: must not be negative");
-            options_.frames = raw_.frames;
+            const std::optional<int64_t> frames = ParseWholeNumber(raw_.frames);
+            if (!frames || *frames < 0 || *frames > kMaxFrames)
+                throw UsageError("--frames: expected a whole number from 0 to " + std::to_string(kMaxFrames) + ", got " +
+                                 Quoted(raw_.frames));
+            options_.frames = *frames;
         }
         if (Given("--fixed-dt")) {
             const double max = static_cast<double>(Time::kMaximumDeltaTime);
@@ -146,10 +185,14 @@ private:
             options_.fixedDt = raw_.fixedDt;
         }
         RequireFinite("--clock-offset", raw_.clockOffset);
+        RequireAtMost("--clock-offset", raw_.clockOffset, kMaxClockOffsetSeconds);
         options_.clockOffsetSeconds = raw_.clockOffset;
         for (const std::string& pair : raw_.remote) options_.remote.push_back(SplitRemote(pair));
         if (Given("--data-dir") && raw_.dataDir.empty()) throw UsageError("--data-dir: must not be empty");
         options_.dataDir = raw_.dataDir.empty() ? CommandLine::DefaultDataDir() : std::filesystem::path(raw_.dataDir);
+        RequireNotEmpty("--script", Given("--script"), raw_.script);
+        RequireNotEmpty("--snapshot", Given("--snapshot"), raw_.snapshot);
+        RequireNotEmpty("--screenshot", Given("--screenshot"), raw_.screenshot);
         options_.script = raw_.script;
         options_.snapshot = raw_.snapshot;
         if (!options_.snapshot.empty()) RequireDirectoryFor("--snapshot", options_.snapshot);
@@ -167,6 +210,11 @@ private:
         if (Given("--size")) options_.size = ParseSize(raw_.size);
         if (Given("--render-scale")) {
             if (!std::isfinite(raw_.renderScale) || raw_.renderScale <= 0) throw UsageError("--render-scale: must be more than 0");
+            // The 3D scene is drawn at the screen's size divided by the scale; it must stay a buffer GL can make.
+            const glm::ivec2 screen = options_.size.value_or(kLargestDefaultScreen);
+            if (std::max(screen.x, screen.y) / raw_.renderScale > kMaxSizeSide)
+                throw UsageError("--render-scale: " + FormatNumber(raw_.renderScale) + " would draw the 3D scene wider than " +
+                                 std::to_string(kMaxSizeSide) + " pixels");
             options_.renderScale = raw_.renderScale;
         }
         if (Given("--levels")) {
@@ -193,6 +241,14 @@ private:
     Raw raw_;
 };
 
+// CLI11 names an unexpected argument by its text, which says nothing when it is empty.
+std::string ParseErrorText(const CLI::ParseError& e, int argc, const char* const* argv) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr)
+        for (int i = 1; i < argc; ++i)
+            if (argv[i][0] == '\0') return "argument " + std::to_string(i) + " is empty; expected an option like --headless";
+    return e.what();
+}
+
 }  // namespace
 
 std::filesystem::path CommandLine::DefaultDataDir() {
@@ -210,7 +266,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return parser.app().exit(e, out, err);  // --help, --version
-        err << "hemline: " << e.what() << "\n";
+        err << "hemline: " << ParseErrorText(e, argc, argv) << "\n";
         return kExitUsage;
     } catch (const UsageError& e) {
         err << "hemline: " << e.what() << "\n";

@@ -69,6 +69,17 @@ int64_t FrameLimit(const Options& options) {
     return limit;
 }
 
+// The data directory must exist or be made before anything opens a file in it; a path the
+// filesystem refuses (too long, under a file, not permitted) stops the run naming it.
+void RequireDataDir(const std::filesystem::path& dataDir) {
+    std::error_code made;
+    std::filesystem::create_directories(dataDir, made);
+    std::error_code checked;
+    if (std::filesystem::is_directory(dataDir, checked)) return;
+    if (std::filesystem::exists(dataDir, checked)) throw UsageError("--data-dir: " + dataDir.string() + " is not a directory");
+    throw UsageError("--data-dir: cannot use " + dataDir.string() + ": " + (made ? made : checked).message());
+}
+
 }  // namespace
 
 int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -90,6 +101,7 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
 
 void Launcher::StartGame(const Options& options) {
     content::CheckContent();  // the game does not start on broken content
+    RequireDataDir(options.dataDir);
     LaunchOptions::Reset();
     LaunchOptions::SetAdsMode(options.ads);
     for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);

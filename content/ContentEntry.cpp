@@ -5,17 +5,16 @@
 #include <limits>
 
 #include "content/ContentError.h"
+#include "engine/runtime/JsonText.h"
 
 namespace hl::content {
 
 nlohmann::json ContentEntry::ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(file.string(), "file", "cannot be opened");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file.string(), "file", std::string("is not valid JSON (") + e.what() + ")");
-    }
+    JsonText::Result parsed = JsonText::Parse(in);
+    if (!parsed.ok()) throw ContentError(file.string(), "file", "is not valid JSON (" + parsed.error + ")");
+    return std::move(parsed.value);
 }
 
 ContentEntry::ContentEntry(std::string file, std::string path, const nlohmann::json& value)

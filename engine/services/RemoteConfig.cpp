@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/JsonText.h"
 #include "engine/runtime/Log.h"
 #include "engine/services/LaunchOptions.h"
 
@@ -111,17 +112,21 @@ template <class T, class As> T Read(std::string_view key, T fallback, std::strin
 Json ReadFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return Json::object();
-    std::ifstream in(file);
-    Json parsed = Json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
-        Log::Warn("remote config {}: not valid JSON; every value uses its default", file.string());
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Warn("remote config {}: cannot be read; every value uses its default", file.string());
         return Json::object();
     }
-    if (!parsed.is_object()) {
+    JsonText::Result parsed = JsonText::Parse(in);
+    if (!parsed.ok()) {
+        Log::Warn("remote config {}: not valid JSON ({}); every value uses its default", file.string(), parsed.error);
+        return Json::object();
+    }
+    if (!parsed.value.is_object()) {
         Log::Warn("remote config {}: not a JSON object of key -> value; every value uses its default", file.string());
         return Json::object();
     }
-    return parsed;
+    return std::move(parsed.value);
 }
 
 }  // namespace
