@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/AppError.h"
+#include "app/ClockAt.h"
 #include "app/HeadlessLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/services/LaunchOptions.h"
@@ -24,7 +25,7 @@ const std::vector<std::string> kAdsModes = {std::string(LaunchOptions::kAdsFill)
                                             std::string(LaunchOptions::kAdsSkip)};
 // Options about running the game, which `hemline prefs` has no use for.
 const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--frames", "--fixed-dt", "--script",
-                                              "--snapshot", "--clock-offset", "--remote", "--ads", "--screenshot",
+                                              "--snapshot", "--clock-offset", "--clock-at", "--remote", "--ads", "--screenshot",
                                               "--at", "--size", "--render-scale", "--autoplay", "--levels"};
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -105,7 +106,7 @@ struct Raw {
     double seconds = 0, fixedDt = 0, clockOffset = 0, at = 0, renderScale = 0;
     std::string frames;
     int levels = 0;
-    std::string dataDir, script, snapshot, screenshot, size;
+    std::string dataDir, script, snapshot, screenshot, size, clockAt;
     std::vector<std::string> remote;
     PrefsRequest prefs;
 };
@@ -135,6 +136,7 @@ private:
         app_.add_option("--script", raw_.script, "Input script: JSON lines of down, move, up and click");
         app_.add_option("--snapshot", raw_.snapshot, "Write the state as JSON when the run ends");
         app_.add_option("--clock-offset", raw_.clockOffset, "Shift the local clock by SECONDS");
+        app_.add_option("--clock-at", raw_.clockAt, "Freeze the local clock at TIME (ISO 8601 or unix seconds); it runs with unscaled time");
         app_.add_option("--remote", raw_.remote, "Override a remote value: KEY=VALUE (repeatable)");
         app_.add_option("--ads", options_.ads, "House-ad network: fill, none or skip")->check(CLI::IsMember(kAdsModes));
         app_.add_option("--log-level", options_.logLevel, "debug, info, warn, error or off")->check(CLI::IsMember(kLogLevels));
@@ -187,6 +189,12 @@ private:
         RequireFinite("--clock-offset", raw_.clockOffset);
         RequireAtMost("--clock-offset", raw_.clockOffset, kMaxClockOffsetSeconds);
         options_.clockOffsetSeconds = raw_.clockOffset;
+        if (Given("--clock-at")) {
+            options_.clockAtTicks = ClockAt::ParseTicks(raw_.clockAt);
+            if (!options_.clockAtTicks)
+                throw UsageError("--clock-at: expected unix seconds or an ISO 8601 time like 2026-01-01T09:30:00 (years 1 to 9999), got " +
+                                 Quoted(raw_.clockAt));
+        }
         for (const std::string& pair : raw_.remote) options_.remote.push_back(SplitRemote(pair));
         if (Given("--data-dir") && raw_.dataDir.empty()) throw UsageError("--data-dir: must not be empty");
         options_.dataDir = raw_.dataDir.empty() ? CommandLine::DefaultDataDir() : std::filesystem::path(raw_.dataDir);

@@ -10,6 +10,7 @@
 
 #include "app/AppError.h"
 #include "app/AutoplayBot.h"
+#include "app/ClockAt.h"
 #include "app/HeadlessLoop.h"
 #include "app/PrefsCommand.h"
 #include "app/Screenshot.h"
@@ -106,6 +107,7 @@ void Launcher::StartGame(const Options& options) {
     LaunchOptions::SetAdsMode(options.ads);
     for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);
     LocalClock::SetOffsetSeconds(options.clockOffsetSeconds);
+    if (options.clockAtTicks) ClockAt::Start(*options.clockAtTicks);
     Prefs::Open(options.dataDir);  // a save that cannot be made is logged; the game still starts
     RemoteConfig::Load(options.dataDir);
     AnalyticsLog::Open(options.dataDir);
@@ -118,6 +120,7 @@ void Launcher::StopGame() {
     World::Get().Reset();  // OnDestroy hooks may still write, so the files close after
     AnalyticsLog::Close();
     Prefs::Close();
+    ClockAt::Stop();
 }
 
 // The phone services' cards (house ads, the review question) wait for the player's tap in a window.
@@ -130,6 +133,11 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
     window.renderScale = static_cast<float>(options.renderScale.value_or(0.0));
     window.screenshotPath = options.screenshot.string();
     window.screenshotAt = static_cast<float>(options.screenshotAt.value_or(0.0));
+    window.maxFrames = options.frames.value_or(-1);
+    if (options.seconds)
+        window.afterFrame = [limit = *options.seconds] {
+            if (Time::unscaledTimeAsDouble() + Time::kEpsilon >= limit) CloseWindow();
+        };
     InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, glm::vec2(size));
     window.beforeFrame = [&script] { script.FeedDue(Time::unscaledTimeAsDouble()); };
     std::optional<AutoplayBot> bot;

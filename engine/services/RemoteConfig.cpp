@@ -109,6 +109,14 @@ template <class T, class As> T Read(std::string_view key, T fallback, std::strin
     return fallback;
 }
 
+// A value past the key's safe bound is held at the bound, with one warning naming where it came from.
+template <class T> T AtMost(std::string_view key, T value, T max) {
+    if (value <= max) return value;
+    if (const auto found = Lookup(key); found && state().warnedKeys.emplace(key).second)
+        Log::Warn("remote config {}: \"{}\" is above its safe bound {}; using {}", found->source, key, max, max);
+    return max;
+}
+
 Json ReadFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return Json::object();
@@ -153,18 +161,20 @@ float RemoteConfig::GetFloat(std::string_view key, float fallback) {
     return Read(key, fallback, "a number", AsFloat);
 }
 
-int32_t RemoteConfig::GetPositiveInt(std::string_view key, int32_t fallback) {
-    return Read(key, fallback, "a whole number above 0", [](const Json& value) {
+int32_t RemoteConfig::GetPositiveInt(std::string_view key, int32_t fallback, int32_t max) {
+    const int32_t v = Read(key, fallback, "a whole number above 0", [](const Json& value) {
         const auto v = AsInt(value);
         return v && *v > 0 ? v : std::nullopt;
     });
+    return AtMost(key, v, max);
 }
 
-float RemoteConfig::GetPositiveFloat(std::string_view key, float fallback) {
-    return Read(key, fallback, "a finite number above 0", [](const Json& value) {
+float RemoteConfig::GetPositiveFloat(std::string_view key, float fallback, float max) {
+    const float v = Read(key, fallback, "a finite number above 0", [](const Json& value) {
         const auto v = AsFloat(value);
         return v && std::isfinite(*v) && *v > 0.0f ? v : std::nullopt;
     });
+    return AtMost(key, v, max);
 }
 
 }  // namespace hl

@@ -47,6 +47,7 @@ int32_t GameManager::StartingMoney() { return Prefs::GetInt(kStartingMoneyKey, 0
 void GameManager::SetStartingMoney(int32_t value) { Prefs::SetInt(kStartingMoneyKey, value); }
 int32_t GameManager::Level() { return Prefs::GetInt(kLevelKey, 0); }
 void GameManager::SetLevel(int32_t value) { Prefs::SetInt(kLevelKey, value); }
+int32_t GameManager::LevelNumber() { return hl::SaturatingAdd(Level(), 1); }
 int32_t GameManager::StartingCoinLevel() { return Prefs::GetInt(kStartingCoinLevelKey, kDefaultStartingCoinLevel); }
 void GameManager::SetStartingCoinLevel(int32_t value) { Prefs::SetInt(kStartingCoinLevelKey, value); }
 int32_t GameManager::PassiveIncomeLevel() { return Prefs::GetInt(kPassiveIncomeLevelKey, kDefaultPassiveIncomeLevel); }
