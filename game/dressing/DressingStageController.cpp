@@ -16,6 +16,7 @@
 #include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteHandler.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/AccuracyRateHandler.h"
 #include "game/dressing/ClothesManager.h"
@@ -30,7 +31,6 @@ using C = ClothesCategory;
 
 namespace {
 
-constexpr const char* kStateParameter = "State";
 constexpr C kColourwayCategories[] = {C::Bottom, C::Outwear, C::Shoes, C::Top};
 constexpr C kDealtCategories[] = {C::Accessories, C::Bottom, C::Outwear, C::Shoes, C::Top};
 constexpr int32_t kAccessoryStayDraw = 3;  // after each accessory: 0 of [0, 3) keeps the same model
@@ -67,9 +67,7 @@ void SlideX(const hl::Ref<hl::RectTransform>& control, float x, float seconds) {
 
 }  // namespace
 
-void Part2Controller::Awake() { instance = hl::Ref<Part2Controller>(this); }
-
-void Part2Controller::OnDestroy() { hl::ReleaseInstance(instance, *this); }
+void Part2Controller::Awake() { ClaimInstance(); }
 
 bool Part2Controller::AccuracyRateModeActive() {
     if (const Part2Controller* room = instance.get(); room && room->opened_) return room->accuracyRateMode_;
@@ -77,7 +75,7 @@ bool Part2Controller::AccuracyRateModeActive() {
 }
 
 // The opening, in order: the level's seed, the switch read once, the slot models
-// (which deal the targets), the run models set aside, the camera a moment later.
+// (which deal the targets), the run models set aside, the room's view a moment later.
 void Part2Controller::Start() {
     GameManager::GenerateSeed();
     if (GameManager* session = GameManager::instance.get()) session->move = false;
@@ -88,20 +86,22 @@ void Part2Controller::Start() {
     Invoke(&Part2Controller::EnableCvc, kCvcDelay);
 }
 
-// The hired models came along under the registry; the slot models stand in for them,
-// so they stop what the run had them doing and step out of view until the hand-over.
+// The hired models came along under the registry and are only read here: the slot
+// models stand in for them, so they stop what the run had them doing and wait in a row
+// behind the room's view (out of sight, never under a touch), dressed as they came.
 void Part2Controller::LineUpHiredModels() {
     const AnotherModelManager* registry = AnotherModelManager::instance.get();
     if (registry == nullptr) return;
-    for (const hl::Ref<AnotherModel>& ref : registry->activeAnotherModels) {
-        AnotherModel* model = ref.get();
+    const auto& hired = registry->activeAnotherModels;
+    for (size_t i = 0; i < hired.size(); ++i) {
+        AnotherModel* model = hired[i].get();
         if (model == nullptr) continue;
         model->CancelInvoke();
         model->move = false;
         tween::Kill(model->transform());
         if (hl::Animator* animator = model->animator.get()) tween::Kill(animator->transform());
         if (hl::NavMeshAgent* agent = model->navmeshagent.get()) agent->SetEnabled(false);
-        model->gameObject().SetActive(false);
+        model->transform().SetPosition({kBackstageSpacing * static_cast<float>(i), 0.0f, kBackstageZ});
     }
 }
 
@@ -124,7 +124,7 @@ void Part2Controller::SetOriginalAnotherModels() {
             slot->OpenClothes();
             slot->gameObject().SetActive(true);
             SetOriginalMaterials(*slot, i);
-            if (hl::Animator* animator = slot->animator.get()) animator->SetInteger(kStateParameter, slot->animationId);
+            if (hl::Animator* animator = slot->animator.get()) animator->SetInteger(states::kParameter, slot->animationId);
             listOfAllActiveModels.emplace_back(slot);
             if (hl::Animator* animator = slot->animator.get())
                 animator->speed = hl::Random::Range(kPlaybackSpeedMin, kPlaybackSpeedMax);
@@ -185,8 +185,10 @@ void Part2Controller::Shuffle() {
     });
 }
 
+// A video that ends after the done press changes nothing: the outfits are recorded.
 void Part2Controller::MixClothes() {
     SetInteractable(shuffleBtn, true);
+    if (handedOver_) return;
     if (GarmentInHand() && putGarmentBack) putGarmentBack();
     for (const hl::Ref<AnotherModel>& ref : listOfAllActiveModels) {
         AnotherModel* model = ref.get();
