@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "tests/support/HemlineProcess.h"
+#include "tests/support/ZoneScope.h"
 
 namespace hl::app {
 namespace {
@@ -17,23 +15,7 @@ constexpr int64_t kTicksPerSecond = LocalClock::kTicksPerSecond;
 // 2026-01-01 09:30:00 as local-clock ticks (100 ns since 0001-01-01 00:00).
 constexpr int64_t kNewYearMorning = 639'028'566'000'000'000;
 
-// Runs with the process's time zone set to `zone`.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        if (const char* tz = std::getenv("TZ")) previous_ = tz;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (previous_.empty()) unsetenv("TZ");
-        else setenv("TZ", previous_.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string previous_;
-};
+using test::ZoneScope;
 
 TEST(ClockAtTest, ReadsIsoTimesAndUnixSeconds) {
     const ZoneScope zone("UTC+2");  // POSIX: two hours behind UTC

@@ -14,6 +14,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/runtime/Prefs.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/SaveFiles.h"
 #include "tests/support/TempDir.h"
 
@@ -186,18 +187,12 @@ TEST_F(PrefsTest, KilledWriterLeavesASaveHoldingEveryReturnedWrite) {
     std::map<std::string, std::string> expected;  // key -> last value whose write returned
     for (int round = 0; round < 3; ++round) {
         Prefs::Close();
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            WriteUntilKilled(dir.path(), fds[1]);
-        }
-        close(fds[1]);
+        const auto forked = test::ForkWithPipe([this](int reportFd) { WriteUntilKilled(dir.path(), reportFd); });
+        const pid_t child = forked.pid;
+        const int fd = forked.readFd;
         int32_t n = -1;
         int32_t last = -1;
-        for (int count = 0; count < kWritesBeforeKill[round] && read(fds[0], &n, sizeof n) == sizeof n; ++count) {
+        for (int count = 0; count < kWritesBeforeKill[round] && read(fd, &n, sizeof n) == sizeof n; ++count) {
             expected[StreamWrite(n).first] = StreamWrite(n).second;
             last = n;
         }
@@ -205,11 +200,11 @@ TEST_F(PrefsTest, KilledWriterLeavesASaveHoldingEveryReturnedWrite) {
         int status = 0;
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status));
-        while (read(fds[0], &n, sizeof n) == sizeof n) {
+        while (read(fd, &n, sizeof n) == sizeof n) {
             expected[StreamWrite(n).first] = StreamWrite(n).second;
             last = n;
         }
-        close(fds[0]);
+        close(fd);
         ASSERT_GE(last, kWritesBeforeKill[round] - 1);
 
         ASSERT_TRUE(Prefs::Open(dir.path())) << "round " << round;

@@ -12,6 +12,7 @@
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Prefs.h"
 #include "game/ui/UpgradeButton.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/RunStage.h"
 #include "tests/support/SaveFiles.h"
 #include "tests/support/TempDir.h"
@@ -87,17 +88,9 @@ protected:
 
     // Runs one child and kills it at a write (`killAtWrite` > 0) or `delayMs` after it is ready.
     void PlayAndKill(int killAtWrite, int delayMs) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            PlayUntilKilled(fds[1], killAtWrite);
-        }
-        close(fds[1]);
-        KillAt(child, fds[0], killAtWrite > 0 ? kAtKillPoint : kReady, delayMs);
-        close(fds[0]);
+        const auto child = hl::test::ForkWithPipe([&](int reportFd) { PlayUntilKilled(reportFd, killAtWrite); });
+        KillAt(child.pid, child.readFd, killAtWrite > 0 ? kAtKillPoint : kReady, delayMs);
+        close(child.readFd);
     }
 
     // The save the kill left: sound, never moved aside, and every change in it whole.
