@@ -20,6 +20,7 @@
 #include "content/ContentError.h"
 #include "content/Scenes.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
@@ -88,6 +89,7 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
     Log::Init(options.logLevel);
     if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
     try {
+        ContentFolder::Select(options.contentDir);  // before anything reads content or the font
         return options.headless ? RunHeadless(options, out, err) : RunWindow(options, out, err);
     } catch (const UsageError& e) {
         err << "hemline: " << e.what() << "\n";
@@ -97,6 +99,9 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
         return kExitFailed;
     } catch (const ContentError& e) {
         err << "hemline: bad content: " << e.what() << "\n";
+        return kExitFailed;
+    } catch (const ContentFolderMissing& e) {
+        err << "hemline: " << e.what() << "\n";
         return kExitFailed;
     }
 }
