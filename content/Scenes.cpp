@@ -10,6 +10,7 @@ void RegisterScenes() {
     world.RegisterScene(kBootScene, BuildBootScene);
     world.RegisterScene(kRunScene, [] { BuildRunScene(); });
     world.RegisterScene(kDressingScene, BuildDressingScene);
+    world.RegisterScene(kRunwayScene, BuildRunwayScene);
     RegisterModelSnapshot();
 }
 

@@ -6,6 +6,7 @@ namespace hl::content {
 constexpr int kBootScene = 0;
 constexpr int kRunScene = 1;
 constexpr int kDressingScene = 2;
+constexpr int kRunwayScene = 3;
 
 struct RunContent;
 
@@ -18,5 +19,6 @@ void BuildRunScene();
 // The run stage on given levels and track (tests lay out small tracks of their own).
 void BuildRunScene(const RunContent& content);
 void BuildDressingScene();
+void BuildRunwayScene();
 
 }  // namespace hl::content

@@ -1,5 +1,6 @@
 #include "content/StageHud.h"
 
+#include "content/LevelCompletePanel.h"
 #include "content/UiParts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -157,19 +158,32 @@ void BuildTransition(UIController& ui, Transform& canvas) {
     ui.transition = cover.GetComponent<RectTransform>();
 }
 
+UIController& BuildHudRoot() {
+    GameObject& root = GameObject::Create("HUD");
+    root.AddComponent<Canvas>();
+    return root.AddComponent<UIController>();
+}
+
 }  // namespace
 
 UIController& BuildStageHud(bool runStage) {
-    GameObject& root = GameObject::Create("HUD");
-    root.AddComponent<Canvas>();
-    auto& ui = root.AddComponent<UIController>();
-    Transform& canvas = root.transform();
+    UIController& ui = BuildHudRoot();
+    Transform& canvas = ui.transform();
     BuildHeadsUp(ui, canvas);
     if (runStage) {
         BuildPrompt(ui, canvas);
         BuildUpgrades(ui, canvas);
         BuildFailedPanel(ui, canvas);
     }
+    BuildTransition(ui, canvas);
+    return ui;
+}
+
+UIController& BuildRunwayHud() {
+    UIController& ui = BuildHudRoot();
+    Transform& canvas = ui.transform();
+    BuildHeadsUp(ui, canvas);
+    BuildLevelCompletePanel(ui, canvas);
     BuildTransition(ui, canvas);
     return ui;
 }

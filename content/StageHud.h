@@ -16,5 +16,8 @@ namespace hl::content {
 // The controller and the buttons are created in that order: the controller's start
 // credits passive income before the buttons lay out their prices.
 UIController& BuildStageHud(bool runStage);
+// The runway stage's screen layer: the heads-up labels, the level-complete panel
+// (content/LevelCompletePanel.h) and the cover over them.
+UIController& BuildRunwayHud();
 
 }  // namespace hl::content

@@ -13,11 +13,13 @@ class RectTransform;
 class ReviewManager;
 class Text;
 }  // namespace hl
+class LevelCompleted;
 
 // The screen layer of a stage scene: the heads-up labels, the transition cover
 // that slides over every scene change, the tap-to-start prompt with the upgrade
 // buttons, the failed panel with its retry, and the review request in the second
 // level. Each stage scene has its own; `instance` names the one created last.
+// The runway-stage hand-over (the level-complete panel) is in game/runway/UIController.cpp.
 class UIController : public hl::Component {
 public:
     static constexpr float kCoverLeft = -2500.0f;   // anchored X of the cover off screen, left
@@ -44,6 +46,7 @@ public:
     hl::Ref<hl::GameObject> tapToStart;                  // the prompt; tapping it starts the run
     hl::Ref<hl::Text> diamondTxt;                        // diamond label
     hl::Ref<hl::CanvasGroup> failedPanel;
+    hl::Ref<LevelCompleted> levelCompleted;              // the runway's reward panel, with its own fade group
     bool notAgainFailed = false;                         // the failed panel was opened in this scene
     std::unique_ptr<hl::ReviewManager> _reviewManager;   // made by the review request
 
@@ -64,6 +67,10 @@ public:
     void FadeFailedPanel();
     void RetryLevel();
     void RestartLevel();
+
+    static constexpr float kLevelCompletedFadeSeconds = 1.0f;
+    // After the jury: opens the reward panel with the level's diamonds.
+    void LevelCompletedShow();
 
     void ShowRatingPopup() { AndroidReview(); }
     void AndroidReview();
