@@ -219,6 +219,12 @@ void AutoplayBot::Dress(double now) {
         touchedDressing_ = finger_.TapAt(above);
         return;
     }
+    // Without a runway the play ends in the dressed room, the run models still there to read.
+    if (touchedDressing_ && !World::Get().HasScene(kRunwayScene) && BotFinger::CanPress(kDone)) {
+        Say("level " + std::to_string(level_) + ": " + summary_);
+        StopAt("the runway stage cannot be played yet");
+        return;
+    }
     if (touchedDressing_ && finger_.Tap(kDone)) {
         summary_ += "; dressed";
         stage_ = Stage::Leaving;

@@ -29,6 +29,7 @@ public:
     // Scenes by build index. LoadScene takes effect at the end of the frame: every
     // non-persistent object is destroyed, then the builder runs and its objects wake.
     void RegisterScene(int buildIndex, SceneBuilder builder);
+    bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }  // a builder is registered
     void LoadScene(int buildIndex);
     int activeScene() const { return activeScene_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }

@@ -16,12 +16,6 @@
 #include "game/ui/CoinAnimator.h"
 #include "game/ui/UIController.h"
 
-namespace {
-
-constexpr int kRunScene = 1;
-
-}  // namespace
-
 void LevelCompleted::StartAnimated(int32_t i) {
     if (hl::Text* label = txt.get()) label->SetText(std::to_string(i));
     if (AnimatedMultiplier* dial = animatedMultiplier.get()) dial->Activate(i);
@@ -77,5 +71,5 @@ hl::Routine LevelCompleted::NextLevel() {
     if (UIController* ui = UIController::instance.get()) ui->MoveTransitionCenter();
     co_await hl::WaitForSeconds{kCoverSlideWait};
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
-    hl::World::Get().LoadScene(kRunScene);
+    hl::World::Get().LoadScene(UIController::kRunScene);
 }

@@ -33,6 +33,10 @@ public:
     static constexpr float kFailedPanelFadeSeconds = 1.3f;
     static constexpr float kRestartDelay = 1.02f;
     static constexpr int kRunScene = 1;
+    static constexpr int kRunwayScene = 3;
+    static constexpr float kDoneButtonOutX = 223.0f;  // anchored X of the done button out of view
+    static constexpr float kDoneButtonOutSeconds = 0.25f;
+    static constexpr float kPartThreeDelay = 1.0f;     // seconds from the done press to Part3Start
     static constexpr int kReviewLevel = 1;          // level index whose runs ask for a review
 
     static inline hl::Ref<UIController> instance;
@@ -46,6 +50,8 @@ public:
     hl::Ref<hl::GameObject> tapToStart;                  // the prompt; tapping it starts the run
     hl::Ref<hl::Text> diamondTxt;                        // diamond label
     hl::Ref<hl::CanvasGroup> failedPanel;
+    hl::Ref<hl::RectTransform> doneBtn;                  // dressing room: slides in after the first press
+    hl::Ref<hl::RectTransform> shuffleBtn;               // dressing room: slides in with it from level 1 on
     hl::Ref<LevelCompleted> levelCompleted;              // the runway's reward panel, with its own fade group
     bool notAgainFailed = false;                         // the failed panel was opened in this scene
     std::unique_ptr<hl::ReviewManager> _reviewManager;   // made by the review request
@@ -68,6 +74,13 @@ public:
     void RetryLevel();
     void RestartLevel();
 
+    // The dressing room's done button, once per scene: the cover slides in, the dressed
+    // models go to the registry, and 1 s later Part3Start.
+    void GoPartThree();
+    // Colourway ids derived, an interstitial asked for, the average accuracy (0 to 100)
+    // into ClothesManager.score, and the runway loaded where it is built.
+    void Part3Start();
+    bool partThreeStarted() const { return partThreeStarted_; }
     static constexpr float kLevelCompletedFadeSeconds = 1.0f;
     // After the jury: opens the reward panel with the level's diamonds.
     void LevelCompletedShow();
@@ -94,4 +107,5 @@ private:
     hl::Event::Token diamondsToken_ = 0;
     bool subscribed_ = false;
     bool runStarted_ = false;
+    bool partThreeStarted_ = false;
 };

@@ -112,7 +112,7 @@ TEST_F(AutoplayBotTest, PassesTheFirstRunWithTheDefaultSaveWithoutDrawingFromThe
     EXPECT_THAT(Lines(out.str()),
                 ElementsAre("level 1: run passed, " + std::to_string(hired) + " models hired, cash " +
                                 std::to_string(AnotherModelManager::totalMoney),
-                            "autoplay: stopping at level 1: the dressing stage cannot be played yet"));
+                            "autoplay: stopping at level 1: the runway stage cannot be played yet"));
 }
 
 TEST_F(AutoplayBotTest, AFailedRunIsRetriedUntilItGivesUp) {
