@@ -20,6 +20,7 @@
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/runway/Juri.h"
 #include "game/runway/RunwayStageController.h"
@@ -42,6 +43,7 @@ constexpr glm::vec3 kShowCameraAim{0.0f, 1.3f, 9.0f};
 constexpr int kShowCameraPriority = 10;
 constexpr glm::vec3 kConfettiSpots[] = {{-3.0f, 4.5f, 27.0f}, {3.0f, 4.5f, 27.0f}, {0.0f, 5.0f, 26.0f}};
 constexpr float kConfettiScale = 1.4f;
+constexpr float kPercent = 100.0f;
 
 void BuildShowCamera() {
     GameObject& view = GameObject::Create("RunwayCam");
@@ -96,14 +98,27 @@ void HideRegistryModels() {
             if (AnotherModel* m = model.get()) m->gameObject().SetActive(false);
 }
 
-Json ModelsSection(const Part3Controller& show) {
+// Each dressed model's accuracy in percent, read as the scene opens (the show's end destroys them).
+std::vector<float> DressedScores() {
+    std::vector<float> scores;
+    if (const AnotherModelManager* registry = AnotherModelManager::instance.get())
+        for (const Ref<AnotherModel>& ref : registry->activeAnotherModels) {
+            const AnotherModel* model = ref.get();
+            const AccuracyRateControl* meter = model ? model->accuracyRateControl.get() : nullptr;
+            scores.push_back(meter ? meter->score * kPercent : 0.0f);
+        }
+    return scores;
+}
+
+Json ModelsSection(const Part3Controller& show, const std::vector<float>& scores) {
     Json models = Json::array();
-    for (const Ref<AnotherModel>& ref : show.anotherModels) {
-        const AnotherModel* model = ref.get();
+    for (size_t i = 0; i < show.anotherModels.size(); ++i) {
+        const AnotherModel* model = show.anotherModels[i].get();
         if (model == nullptr) continue;
         const Animator* animator = model->animator.get();
         models.push_back({{"name", model->gameObject().name},
                           {"shown", model->gameObject().activeSelf()},
+                          {"score", i < scores.size() ? Json(scores[i]) : Json()},
                           {"state", animator ? animator->GetInteger("State") : 0},
                           {"speed", animator ? animator->speed : 0.0f}});
     }
@@ -127,9 +142,10 @@ Json JurySection(const Part3Controller& show, int32_t& awarded) {
     return jury;
 }
 
-// `basis` is the average dressing accuracy the jury scores from, as the scene opened.
-void RegisterRunwaySnapshot(float basis) {
-    SnapshotSections::Register("runway", [basis]() -> Json {
+// `basis` is the average dressing accuracy the jury scores from, `scores` each slot's
+// dressed model's, both as the scene opened.
+void RegisterRunwaySnapshot(float basis, std::vector<float> scores) {
+    SnapshotSections::Register("runway", [basis, scores = std::move(scores)]() -> Json {
         const Part3Controller* show = Part3Controller::instance.get();
         if (show == nullptr) return nullptr;
         int32_t awarded = 0;
@@ -137,7 +153,7 @@ void RegisterRunwaySnapshot(float basis) {
         return {{"score", basis},
                 {"isMove", show->isMove},
                 {"z", show->transform().position().z},
-                {"models", ModelsSection(*show)},
+                {"models", ModelsSection(*show, scores)},
                 {"jury", jury},
                 {"diamondsAwarded", awarded}};
     });
@@ -164,7 +180,7 @@ void BuildRunwayScene() {
     RegisterStageSnapshot();
     SnapshotSections::Unregister("track");
     const ClothesManager* generator = ClothesManager::instance.get();
-    RegisterRunwaySnapshot(generator != nullptr ? generator->score : 0.0f);
+    RegisterRunwaySnapshot(generator != nullptr ? generator->score : 0.0f, DressedScores());
 }
 
 }  // namespace hl::content

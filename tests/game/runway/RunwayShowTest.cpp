@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/SnapshotSections.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/dressing/MaterialControl.h"
@@ -179,6 +180,22 @@ TEST_F(RunwayShowTest, TheEndOfTheShowEmptiesTheRegistryAndAdvancesTheLevel) {
         EXPECT_LE(Member(i).juriDiamond, 9);
     }
     EXPECT_EQ(Ui().levelCompleted->txt->text, std::to_string(Session().currentDiamond));
+
+    const nlohmann::json snapshot = hl::SnapshotSections::Collect();
+    const nlohmann::json& runway = snapshot["runway"];
+    EXPECT_EQ(runway["score"], 85.0f);
+    EXPECT_EQ(runway["diamondsAwarded"], Session().currentDiamond);
+    ASSERT_EQ(runway["jury"].size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(runway["jury"][i]["scored"], true);
+        EXPECT_EQ(runway["jury"][i]["text"], Member(i).text->text);
+    }
+    EXPECT_EQ(runway["models"][0]["shown"], true);
+    EXPECT_EQ(runway["models"][2]["shown"], false);
+    const nlohmann::json& panel = snapshot["ui"]["levelCompleted"];
+    EXPECT_EQ(panel["shown"], true);
+    EXPECT_EQ(panel["multi"], 2) << "the needle starts at 44°, in the ×2 zone";
+    EXPECT_EQ(panel["txt"], std::to_string(Session().currentDiamond));
 }
 
 }  // namespace
