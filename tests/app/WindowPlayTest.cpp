@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -19,7 +20,11 @@
 #include "engine/services/ReviewCard.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/GameManager.h"
+#include "engine/ui/RectTransform.h"
+#include "game/dressing/DressingStageController.h"
 #include "game/run/FashionDesigner.h"
+#include "game/ui/LevelCompleted.h"
+#include "game/ui/UIController.h"
 
 namespace hl {
 namespace {
@@ -99,6 +104,121 @@ int PlayWithTheMouse() {
     return rc;
 }
 
+// Presses and releases the left button on a named control, two frames apart.
+class MouseClicker {
+public:
+    // Starts a click on `name` if it is on screen and no click is under way.
+    bool Click(const char* name, int frame) {
+        if (downAt_ >= 0) return false;
+        const GameObject* control = World::Get().Find(name);
+        const std::optional<glm::vec2> at = control ? UiEventSystem::ScreenCenter(*control) : std::nullopt;
+        if (!at) return false;
+        Press(*at, frame);
+        return true;
+    }
+    void Press(glm::vec2 at, int frame) {
+        at_ = at;
+        downAt_ = frame;
+        PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    }
+    // Lets go two frames after the press.
+    void AfterFrame(int frame) {
+        if (downAt_ < 0 || frame < downAt_ + 2) return;
+        PushMouse(SDL_MOUSEBUTTONUP, at_);
+        downAt_ = -1;
+    }
+
+private:
+    glm::vec2 at_{0.0f};
+    int downAt_ = -1;
+};
+
+bool CoverOff() {
+    const UIController* ui = UIController::instance.get();
+    return ui && ui->transition && ui->transition->anchoredPosition().x >= UIController::kCoverRight;
+}
+
+// In the child: the first level of a fresh save in a real window, with the mouse only:
+// the prompt after the intro, a straight run, a press and done in the dressing room,
+// collect on the reward panel, until the second level's prompt shows. Prints the end state.
+int PlayALevelWithTheMouse() {
+    World::Get().Reset();
+    Prefs::OpenInMemory();
+    content::RegisterScenes();
+    World::Get().LoadScene(content::kBootScene);
+    ReviewCard::Create();
+
+    WindowOptions options;
+    options.maxFrames = 60 * 120;
+    int frame = 0;
+    int stage = 0;  // what was clicked: 1 prompt, 2 dressing-room press, 3 done, 4 collect, 5 the next prompt seen
+    MouseClicker mouse;
+    options.afterFrame = [&] {
+        ++frame;
+        mouse.AfterFrame(frame);
+        const int scene = World::Get().activeScene();
+        if (stage == 0 && scene == content::kRunScene && CoverOff() && mouse.Click("tapToStart", frame)) stage = 1;
+        if (stage == 1 && Part2Controller::instance && CoverOff()) {
+            mouse.Press({Screen::width() * 0.5f, Screen::height() * 0.95f}, frame);
+            stage = 2;
+        }
+        const RectTransform* done = UIController::instance ? UIController::instance->doneBtn.get() : nullptr;
+        if (stage == 2 && done && done->anchoredPosition().x == Part2Controller::kDoneButtonX && mouse.Click("doneBtn", frame))
+            stage = 3;
+        const LevelCompleted* panel = UIController::instance ? UIController::instance->levelCompleted.get() : nullptr;
+        if (stage == 3 && panel && panel->collectButton->transform().localScale().x == 1.0f &&
+            mouse.Click("collectButton", frame))
+            stage = 4;
+        if (stage == 4 && scene == content::kRunScene && World::Get().Find("tapToStart") && CoverOff()) {
+            stage = 5;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    };
+    const int rc = RunWindow(options);
+    std::printf("stage %d level %d diamonds %d scene %d\n", stage, GameManager::Level(), GameManager::Diamond(),
+                World::Get().activeScene());
+    World::Get().Reset();
+    return rc;
+}
+
+// Runs one of this file's cases in a child under a virtual display and returns what it printed.
+std::string RunInWindow(const char* testName, int* status) {
+    const std::string log =
+        (std::filesystem::temp_directory_path() / ("hemline-window-play-" + std::to_string(getpid()) + ".log")).string();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1024x1280x24' env SDL_VIDEODRIVER=x11 " +
+                            std::string(kChildVariable) + "=1 '" + self + "' --gtest_filter=WindowPlayTest." + testName +
+                            " > '" + log + "' 2>&1";
+    *status = std::system(cmd.c_str());
+    const std::string output = ReadAll(log);
+    std::filesystem::remove(log);
+    return output;
+}
+
+TEST(WindowPlayTest, TheFirstLevelPlaysThroughWithTheMouseToTheNextLevelsPrompt) {
+    if (std::getenv(kChildVariable)) {
+        const int rc = PlayALevelWithTheMouse();
+        std::fflush(stdout);
+        std::_Exit(rc);
+    }
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "xvfb-run is missing: apt-get install xvfb";
+    int status = 0;
+    const std::string output = RunInWindow("TheFirstLevelPlaysThroughWithTheMouseToTheNextLevelsPrompt", &status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    int stage = 0, level = 0, diamonds = 0, scene = 0;
+    const size_t at = output.find("stage ");
+    ASSERT_NE(at, std::string::npos) << output;
+    ASSERT_EQ(std::sscanf(output.c_str() + at, "stage %d level %d diamonds %d scene %d", &stage, &level, &diamonds, &scene),
+              4)
+        << output;
+    EXPECT_EQ(stage, 5) << output;
+    EXPECT_EQ(level, 1) << output;
+    EXPECT_GT(diamonds, 0) << output;
+    EXPECT_EQ(scene, content::kRunScene) << output;
+}
+
 TEST(WindowPlayTest, TheRunStagePlaysWithTheMouse) {
     if (std::getenv(kChildVariable)) {
         const int rc = PlayWithTheMouse();
@@ -106,15 +226,8 @@ TEST(WindowPlayTest, TheRunStagePlaysWithTheMouse) {
         std::_Exit(rc);
     }
     ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "xvfb-run is missing: apt-get install xvfb";
-    const std::string log =
-        (std::filesystem::temp_directory_path() / ("hemline-window-play-" + std::to_string(getpid()) + ".log")).string();
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1024x1280x24' env SDL_VIDEODRIVER=x11 " +
-                            std::string(kChildVariable) + "=1 '" + self +
-                            "' --gtest_filter=WindowPlayTest.TheRunStagePlaysWithTheMouse > '" + log + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    const std::string output = ReadAll(log);
-    std::filesystem::remove(log);
+    int status = 0;
+    const std::string output = RunInWindow("TheRunStagePlaysWithTheMouse", &status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     float x = 0.0f, z = 0.0f;
     int started = 0, running = 0;
