@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/ui/UIController.h"
 
@@ -44,13 +45,11 @@ Button& BuildSlidingButton(Transform& canvas, const Side& side) {
     return object.AddComponent<Button>();
 }
 
-}  // namespace
-
 void BuildDressingButtons(UIController& ui, Part2Controller& room) {
     GameObject& root = GameObject::Create("DressingHud");
     root.AddComponent<Canvas>().sortingOrder = kBelowStageHud;
 
-    const Side done{"DoneDock", "doneBtn", "DONE", {1.0f, 0.0f}, -kDockInset, 1.0f, UIController::kDoneButtonOutX, kDonePink};
+    const Side done{"DoneDock", controls::kDoneBtn, "DONE", {1.0f, 0.0f}, -kDockInset, 1.0f, UIController::kDoneButtonOutX, kDonePink};
     Button& doneButton = BuildSlidingButton(root.transform(), done);
     Ref<UIController> screens = &ui;
     doneButton.AddListener([screens] {
@@ -58,7 +57,7 @@ void BuildDressingButtons(UIController& ui, Part2Controller& room) {
     });
     ui.doneBtn = doneButton.gameObject().GetComponent<RectTransform>();
 
-    const Side shuffle{"ShuffleDock", "shuffleBtn", "SHUFFLE", {0.0f, 0.0f}, kDockInset, 0.0f, -UIController::kDoneButtonOutX, kVideoOrange};
+    const Side shuffle{"ShuffleDock", controls::kShuffleBtn, "SHUFFLE", {0.0f, 0.0f}, kDockInset, 0.0f, -UIController::kDoneButtonOutX, kVideoOrange};
     Button& shuffleButton = BuildSlidingButton(root.transform(), shuffle);
     Ref<Part2Controller> controller = &room;
     shuffleButton.AddListener([controller] {
@@ -66,6 +65,15 @@ void BuildDressingButtons(UIController& ui, Part2Controller& room) {
     });
     ui.shuffleBtn = shuffleButton.gameObject().GetComponent<RectTransform>();
     room.shuffleBtn = &shuffleButton;
+}
+
+}  // namespace
+
+StageHud BuildDressingHud(Part2Controller& room) {
+    const StageHud stage = BuildStageHud();
+    BuildTransition(stage);
+    BuildDressingButtons(stage.ui, room);
+    return stage;
 }
 
 }  // namespace hl::content

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/GarbageControl.h"
 #include "game/dressing/TouchHandler.h"
@@ -39,7 +40,7 @@ constexpr float kDragPlaneLead = 0.45f;  // the copies move this far in front of
 
 GameObject& BuildBin(const DressingInputLayout& layout, GarbageControl*& out) {
     GameObject& bin = GameObject::Create("Garbage");
-    bin.tag = TouchHandler::kGarbageTag;
+    bin.tag = tags::kGarbage;
     bin.layer = ModelPrefab::kModelLayer;
     bin.transform().SetPosition(layout.binPosition);
     auto& sprite = bin.AddComponent<SpriteRenderer>();
@@ -124,7 +125,7 @@ Json GarmentInputSection() {
     return {{"notDown", touch->notDown},
             {"firstTouch", touch->firstTouch},
             {"garmentInHand", touch->IsGarmentHeldOrReturning()},
-            {"inputStopped", !touch->tAction && touch->firstTouch},
+            {"inputStopped", touch->garmentInputStopped()},
             {"bin", bin},
             {"tutorial", tutorial},
             {"underwear", underwear}};

@@ -13,7 +13,6 @@
 #include "content/RunEnvironment.h"
 #include "content/Scenes.h"
 #include "content/ServiceObjects.h"
-#include "content/StageHud.h"
 #include "content/StageRooms.h"
 #include "content/StageSnapshot.h"
 #include "engine/render/Camera.h"
@@ -138,9 +137,9 @@ void BuildDressingScene() {
     input.fieldOfView = kRoomFieldOfView;
     input.modelsZ = kRowZ;
     BuildDressingInput(input, &room);
+    AccuracyMeter::BuildTouchHandler();
 
-    UIController& ui = BuildStageHud(false);
-    BuildDressingButtons(ui, room);
+    BuildDressingHud(room);
     RegisterStageSnapshot();
     RegisterDressingSnapshot();
     SnapshotSections::Unregister("track");

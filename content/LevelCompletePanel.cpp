@@ -4,11 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "content/StageHud.h"
 #include "content/UiParts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Vocabulary.h"
 #include "game/ui/AnimatedMultiplier.h"
 #include "game/ui/CoinAnimator.h"
 #include "game/ui/LevelCompleted.h"
@@ -17,10 +19,12 @@
 namespace hl::content {
 namespace {
 
-const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using hud::kCentre;
+using hud::kDiamondBlue;
+using hud::kWhite;
+
 const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.78f};
 const glm::vec4 kGold{1.0f, 0.85f, 0.2f, 1.0f};
-const glm::vec4 kDiamondBlue{0.42f, 0.82f, 1.0f, 1.0f};
 const glm::vec4 kVideoOrange{1.0f, 0.62f, 0.2f, 1.0f};
 const glm::vec4 kNeedle{0.98f, 0.98f, 1.0f, 1.0f};
 const glm::vec4 kFaint{1.0f, 1.0f, 1.0f, 0.15f};
@@ -29,7 +33,6 @@ const glm::vec4 kHub{0.16f, 0.1f, 0.22f, 1.0f};
 const std::array<glm::vec4, 4> kZoneColours{glm::vec4{0.93f, 0.3f, 0.42f, 1.0f}, glm::vec4{1.0f, 0.55f, 0.25f, 1.0f},
                                             glm::vec4{0.98f, 0.8f, 0.25f, 1.0f}, glm::vec4{0.36f, 0.82f, 0.45f, 1.0f}};
 
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr float kDialRadius = 380.0f;
 constexpr float kCaptionRadius = 300.0f;
 constexpr float kHubRadius = 190.0f;
@@ -121,7 +124,7 @@ void BuildLevelCompletePanel(UIController& ui, Transform& canvas) {
     panel.animatedMultiplier = &BuildDial(at);
     panel.coinAnimator = &BuildCoins(at, {0.0f, 540.0f});
 
-    Button& claim = BuildButton(at, "claimButton", {620.0f, 170.0f}, -470.0f);
+    Button& claim = BuildButton(at, controls::kClaimButton, {620.0f, 170.0f}, -470.0f);
     UiParts::AddImage(claim.gameObject(), Shape::RoundedRect, kVideoOrange).cornerRadius = 85.0f;
     UiParts::AddImage(UiParts::Node("Icon", claim.transform(), {0.0f, 0.5f}, {90.0f, 72.0f}, {80.0f, 0.0f}), Shape::Play,
                       kWhite);
@@ -129,7 +132,7 @@ void BuildLevelCompletePanel(UIController& ui, Transform& canvas) {
     LevelCompleted* handler = &panel;
     claim.AddListener([handler] { handler->RewardedWatch(); });
 
-    Button& collect = BuildButton(at, "collectButton", {520.0f, 110.0f}, -660.0f);
+    Button& collect = BuildButton(at, controls::kCollectButton, {520.0f, 110.0f}, -660.0f);
     UiParts::AddImage(collect.gameObject(), Shape::RoundedRect, kFaint).cornerRadius = 55.0f;
     UiParts::Label("CollectLabel", collect.transform(), "No thanks, collect", 52.0f, kWhite);
     collect.transform().SetLocalScale(glm::vec3(0.0f));

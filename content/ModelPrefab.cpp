@@ -21,6 +21,7 @@
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
 #include "game/core/ClothesParent.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/LevelEditor.h"
 #include "game/dressing/MaterialControl.h"
 #include "game/dressing/RandomMaterialControl.h"
@@ -121,7 +122,7 @@ public:
 
     AnotherModel& Build(const std::string& name, hl::Transform* parent) {
         hl::GameObject& root = hl::GameObject::Create(name, parent);
-        root.tag = "AnotherModel";
+        root.tag = tags::kAnotherModel;
         root.layer = ModelPrefab::kModelLayer;
         model_ = &root.AddComponent<AnotherModel>();
         model_->animationId = options_.animationId;
@@ -195,7 +196,7 @@ private:
         auto& garment = object.AddComponent<Clothes>();
         garment.meshRenderer = &renderer;
         if (c != ClothesCategory::Hair) {
-            object.tag = "Clothes";
+            object.tag = tags::kClothes;
             if (worn) {
                 object.layer = ModelPrefab::kClothesLayer;
                 auto& shape = object.AddComponent<hl::MeshCollider>();

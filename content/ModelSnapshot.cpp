@@ -6,6 +6,7 @@
 #include "engine/runtime/World.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/MaterialControl.h"
 
 using nlohmann::json;
@@ -53,7 +54,7 @@ json ModelsSnapshot() {
                           {"shown", model->gameObject().activeInHierarchy()},
                           {"value", model->value},
                           {"worn", WornGarments(*model)},
-                          {"pose", animator ? json(animator->GetInteger("pose")) : json(nullptr)},
+                          {"pose", animator ? json(animator->GetInteger(states::kPoseParameter)) : json(nullptr)},
                           {"body", Body(*model)}});
     }
     return models;

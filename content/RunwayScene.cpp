@@ -8,7 +8,7 @@
 #include "content/RunEnvironment.h"
 #include "content/Scenes.h"
 #include "content/ServiceObjects.h"
-#include "content/StageHud.h"
+#include "content/RunwayHud.h"
 #include "content/StageRooms.h"
 #include "content/StageSnapshot.h"
 #include "engine/anim/Animator.h"
@@ -20,6 +20,7 @@
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/runway/Juri.h"
@@ -119,7 +120,7 @@ Json ModelsSection(const Part3Controller& show, const std::vector<float>& scores
         models.push_back({{"name", model->gameObject().name},
                           {"shown", model->gameObject().activeSelf()},
                           {"score", i < scores.size() ? Json(scores[i]) : Json()},
-                          {"state", animator ? animator->GetInteger("State") : 0},
+                          {"state", animator ? animator->GetInteger(states::kParameter) : 0},
                           {"speed", animator ? animator->speed : 0.0f}});
     }
     return models;
@@ -178,7 +179,7 @@ void BuildRunwayScene() {
     BuildPart3Controller();
     BuildRunwayHud();
     RegisterStageSnapshot();
-    SnapshotSections::Unregister("track");
+    for (const char* earlier : {"track", "dressing", "garmentInput"}) SnapshotSections::Unregister(earlier);
     const ClothesManager* generator = ClothesManager::instance.get();
     RegisterRunwaySnapshot(generator != nullptr ? generator->score : 0.0f, DressedScores());
 }

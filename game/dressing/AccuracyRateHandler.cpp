@@ -2,9 +2,7 @@
 
 #include "engine/runtime/World.h"
 
-void AccuracyRateHandler::Awake() { instance = hl::Ref<AccuracyRateHandler>(this); }
-
-void AccuracyRateHandler::OnDestroy() { hl::ReleaseInstance(instance, *this); }
+void AccuracyRateHandler::Awake() { ClaimInstance(); }
 
 std::vector<int32_t>& AccuracyRateHandler::Pool(ClothesCategory c) {
     switch (c) {

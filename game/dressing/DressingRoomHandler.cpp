@@ -8,9 +8,7 @@
 #include "game/core/AnotherModel.h"
 #include "game/dressing/DressingStageController.h"
 
-void DressingRoomHandler::Awake() { instance = hl::Ref<DressingRoomHandler>(this); }
-
-void DressingRoomHandler::OnDestroy() { hl::ReleaseInstance(instance, *this); }
+void DressingRoomHandler::Awake() { ClaimInstance(); }
 
 void DressingRoomHandler::OpenModels(int count) {
     const size_t shown = std::min(static_cast<size_t>(std::max(count, 0)), anotherModels.size());

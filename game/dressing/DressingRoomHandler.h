@@ -3,14 +3,14 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 
 class AnotherModel;
 
 // Shows the first slot models of the room at a drawn pose speed. Nothing in the
 // game's flow calls it; it is there for scenes that want the row filled without a run.
-class DressingRoomHandler : public hl::Component {
+class DressingRoomHandler : public hl::Component, public hl::LastCreated<DressingRoomHandler> {
 public:
-    static inline hl::Ref<DressingRoomHandler> instance;  // the one created last
 
     std::vector<hl::Ref<AnotherModel>> anotherModels;  // the room's slots in order
 
@@ -18,5 +18,4 @@ public:
     void OpenModels(int count);
 
     void Awake() override;
-    void OnDestroy() override;
 };

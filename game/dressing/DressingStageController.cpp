@@ -16,6 +16,7 @@
 #include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteHandler.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/AccuracyRateHandler.h"
 #include "game/dressing/ClothesManager.h"
@@ -30,7 +31,6 @@ using C = ClothesCategory;
 
 namespace {
 
-constexpr const char* kStateParameter = "State";
 constexpr C kColourwayCategories[] = {C::Bottom, C::Outwear, C::Shoes, C::Top};
 constexpr C kDealtCategories[] = {C::Accessories, C::Bottom, C::Outwear, C::Shoes, C::Top};
 constexpr int32_t kAccessoryStayDraw = 3;  // after each accessory: 0 of [0, 3) keeps the same model
@@ -67,9 +67,7 @@ void SlideX(const hl::Ref<hl::RectTransform>& control, float x, float seconds) {
 
 }  // namespace
 
-void Part2Controller::Awake() { instance = hl::Ref<Part2Controller>(this); }
-
-void Part2Controller::OnDestroy() { hl::ReleaseInstance(instance, *this); }
+void Part2Controller::Awake() { ClaimInstance(); }
 
 bool Part2Controller::AccuracyRateModeActive() {
     if (const Part2Controller* room = instance.get(); room && room->opened_) return room->accuracyRateMode_;
@@ -126,7 +124,7 @@ void Part2Controller::SetOriginalAnotherModels() {
             slot->OpenClothes();
             slot->gameObject().SetActive(true);
             SetOriginalMaterials(*slot, i);
-            if (hl::Animator* animator = slot->animator.get()) animator->SetInteger(kStateParameter, slot->animationId);
+            if (hl::Animator* animator = slot->animator.get()) animator->SetInteger(states::kParameter, slot->animationId);
             listOfAllActiveModels.emplace_back(slot);
             if (hl::Animator* animator = slot->animator.get())
                 animator->speed = hl::Random::Range(kPlaybackSpeedMin, kPlaybackSpeedMax);
@@ -187,8 +185,10 @@ void Part2Controller::Shuffle() {
     });
 }
 
+// A video that ends after the done press changes nothing: the outfits are recorded.
 void Part2Controller::MixClothes() {
     SetInteractable(shuffleBtn, true);
+    if (handedOver_) return;
     if (GarmentInHand() && putGarmentBack) putGarmentBack();
     for (const hl::Ref<AnotherModel>& ref : listOfAllActiveModels) {
         AnotherModel* model = ref.get();

@@ -6,6 +6,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 
 namespace hl {
 class Button;
@@ -17,7 +18,7 @@ class AnotherModel;
 // deals the accuracy targets, and later slides in the done and shuffle buttons,
 // reshuffles every outfit for a watched video and hands the dressed models on.
 // The class keeps the name the other stages look it up by; the file is named for its role.
-class Part2Controller : public hl::Component {
+class Part2Controller : public hl::Component, public hl::LastCreated<Part2Controller> {
 public:
     static constexpr float kCvcDelay = 0.55f;              // seconds after opening
     static constexpr float kDoneButtonDelay = 1.0f;        // after the first press
@@ -31,8 +32,6 @@ public:
     static constexpr const char* kShufflePlacement = "rw_refresh_clothes";
     static constexpr float kBackstageZ = -80.0f;           // world z behind the room's view: the run models wait there
     static constexpr float kBackstageSpacing = 1.5f;
-
-    static inline hl::Ref<Part2Controller> instance;       // the one created last
 
     std::vector<hl::Ref<AnotherModel>> anotherModels;      // the slots in order; hidden, garments hidden
     hl::Ref<hl::GameObject> cvc;                           // the room's virtual camera, enabled 0.55 s after opening
@@ -81,7 +80,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void LineUpHiredModels();

@@ -14,6 +14,7 @@
 #include "game/core/Clothes.h"
 #include "game/core/ClothesParent.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/GarbageControl.h"
@@ -96,9 +97,7 @@ AnotherModel::GarmentList* CopiesOf(AnotherModel& model, int parentId) {
 
 }  // namespace
 
-void TouchHandler::Awake() { instance = hl::Ref<TouchHandler>(this); }
-
-void TouchHandler::OnDestroy() { hl::ReleaseInstance(instance, *this); }
+void TouchHandler::Awake() { ClaimInstance(); }
 
 void TouchHandler::Start() {
     if (TutorialLevel())
@@ -118,7 +117,8 @@ void TouchHandler::Start() {
 }
 
 void TouchHandler::Update() {
-    if (const Part2Controller* room = Part2Controller::instance.get(); room && room->handedOver()) StopGarmentInput();
+    if (const Part2Controller* room = Part2Controller::instance.get(); !stopped_ && room && room->handedOver())
+        StopGarmentInput();
     if (tAction) tAction();
 }
 
@@ -181,7 +181,11 @@ void TouchHandler::Release() {
     isDragging = false;
     fp = lp;
     if (!std::exchange(holding_, false)) return;
-    if (!activeAnotherModelFirst || !hitClothesFirst) return;
+    if (!activeAnotherModelFirst || !hitClothesFirst) {
+        // A garment without a drag copy could not be dragged: it goes back on at once.
+        if (activeClothesFirst) FinishReturn();
+        return;
+    }
     if (GarbageControl* bin = garbageControl.get()) bin->SetColor(GarbageControl::kWhite);
     ClothesChangeControl();
     if (activeAnotherModelFirst && isGarbageClothes) {
@@ -223,7 +227,7 @@ void TouchHandler::CalculateTouch(const glm::vec3& dif) {
 void TouchHandler::OnDown() {
     if (!hl::Physics::Raycast(GenerateMouseRay(), hit, kRayLength, layerMaskFirst)) return;
     hl::GameObject* object = hit.gameObject();
-    if (object == nullptr || !object->CompareTag(kClothesTag)) return;
+    if (object == nullptr || !object->CompareTag(tags::kClothes)) return;
     Clothes* picked = object->GetComponent<Clothes>();
     hl::Transform* group = object->transform().parent();
     hl::Transform* visual = group ? group->parent() : nullptr;
@@ -293,14 +297,14 @@ hl::Ray TouchHandler::CopyUpRay() const {
 void TouchHandler::GarbageGreenControl() {
     if (!activeClothesFirst) return;
     const bool overBin = hl::Physics::Raycast(CopyUpRay(), hit, kRayLength, layerMaskSecond) &&
-                         hit.gameObject()->CompareTag(kGarbageTag);
+                         hit.gameObject()->CompareTag(tags::kGarbage);
     if (GarbageControl* bin = garbageControl.get()) bin->SetColor(overBin ? GarbageControl::kGreen : GarbageControl::kWhite);
 }
 
 void TouchHandler::ClothesChangeControl() {
     if (hl::Physics::Raycast(CopyUpRay(), hit, kRayLength, layerMaskSecond)) {
         hl::GameObject& target = *hit.gameObject();
-        AnotherModel* model = target.CompareTag(kModelTag) ? target.GetComponent<AnotherModel>() : nullptr;
+        AnotherModel* model = target.CompareTag(tags::kAnotherModel) ? target.GetComponent<AnotherModel>() : nullptr;
         if (model != nullptr) {
             activeAnotherModelSecond = model;
             if (activeAnotherModelSecond != activeAnotherModelFirst) {
@@ -310,7 +314,7 @@ void TouchHandler::ClothesChangeControl() {
                 if (Clothes* shown = hitClothesAnother.get()) shown->isActive = true;
                 return;
             }
-        } else if (target.CompareTag(kGarbageTag)) {
+        } else if (target.CompareTag(tags::kGarbage)) {
             if (!activeAnotherModelFirst) return;
             isGarbageClothes = true;
             if (Clothes* copy = hitClothesFirst.get()) {
@@ -348,9 +352,14 @@ void TouchHandler::StartReturn() {
     Clothes* copy = hitClothesFirst.get();
     if (copy == nullptr) return;
     returning_ = true;
+    // The copy may outlive the handler (its model travels on to the runway), so the
+    // flight's end looks the handler up again.
     hl::Transform& t = copy->transform();
-    hl::tween::LocalMove(t, copy->firstPos, kReturnSeconds).SetEase(hl::Ease::Linear).OnComplete([this, &t] {
-        hl::tween::Scale(t, 0.0f, 0.0f).OnComplete([this] { FinishReturn(); });
+    const hl::Ref<TouchHandler> self(this);
+    hl::tween::LocalMove(t, copy->firstPos, kReturnSeconds).SetEase(hl::Ease::Linear).OnComplete([self, &t] {
+        hl::tween::Scale(t, 0.0f, 0.0f).OnComplete([self] {
+            if (self) self->FinishReturn();
+        });
     });
 }
 
@@ -426,6 +435,7 @@ void TouchHandler::PutHeldGarmentBack() {
 }
 
 void TouchHandler::StopGarmentInput() {
+    stopped_ = true;
     tAction = nullptr;
     isDragging = false;
     notDown = true;

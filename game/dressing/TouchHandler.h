@@ -11,6 +11,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 
 class AnotherModel;
 class Clothes;
@@ -29,7 +30,7 @@ class GarbageControl;
 // is in hand or flying back; PutHeldGarmentBack() returns it to its owner at once and
 // StopGarmentInput() ends garment input for the stage (the done press calls both,
 // a reshuffle the first; Start hands them to Part2Controller's hooks).
-class TouchHandler : public hl::Component {
+class TouchHandler : public hl::Component, public hl::LastCreated<TouchHandler> {
 public:
     using TouchAction = std::function<void()>;
 
@@ -42,14 +43,9 @@ public:
     static constexpr float kBinFadeSeconds = 1.0f;      // the bin's intro at the first press
     static constexpr float kBinTiltSeconds = 0.5f;
     static constexpr float kBinTiltDegrees = -10.0f;
-    static constexpr const char* kClothesTag = "Clothes";
-    static constexpr const char* kModelTag = "AnotherModel";
-    static constexpr const char* kGarbageTag = "Garbage";
     static constexpr const char* kSocks2 = "socks 2";   // accessories that keep the lower underwear covered
     static constexpr const char* kSocks3 = "socks 3";
     static constexpr size_t kAccessoryKindLength = 3;   // an accessory's kind: the first letters of its name
-
-    static inline hl::Ref<TouchHandler> instance;       // the one created last
 
     bool isDragging = false;                      // a press is in progress (press to release)
     glm::vec3 fp{0.0f};                           // pointer at the previous frame of the press, drag units
@@ -115,11 +111,11 @@ public:
     void PutHeldGarmentBack();
     // Ends garment input for the stage: no press, drag or release is read any more.
     void StopGarmentInput();
+    bool garmentInputStopped() const { return stopped_; }
 
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void PressEffects();
@@ -138,5 +134,6 @@ private:
 
     bool holding_ = false;    // this press picked a garment and has not been released
     bool returning_ = false;  // a released garment is flying back
+    bool stopped_ = false;    // StopGarmentInput ran
     uint64_t holdCount_ = 0;  // pick-ups so far; a swap's late steps clear only their own pick-up
 };

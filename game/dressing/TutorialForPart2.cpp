@@ -56,11 +56,9 @@ void SetShown(const std::vector<hl::Ref<Clothes>>& list, int index, bool shown) 
 }  // namespace
 
 void TutorialForPart2::Awake() {
-    instance = hl::Ref<TutorialForPart2>(this);
+    ClaimInstance();
     if (GameManager::Level() > 0) gameObject().SetActive(false);
 }
-
-void TutorialForPart2::OnDestroy() { hl::ReleaseInstance(instance, *this); }
 
 void TutorialForPart2::Move() { StartRoutine(MoveHand()); }
 

@@ -4,6 +4,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 #include "engine/runtime/Routine.h"
 
 namespace hl {
@@ -16,7 +17,7 @@ class Clothes;
 // the hand glides between two poses until the player's first press. On later levels
 // the object switches itself off when it wakes. It also holds a scripted bottom
 // exchange between room models 1 and 2 (HitBottom, then Up) for the scene to play.
-class TutorialForPart2 : public hl::Component {
+class TutorialForPart2 : public hl::Component, public hl::LastCreated<TutorialForPart2> {
 public:
     static constexpr float kBlockSeconds = 2.2f;      // presses ignored, nothing shown
     static constexpr float kFadeInSeconds = 0.25f;
@@ -28,7 +29,6 @@ public:
     static constexpr size_t kTakerModel = 1;          // the scripted exchange's models
     static constexpr size_t kGiverModel = 2;
 
-    static inline hl::Ref<TutorialForPart2> instance;  // the one created last
 
     hl::Ref<hl::GameObject> firstPos;    // the hand's start pose: local position and scale
     hl::Ref<hl::GameObject> secondPos;   // its end pose
@@ -49,7 +49,6 @@ public:
     void Up();
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void GlideCycle();

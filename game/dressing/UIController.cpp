@@ -9,7 +9,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModel.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/dressing/DressingStageController.h"
@@ -50,9 +52,7 @@ void UIController::GoPartThree() {
     hl::Haptics::Play(hl::HapticKind::Selection);
     if (hl::RectTransform* done = doneBtn.get()) {
         if (auto* button = done->gameObject().GetComponent<hl::Button>()) button->interactable = false;
-        tween::AnchorPosX(
-            *done, [done] { return done->anchoredPosition(); }, [done](const glm::vec2& p) { done->SetAnchoredPosition(p); },
-            kDoneButtonOutX, kDoneButtonOutSeconds);
+        tween::AnchorPosX(*done, kDoneButtonOutX, kDoneButtonOutSeconds);
     }
     SetLeftPosTransition();
     MoveTransitionCenter();
@@ -70,8 +70,8 @@ void UIController::Part3Start() {
     if (ClothesManager* generator = ClothesManager::instance.get(); generator && room)
         generator->score = AverageScore(*room);
     hl::World& world = hl::World::Get();
-    if (world.HasScene(kRunwayScene)) {
-        world.LoadScene(kRunwayScene);
+    if (world.HasScene(scenes::kRunway)) {
+        world.LoadScene(scenes::kRunway);
         return;
     }
     hl::Log::Warn("dressing room handed {} models to the registry; the runway stage is not built, staying here",

@@ -12,6 +12,7 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/dressing/MaterialControl.h"
 #include "game/dressing/RandomMaterialControl.h"
@@ -21,15 +22,13 @@
 
 namespace {
 
-constexpr const char* kState = "State";
-constexpr int kWalking = 1;
 constexpr ClothesCategory kColourwayOrder[] = {ClothesCategory::Bottom, ClothesCategory::Outwear,
                                                ClothesCategory::Shoes, ClothesCategory::Top};
 constexpr size_t kLowerUnderwear = 0;
 constexpr size_t kUpperUnderwear = 1;
 
 void SetState(AnotherModel& model, int state) {
-    if (hl::Animator* animator = model.animator.get()) animator->SetInteger(kState, state);
+    if (hl::Animator* animator = model.animator.get()) animator->SetInteger(states::kParameter, state);
 }
 
 void SetPlaybackSpeed(AnotherModel& model, float min, float max) {
@@ -50,9 +49,7 @@ void UnderwearFor(AnotherModel* model, size_t index, ClothesCategory category) {
 
 }  // namespace
 
-void Part3Controller::Awake() { instance = hl::Ref<Part3Controller>(this); }
-
-void Part3Controller::OnDestroy() { hl::ReleaseInstance(instance, *this); }
+void Part3Controller::Awake() { ClaimInstance(); }
 
 void Part3Controller::Start() { StartWalk(); }
 
@@ -77,7 +74,7 @@ void Part3Controller::StartWalk() {
             SetOriginalMaterials(*slot, *dressed);
             UnderWearControlBottom(slot);
             UnderWearControlTop(slot);
-            SetState(*slot, kWalking);
+            SetState(*slot, states::kModelWalking);
         }
     }
     isMove = true;

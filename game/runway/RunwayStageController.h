@@ -6,6 +6,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Ref.h"
 #include "engine/runtime/Routine.h"
+#include "engine/runtime/Singleton.h"
 
 namespace hl {
 class ParticleSystem;
@@ -19,7 +20,7 @@ class Juri;
 // and the level ends: the registry is emptied, the level advances and the
 // level-complete panel opens. Its live instance tells the runway stage is running.
 // The class keeps the name the other stages look it up by; the file is named for its role.
-class Part3Controller : public hl::Component {
+class Part3Controller : public hl::Component, public hl::LastCreated<Part3Controller> {
 public:
     static constexpr float kJuryOpeningWait = 2.5f;   // seconds from the camera to the first score
     static constexpr float kBetweenScores = 0.3f;
@@ -28,8 +29,6 @@ public:
     static constexpr float kPoseSpeedMax = 1.2f;
     static constexpr float kDanceSpeedMin = 0.2f;
     static constexpr float kDanceSpeedMax = 0.75f;
-
-    static inline hl::Ref<Part3Controller> instance;
 
     std::vector<hl::Ref<AnotherModel>> anotherModels;     // slots, children of this object; hidden at first
     hl::Ref<hl::GameObject> cvc;                          // the jury camera, off until the show
@@ -46,7 +45,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void StartWalk();

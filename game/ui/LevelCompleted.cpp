@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsExtension.h"
 #include "game/ui/AnimatedMultiplier.h"
@@ -71,5 +72,5 @@ hl::Routine LevelCompleted::NextLevel() {
     if (UIController* ui = UIController::instance.get()) ui->MoveTransitionCenter();
     co_await hl::WaitForSeconds{kCoverSlideWait};
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
-    hl::World::Get().LoadScene(UIController::kRunScene);
+    hl::World::Get().LoadScene(scenes::kRun);
 }

@@ -16,6 +16,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "tests/support/TempDir.h"
 
 namespace hl::app {
@@ -78,12 +79,12 @@ protected:
     // Lays the run scene on `c` instead of the game's own track (kept alive by the fixture).
     void UseTrack(content::RunContent c) {
         track = std::move(c);
-        World::Get().RegisterScene(content::kRunScene, [this] { content::BuildRunScene(track); });
+        World::Get().RegisterScene(scenes::kRun, [this] { content::BuildRunScene(track); });
     }
 
     // Plays from the boot scene until the bot finishes or `frames` have run; returns the frames run.
     int Play(AutoplayBot& bot, int frames, bool checkRandom = false) {
-        World::Get().LoadScene(content::kBootScene);
+        World::Get().LoadScene(scenes::kBoot);
         for (int frame = 0; frame < frames; ++frame) {
             const RandomStream before = Random::shared();
             const bool goOn = bot.BeforeFrame();

@@ -6,15 +6,16 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Text.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
 #include "game/core/ClothesParent.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/MaterialControl.h"
 #include "game/dressing/RandomMaterialControl.h"
 
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(ModelPrefabTest, EveryGarmentSitsUnderItsCategoryGroupThreeLevelsBelowTheModel) {
     AnotherModel& model = ModelPrefab::Build("Model");
-    EXPECT_EQ(model.gameObject().tag, "AnotherModel");
+    EXPECT_EQ(model.gameObject().tag, tags::kAnotherModel);
     EXPECT_NE(model.gameObject().GetComponent<hl::BoxCollider>(), nullptr);
     for (C c : kAllClothesCategories) {
         const auto& list = model.forClothes.List(c);
@@ -48,11 +49,11 @@ TEST_F(ModelPrefabTest, EveryGarmentSitsUnderItsCategoryGroupThreeLevelsBelowThe
             const auto* marker = group->gameObject().GetComponent<ClothesParent>();
             if (c == C::Hair) {
                 EXPECT_EQ(marker, nullptr);
-                EXPECT_NE(object.tag, "Clothes");
+                EXPECT_NE(object.tag, tags::kClothes);
             } else {
                 ASSERT_NE(marker, nullptr) << object.name;
                 EXPECT_EQ(marker->id, static_cast<int>(c));
-                EXPECT_EQ(object.tag, "Clothes");
+                EXPECT_EQ(object.tag, tags::kClothes);
                 EXPECT_EQ(object.layer, ModelPrefab::kClothesLayer);
                 ASSERT_NE(object.GetComponent<hl::MeshCollider>(), nullptr) << object.name;
                 EXPECT_TRUE(object.GetComponent<hl::MeshCollider>()->sharedMesh());
@@ -98,6 +99,26 @@ TEST_F(ModelPrefabTest, ColourwaysAndBodyMaterialsComeFromTheCatalogue) {
     ASSERT_EQ(model.underWear.size(), 2u);
     EXPECT_EQ(model.underWear[0]->gameObject().name, cat.underwear[0].name);
     EXPECT_TRUE(model.underWear[0]->gameObject().activeSelf());
+}
+
+// A resting copy covers its garment; its pivot sits in front of the model's box, and its
+// up axis (the drop ray) points away from the viewer the model faces.
+TEST_F(ModelPrefabTest, ADragCopyRestsOverItsGarmentInFrontOfTheModel) {
+    AnotherModel& model = ModelPrefab::Build("Model");
+    model.transform().SetEulerAngles({0.0f, 180.0f, 0.0f});  // facing a viewer on -z
+    const hl::BoxCollider& box = *model.gameObject().GetComponent<hl::BoxCollider>();
+    for (C c : {C::Accessories, C::Bottom, C::Outwear, C::Shoes, C::Top}) {
+        const Clothes& worn = *model.forClothes.List(c)[0];
+        const Clothes& copy = *model.forClothesTrigger.List(c)[0];
+        SCOPED_TRACE(copy.gameObject().name);
+        const auto [wornLow, wornHigh] = worn.meshRenderer->mesh->Bounds();
+        const glm::vec3 wornMiddle = worn.transform().TransformPoint((wornLow + wornHigh) * 0.5f);
+        const auto [low, high] = copy.meshRenderer->mesh->Bounds();
+        const glm::vec3 copyMiddle = copy.transform().TransformPoint((low + high) * 0.5f);
+        EXPECT_LT(glm::distance(copyMiddle, wornMiddle), 1e-3f);
+        EXPECT_LT(copy.transform().position().z, box.bounds().min.z);
+        EXPECT_NEAR(glm::dot(copy.transform().up(), glm::vec3(0.0f, 0.0f, 1.0f)), 1.0f, 1e-4f);
+    }
 }
 
 TEST_F(ModelPrefabTest, PriceTagAndNavigationAreOptional) {

@@ -9,6 +9,7 @@
 #include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/Vocabulary.h"
 #include "game/runway/Juri.h"
 #include "game/runway/RunwayStageController.h"
 #include "game/ui/LevelCompleted.h"
@@ -33,7 +34,7 @@ protected:
         RegisterScenes();
         surface()->Resize(kShotWidth, kShotHeight);
         test::DressedModels::Hire(3, 75.0f);
-        World::Get().LoadScene(kRunwayScene);
+        World::Get().LoadScene(scenes::kRunway);
         World::Get().Step(1.0f / 60.0f);
     }
     void TearDown() override {

@@ -3,13 +3,19 @@
 
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/InputScript.h"
 
 #include "content/RunContent.h"
 #include "content/Scenes.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
@@ -23,6 +29,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/run/FashionDesigner.h"
 #include "game/ui/UIController.h"
 
@@ -88,8 +95,8 @@ protected:
     void Load(const content::RunContent& content) {
         content_ = content;
         content::RegisterScenes();
-        World::Get().RegisterScene(content::kRunScene, [this] { content::BuildRunScene(content_); });
-        World::Get().LoadScene(content::kBootScene);
+        World::Get().RegisterScene(scenes::kRun, [this] { content::BuildRunScene(content_); });
+        World::Get().LoadScene(scenes::kBoot);
         Frames(3);  // the boot scene loads, starts and hands over; then the run stage's first frame
     }
     void Load(const SmallTrack& track) { Load(track.Content()); }
@@ -110,6 +117,19 @@ protected:
         return done();
     }
 
+    // Plays input-script `lines` (t counted from now, in unscaled seconds) for `seconds`.
+    void PlayScript(const std::vector<nlohmann::json>& lines, double seconds) {
+        std::stringstream text;
+        for (const nlohmann::json& line : lines) text << line.dump() << "\n";
+        app::InputScript script = app::InputScript::Parse(
+            text, "scenario", {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+        for (int frame = 0; frame < static_cast<int>(seconds / kDt + 0.5); ++frame) {
+            script.FeedDue(frame * static_cast<double>(kDt));
+            World::Get().Step(kDt);
+            Input::EndFrame();
+        }
+    }
+
     // Presses and releases on the named control's centre, as a finger would.
     bool Click(const std::string& name) {
         const GameObject* control = World::Get().Find(name);
@@ -125,15 +145,15 @@ protected:
     // The prompt shows on the next frame of a later run, after the intro on the first;
     // it takes taps once the cover has slid off the screen.
     void TapToStart() {
-        ASSERT_TRUE(RunUntil([this] { return Shown("tapToStart") && CoverX() >= UIController::kCoverRight; }, 10.0f));
-        ASSERT_TRUE(Click("tapToStart"));
+        ASSERT_TRUE(RunUntil([this] { return Shown(controls::kTapToStart) && CoverX() >= UIController::kCoverRight; }, 10.0f));
+        ASSERT_TRUE(Click(controls::kTapToStart));
     }
     float CoverX() const { return Ui().transition->anchoredPosition().x; }
 
     FashionDesigner& Runner() const { return *FashionDesigner::instance; }
     UIController& Ui() const { return *UIController::instance; }
     GameManager& Session() const { return *GameManager::instance; }
-    int RunnerState() const { return Runner().fashionDesignerModel->GetInteger("State"); }
+    int RunnerState() const { return Runner().fashionDesignerModel->GetInteger(states::kParameter); }
     AnotherModel& Model(const std::string& name) const {
         for (AnotherModel* m : World::Get().FindObjectsOfType<AnotherModel>(true))
             if (m->gameObject().name == name) return *m;

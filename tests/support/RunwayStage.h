@@ -6,6 +6,7 @@
 
 #include "content/Scenes.h"
 #include "engine/runtime/World.h"
+#include "game/core/Vocabulary.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
@@ -34,7 +35,7 @@ protected:
     // Loads scene 3 and runs its first frame.
     void OpenRunway() {
         content::RegisterScenes();
-        World::Get().LoadScene(content::kRunwayScene);
+        World::Get().LoadScene(scenes::kRunway);
         Frames(2);
     }
 

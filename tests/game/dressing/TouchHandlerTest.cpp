@@ -23,8 +23,12 @@
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
+#include "game/dressing/DressingStageController.h"
 #include "game/dressing/GarbageControl.h"
 #include "game/dressing/RandomMaterialControl.h"
+#include "game/dressing/TutorialForPart2.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 using hl::Input;
 using hl::World;
@@ -375,6 +379,19 @@ TEST_F(GarmentRoomTest, APressRightAfterASwapNeitherRepeatsItNorLosesTheNextGarm
     for (int m : {0, 1, 2}) ExpectUnderwearFollowsOutfit(m);
 }
 
+TEST_F(GarmentRoomTest, AGarmentWithoutADragCopyGoesBackOnAtTheRelease) {
+    Build(2);
+    Wear(0, C::Top, 1);
+    Wear(1, C::Top, 0);
+    room[0]->forClothesTrigger.listOfTop.clear();
+    Drag(GarmentPoint(0, C::Top, 1), ModelPoint(1));
+    EXPECT_EQ(Ids(0, C::Top), std::vector<int>{1});
+    EXPECT_EQ(Ids(1, C::Top), std::vector<int>{0});
+    ExpectUnderwearFollowsOutfit(0);
+    EXPECT_FALSE(input.touch->IsGarmentHeldOrReturning());
+    EXPECT_FALSE(input.touch->notDown);
+}
+
 TEST_F(GarmentRoomTest, InTheBinAGarmentIsGoneAndTheBinPulses) {
     Build(2, false);
     Wear(0, C::Top, 1);
@@ -508,5 +525,149 @@ TEST_P(TutorialUnderwearTest, TheScriptedSwapShowsTheLowerPieceUnlessSocks2Or3Ar
 INSTANTIATE_TEST_SUITE_P(Socks, TutorialUnderwearTest,
                          ::testing::Values(TutorialUnderwearCase{{}, true}, TutorialUnderwearCase{{13}, true},
                                            TutorialUnderwearCase{{14}, false}, TutorialUnderwearCase{{15}, false}));
+
+namespace tutorial {
+
+// The first level's tutorial over the same room.
+class DressingTutorialTest : public GarmentRoomTest {
+protected:
+    void SetUp() override {
+        GarmentRoomTest::SetUp();
+        GameManager::SetLevel(0);
+    }
+    TutorialForPart2& Tutorial() const { return *input.tutorial; }
+    float HandAlpha() const { return Tutorial().hand->color.a; }
+    glm::vec3 HandAt() const { return Tutorial().hand->transform().localPosition(); }
+    bool Picks(float at) {
+        Seconds(at);
+        Press(GarmentPoint(0, C::Top, 1));
+        const bool picked = input.touch->IsGarmentHeldOrReturning();
+        Release();
+        return picked;
+    }
+};
+
+struct BlockCase {
+    float pressAt;  // seconds after the room opens
+    bool picks;
+};
+
+void PrintTo(const BlockCase& k, std::ostream* os) { *os << "press at " << k.pressAt << " s"; }
+
+class TutorialBlockTest : public DressingTutorialTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(TutorialBlockTest, PressesPickNothingForTwoPointFiveFiveSeconds) {
+    Build(2);
+    Wear(0, C::Top, 1);
+    EXPECT_EQ(Picks(GetParam().pressAt), GetParam().picks);
+    EXPECT_TRUE(input.touch->firstTouch);  // a blocked press still counts as the first touch
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, TutorialBlockTest,
+                         ::testing::Values(BlockCase{0.5f, false}, BlockCase{2.5f, false}, BlockCase{2.6f, true}));
+
+TEST_F(DressingTutorialTest, TheHandFadesInAtTwoPointTwoSecondsAndGlidesUntilTheFirstPress) {
+    Build(2);
+    Wear(0, C::Top, 1);
+    EXPECT_FALSE(Tutorial().hand->gameObject().activeSelf());
+    Seconds(2.15f);
+    EXPECT_FALSE(Tutorial().hand->gameObject().activeSelf());
+    Seconds(0.35f);
+    EXPECT_TRUE(Tutorial().hand->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(HandAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(Tutorial().tutorialTxt->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(Tutorial().tapToChoose->color.a, 1.0f);
+    const glm::vec3 start = Tutorial().firstPos->transform().localPosition();
+    const glm::vec3 end = Tutorial().secondPos->transform().localPosition();
+    Seconds(0.25f + 0.72f);  // the glide starts at 2.75 s and takes 0.7 s
+    EXPECT_NEAR(glm::distance(HandAt(), end), 0.0f, 1.0f);
+    Seconds(1.0f);
+    EXPECT_NEAR(glm::distance(HandAt(), start), 0.0f, 1.0f);
+
+    Press(GarmentPoint(0, C::Top, 1));
+    Release();
+    Seconds(0.15f);
+    EXPECT_FLOAT_EQ(HandAlpha(), 0.0f);
+    EXPECT_FLOAT_EQ(Tutorial().tapToChoose->color.a, 0.0f);
+    EXPECT_FLOAT_EQ(Tutorial().tutorialTxt->color.a, 1.0f);  // the instruction stays
+    Seconds(2.5f);
+    EXPECT_NEAR(glm::distance(HandAt(), start), 0.0f, 1.0f);  // no new cycle after the press
+}
+
+// A press in the blocked time ends the loop at its first check; the hand, faded in
+// later, stays until the next press closes it.
+TEST_F(DressingTutorialTest, AnEarlyPressLeavesTheHandStillUntilTheNextPress) {
+    Build(2);
+    Wear(0, C::Top, 1);
+    Seconds(1.0f);
+    Press(GarmentPoint(0, C::Top, 1));
+    Release();
+    Seconds(2.5f);
+    EXPECT_FLOAT_EQ(HandAlpha(), 1.0f);
+    EXPECT_NEAR(glm::distance(HandAt(), Tutorial().firstPos->transform().localPosition()), 0.0f, 1.0f);
+    Press(GarmentPoint(0, C::Top, 1));
+    Release();
+    Seconds(0.15f);
+    EXPECT_FLOAT_EQ(HandAlpha(), 0.0f);
+}
+
+TEST_F(DressingTutorialTest, OnLaterLevelsTheTutorialSwitchesItselfOffAndBlocksNothing) {
+    GameManager::SetLevel(1);
+    Build(2);
+    Wear(0, C::Top, 1);
+    EXPECT_FALSE(Tutorial().gameObject().activeSelf());
+    EXPECT_TRUE(Picks(0.1f));
+    Seconds(3.0f);
+    EXPECT_FALSE(Tutorial().hand->gameObject().activeInHierarchy());
+}
+
+struct ScriptedCase {
+    const char* name;
+    int models;
+    std::vector<int> bottoms;  // per model, -1 for none
+    bool exchanges;
+};
+
+void PrintTo(const ScriptedCase& k, std::ostream* os) { *os << k.name; }
+
+class ScriptedExchangeTest : public DressingTutorialTest, public ::testing::WithParamInterface<ScriptedCase> {};
+
+// Models 1 and 2 of the room's slots trade bottoms, or nothing happens at all.
+TEST_P(ScriptedExchangeTest, ModelsOneAndTwoTradeBottomsOnlyWhenBothExistAndWearOne) {
+    const ScriptedCase& k = GetParam();
+    Build(k.models);
+    auto& controller = hl::GameObject::Create("Part2Controller").AddComponent<Part2Controller>();
+    for (AnotherModel* m : room) controller.anotherModels.emplace_back(m);
+    for (int m = 0; m < k.models; ++m)
+        if (k.bottoms[static_cast<size_t>(m)] >= 0) Wear(m, C::Bottom, k.bottoms[static_cast<size_t>(m)]);
+    Frames(1);
+    std::vector<std::vector<int>> before;
+    for (int m = 0; m < k.models; ++m) before.push_back(Ids(m, C::Bottom));
+
+    Tutorial().HitBottom();
+    if (k.exchanges) {
+        EXPECT_TRUE(Ids(2, C::Bottom).empty());
+        EXPECT_TRUE(Underwear(2, 0));
+    }
+    Tutorial().Up();
+    EXPECT_FALSE(Tutorial().isActive);
+    for (int m = 0; m < k.models; ++m) {
+        std::vector<int> expected = before[static_cast<size_t>(m)];
+        if (k.exchanges && (m == 1 || m == 2)) expected = before[static_cast<size_t>(3 - m)];
+        EXPECT_EQ(Ids(m, C::Bottom), expected) << "model " << m;
+    }
+    if (k.exchanges) {
+        for (int m : {1, 2}) EXPECT_FALSE(Underwear(m, 0) || Underwear(m, 1)) << "model " << m;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ScriptedExchangeTest,
+                         ::testing::Values(ScriptedCase{"ThreeDressed", 3, {0, 2, 5}, true},
+                                           ScriptedCase{"TwoModels", 2, {0, 2}, false},
+                                           ScriptedCase{"ModelOneBare", 3, {0, -1, 5}, false},
+                                           ScriptedCase{"ModelTwoBare", 3, {0, 2, -1}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace tutorial
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "content/CoreObjects.h"
 #include "content/ServiceObjects.h"
-#include "content/StageHud.h"
+#include "content/RunwayHud.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/World.h"
@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/AnimatedMultiplier.h"
 #include "game/ui/CoinAnimator.h"
@@ -33,8 +34,7 @@ using hl::World;
 
 namespace {
 
-constexpr int kPanelScene = 3;
-constexpr int kRunScene = 1;
+constexpr int kPanelScene = scenes::kRunway;
 constexpr int32_t kJuryDiamonds = 40;
 constexpr int32_t kSavedDiamonds = 500;
 
@@ -55,7 +55,7 @@ protected:
             BuildAdsManager();
             hl::content::BuildRunwayHud();
         });
-        World::Get().RegisterScene(kRunScene, [] {});
+        World::Get().RegisterScene(scenes::kRun, [] {});
     }
     void TearDown() override {
         World::Get().Reset();
@@ -180,7 +180,7 @@ TEST_F(LevelCompletedTest, ARemoteWaitOpensCollectSooner) {
 TEST_F(LevelCompletedTest, AWatchedClaimInAFiveZoneTurnsFortyIntoTwoHundred) {
     OpenPanel(5.0f);
     Frame();
-    Click("claimButton");
+    Click(controls::kClaimButton);
     const float frozen = Needle();
     EXPECT_TRUE(AdsManager::rewardedPending());
     Run(hl::HouseAdNetwork::kRewardedLength + 0.2);
@@ -195,14 +195,14 @@ TEST_F(LevelCompletedTest, ADeclinedVideoLeavesTheNeedleStoppedAndCollectPaysThe
     hl::LaunchOptions::SetAdsMode(hl::LaunchOptions::kAdsNone);
     OpenPanel();
     Run(0.4);
-    Click("claimButton");
+    Click(controls::kClaimButton);
     const float stopped = Needle();
     Run(LevelCompleted::kCollectWaitDefault + 1.0);
     EXPECT_EQ(Needle(), stopped);
     EXPECT_FALSE(Dial().active);
     EXPECT_EQ(Pay(), kJuryDiamonds);
     EXPECT_EQ(Events("rw_multiplier_diamond"), 0);
-    Click("collectButton");
+    Click(controls::kCollectButton);
     EXPECT_EQ(GameManager::Diamond(), kSavedDiamonds + kJuryDiamonds);
 }
 
@@ -248,7 +248,7 @@ TEST_F(LevelCompletedTest, AfterPayingTheCoinsFlyHomeTheCoverClosesAndTheNextLev
     EXPECT_EQ(World::Get().sceneLoadCount(), loads);
     Run(0.7);
     EXPECT_EQ(World::Get().sceneLoadCount(), loads + 1);
-    EXPECT_EQ(World::Get().activeScene(), kRunScene);
+    EXPECT_EQ(World::Get().activeScene(), scenes::kRun);
 }
 
 TEST_F(LevelCompletedTest, StopPauseAndResumeWriteTheirErrorLines) {
