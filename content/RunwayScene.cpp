@@ -45,6 +45,7 @@ constexpr int kShowCameraPriority = 10;
 constexpr glm::vec3 kConfettiSpots[] = {{-3.0f, 4.5f, 27.0f}, {3.0f, 4.5f, 27.0f}, {0.0f, 5.0f, 26.0f}};
 constexpr float kConfettiScale = 1.4f;
 constexpr float kPercent = 100.0f;
+constexpr glm::vec3 kBackstage{0.0f, 0.0f, 40.0f};  // behind the curtain at z = 32
 
 void BuildShowCamera() {
     GameObject& view = GameObject::Create("RunwayCam");
@@ -92,11 +93,12 @@ Part3Controller& BuildPart3Controller() {
     return show;
 }
 
-// The dressed models wait hidden under the registry: the slots wear their outfits.
-void HideRegistryModels() {
+// The dressed models wait backstage under the registry while the slots wear their
+// outfits; they stay shown, so what they wear reads as it did in the dressing room.
+void SendRegistryModelsBackstage() {
     if (const AnotherModelManager* registry = AnotherModelManager::instance.get())
         for (const Ref<AnotherModel>& model : registry->activeAnotherModels)
-            if (AnotherModel* m = model.get()) m->gameObject().SetActive(false);
+            if (AnotherModel* m = model.get()) m->transform().SetPosition(kBackstage);
 }
 
 // Each dressed model's accuracy in percent, read as the scene opens (the show's end destroys them).
@@ -172,7 +174,7 @@ void BuildRunwayScene() {
     BuildGameManager();
     BuildAdsManager();
     BuildAnotherModelManager();
-    HideRegistryModels();
+    SendRegistryModelsBackstage();
     BuildRunway();
     BuildMainCamera();
     BuildShowCamera();

@@ -62,7 +62,8 @@ TEST_F(RunwayShowTest, EachSlotTakesItsDressedModelsOutfitColoursAndWalks) {
         EXPECT_FALSE(UnderwearShown(slot, 0)) << "she wears a bottom";
         EXPECT_EQ(UnderwearShown(slot, 1), !WearsTop(static_cast<int>(i)));
         EXPECT_EQ(State(slot), 1);
-        EXPECT_FALSE(from.gameObject().activeSelf()) << "the dressed model waits hidden under the registry";
+        EXPECT_GT(from.transform().position().z, 32.0f) << "the dressed model waits behind the curtain";
+        EXPECT_TRUE(from.gameObject().activeSelf());
     }
     for (size_t i = 3; i < Show().anotherModels.size(); ++i) EXPECT_FALSE(Slot(i).gameObject().activeSelf());
     EXPECT_TRUE(Show().isMove);
