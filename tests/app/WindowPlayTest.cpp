@@ -214,11 +214,9 @@ TEST(WindowPlayTest, TheFirstLevelPlaysThroughWithTheMouseToTheNextLevelsPrompt)
         std::fflush(stdout);
         std::_Exit(rc);
     }
-    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "xvfb-run is missing: apt-get install xvfb";
-    int status = 0;
-    const std::string output =
-        RunChildUnderXvfb(kLevelChildVariable, "TheFirstLevelPlaysThroughWithTheMouseToTheNextLevelsPrompt", status);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::string output;
+    ASSERT_NO_FATAL_FAILURE(
+        RunChildUnderXvfb(kLevelChildVariable, "TheFirstLevelPlaysThroughWithTheMouseToTheNextLevelsPrompt", output));
     int stage = 0, level = 0, diamonds = 0, scene = 0;
     const size_t at = output.find("stage ");
     ASSERT_NE(at, std::string::npos) << output;
