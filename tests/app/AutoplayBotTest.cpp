@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -26,7 +27,9 @@ namespace hl::app {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kMinuteOfFrames = 60 * 60;
@@ -107,26 +110,28 @@ protected:
     std::ostringstream out;
 };
 
-TEST_F(AutoplayBotTest, PassesTheFirstRunWithTheDefaultSaveWithoutDrawingFromTheSharedGenerator) {
-    AutoplayBot bot({.levels = 3}, out);
+TEST_F(AutoplayBotTest, PlaysTheFirstLevelWithTheDefaultSaveWithoutDrawingFromTheSharedGenerator) {
+    AutoplayBot bot({.levels = 1}, out);
     std::optional<float> arrivalScore;  // as the room opens, before any drag
     Play(bot, 2 * kMinuteOfFrames, true, [&] {
         if (arrivalScore) return;
         const nlohmann::json room = content::DressingSnapshot();
-        if (!arrivalScore && room.is_object() && !room["models"].empty()) arrivalScore = GarmentPlanner::Score(room);
+        if (room.is_object() && !room["models"].empty()) arrivalScore = GarmentPlanner::Score(room);
     });
-    EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::CannotGoOn) << out.str();
-    EXPECT_EQ(World::Get().activeScene(), scenes::kDressing);
+    EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::Played) << out.str();
+    EXPECT_EQ(GameManager::Level(), 1);
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 1u) << out.str();
+    EXPECT_THAT(lines[0], StartsWith("level 1: run passed, "));
+    EXPECT_THAT(lines[0], EndsWith("; " + std::to_string(GameManager::Diamond()) + " diamonds"));
+    int drags = -1;
+    float score = -1.0f;
+    const size_t dressed = lines[0].find("; dressed in ");
+    ASSERT_NE(dressed, std::string::npos) << lines[0];
+    ASSERT_EQ(std::sscanf(lines[0].c_str() + dressed, "; dressed in %d drags, score %f", &drags, &score), 2) << lines[0];
     ASSERT_TRUE(arrivalScore);
-    EXPECT_GT(GarmentPlanner::Score(content::DressingSnapshot()), *arrivalScore)
-        << "the drags carried garments to the models whose targets ask for them";
-    ASSERT_TRUE(AnotherModelManager::instance);
-    const size_t hired = AnotherModelManager::instance->activeAnotherModels.size();
-    EXPECT_GE(hired, 2u);
-    EXPECT_THAT(Lines(out.str()),
-                ElementsAre("level 1: run passed, " + std::to_string(hired) + " models hired, cash " +
-                                std::to_string(AnotherModelManager::totalMoney),
-                            "autoplay: stopping at level 1: the runway stage cannot be played yet"));
+    EXPECT_GT(drags, 0);
+    EXPECT_GT(score, *arrivalScore) << "the drags carried garments to the models whose targets ask for them";
 }
 
 TEST_F(AutoplayBotTest, AFailedRunIsRetriedUntilItGivesUp) {
