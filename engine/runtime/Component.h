@@ -86,6 +86,7 @@ private:
     bool HasCall(const unsigned char* method) const;
 
     GameObject* owner_ = nullptr;
+    uint64_t serial_ = 0;  // creation order, from 1
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable

@@ -34,7 +34,30 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
+size_t World::NextTypeId() {
+    static size_t next = 0;
+    return next++;
+}
+
+bool World::Listed(const Component& c, bool includeInactive) {
+    return !c.destroyRequested() && (includeInactive || c.gameObject().activeInHierarchy());
+}
+
+const std::vector<Component*>& World::ComponentsOfType(size_t typeId, bool (*isA)(const Component&)) const {
+    if (typeId >= registries_.size()) registries_.resize(typeId + 1);
+    TypeRegistry& registry = registries_[typeId];
+    if (registry.seenUpTo == lastSerial_) return registry.members;
+    // Components are listed by serial, so the unseen ones are a tail.
+    auto unseen = std::upper_bound(components_.begin(), components_.end(), registry.seenUpTo,
+                                   [](uint64_t serial, const Component* c) { return serial < c->serial_; });
+    for (; unseen != components_.end(); ++unseen)
+        if (isA(**unseen)) registry.members.push_back(*unseen);
+    registry.seenUpTo = lastSerial_;
+    return registry.members;
+}
+
 void World::RegisterComponent(Component& c) {
+    c.serial_ = ++lastSerial_;
     components_.push_back(&c);
     if (!c.gameObject().activeInHierarchy() || c.gameObject().destroyRequested()) return;
     if (buildDepth_ > 0)
@@ -274,6 +297,8 @@ void World::FlushDestroyed() {
         }
     }
     std::erase_if(components_, [](Component* c) { return c->destroyRequested_; });
+    for (TypeRegistry& registry : registries_)
+        std::erase_if(registry.members, [](Component* c) { return c->destroyRequested_; });
     for (auto& go : objects_) {
         if (go->destroyRequested_) {
             Transform* parent = go->transform().parent();
@@ -317,6 +342,7 @@ void World::Reset() {
     FlushDestroyed();
     objects_.clear();
     components_.clear();
+    for (TypeRegistry& registry : registries_) registry.members.clear();
     pendingWake_.clear();
     timedCalls_.clear();
     for (auto& r : routines_)

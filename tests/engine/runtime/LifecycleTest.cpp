@@ -202,5 +202,44 @@ TEST_F(LifecycleTest, FindObjectsOfTypeListsLiveShownObjectsInCreationOrder) {
     EXPECT_EQ(World::Get().Find("C"), nullptr) << "a destroyed object counts as absent at once";
 }
 
+TEST_F(LifecycleTest, SearchesByTypeFollowObjectsMadeAndDestroyedSinceTheLastOne) {
+    auto labels = [] {
+        std::vector<std::string> out;
+        for (auto* r : World::Get().FindObjectsOfType<HookRecorder>()) out.push_back(r->label());
+        return out;
+    };
+    HookRecorder& a = Recorded("A");
+    Recorded("B");
+    EXPECT_THAT(labels(), ElementsAre("A", "B"));
+    Step();
+    Destroy(a.gameObject());
+    Recorded("C");
+    EXPECT_THAT(labels(), ElementsAre("B", "C"));
+    Step();  // A is gone from memory now
+    Recorded("D");
+    EXPECT_THAT(labels(), ElementsAre("B", "C", "D"));
+    World::Get().Reset();
+    Recorded("E");
+    EXPECT_THAT(labels(), ElementsAre("E"));
+}
+
+// Sees another kind of component first found during a visit; a base class to search by.
+class Finder : public Component {};
+class LateFinder : public Finder {};
+
+TEST_F(LifecycleTest, VisitingByTypeSkipsWhatTheVisitMakesAndSurvivesNewSearches) {
+    Recorded("A");
+    Recorded("B");
+    GameObject::Create("F").AddComponent<LateFinder>();
+    std::vector<std::string> visited;
+    World::Get().ForEachObjectOfType<HookRecorder>([&](HookRecorder& r) {
+        visited.push_back(r.label());
+        Recorded(r.label() + "'");                                  // not visited in this call
+        EXPECT_NE(World::Get().FindObjectOfType<Finder>(), nullptr);  // a type first searched for now
+    });
+    EXPECT_THAT(visited, ElementsAre("A", "B"));
+    EXPECT_EQ(World::Get().FindObjectsOfType<HookRecorder>().size(), 4u);
+}
+
 }  // namespace
 }  // namespace hl
