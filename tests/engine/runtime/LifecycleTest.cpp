@@ -202,6 +202,75 @@ TEST_F(LifecycleTest, FindObjectsOfTypeListsLiveShownObjectsInCreationOrder) {
     EXPECT_EQ(World::Get().Find("C"), nullptr) << "a destroyed object counts as absent at once";
 }
 
+// A three-level chain root / middle / leaf (the leaf with a child of its own) and a
+// second root `other`; each case switches or moves something and reads every object.
+struct ActivityCase {
+    const char* name;
+    std::function<void(GameObject& root, GameObject& middle, GameObject& leaf, GameObject& other)> change;
+    std::vector<bool> expected;  // root, middle, leaf, leaf's child, other
+};
+
+class HierarchyActivityTest : public LifecycleTest, public ::testing::WithParamInterface<ActivityCase> {};
+
+TEST_P(HierarchyActivityTest, ActiveInHierarchyFollowsEveryParentAfterTheChange) {
+    GameObject& root = GameObject::Create("root");
+    GameObject& middle = GameObject::Create("middle", &root.transform());
+    GameObject& leaf = GameObject::Create("leaf", &middle.transform());
+    GameObject& below = GameObject::Create("below", &leaf.transform());
+    GameObject& other = GameObject::Create("other");
+    GetParam().change(root, middle, leaf, other);
+    const std::vector<bool> active{root.activeInHierarchy(), middle.activeInHierarchy(), leaf.activeInHierarchy(),
+                                   below.activeInHierarchy(), other.activeInHierarchy()};
+    EXPECT_EQ(active, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HierarchyActivityTest,
+    ::testing::Values(
+        ActivityCase{"nothing", [](auto&, auto&, auto&, auto&) {}, {true, true, true, true, true}},
+        ActivityCase{"rootHidden", [](GameObject& r, auto&, auto&, auto&) { r.SetActive(false); },
+                     {false, false, false, false, true}},
+        ActivityCase{"rootHiddenAndShown",
+                     [](GameObject& r, auto&, auto&, auto&) {
+                         r.SetActive(false);
+                         r.SetActive(true);
+                     },
+                     {true, true, true, true, true}},
+        ActivityCase{"middleHiddenThenRootHiddenAndShown",
+                     [](GameObject& r, GameObject& m, auto&, auto&) {
+                         m.SetActive(false);
+                         r.SetActive(false);
+                         r.SetActive(true);
+                     },
+                     {true, false, false, false, true}},
+        ActivityCase{"leafMovedUnderHiddenRoot",
+                     [](auto&, auto&, GameObject& l, GameObject& o) {
+                         o.SetActive(false);
+                         l.transform().SetParent(&o.transform());
+                     },
+                     {true, true, false, false, false}},
+        ActivityCase{"leafMovedOutFromUnderHiddenMiddle",
+                     [](auto&, GameObject& m, GameObject& l, GameObject& o) {
+                         m.SetActive(false);
+                         l.transform().SetParent(&o.transform());
+                     },
+                     {true, false, true, true, true}},
+        ActivityCase{"hiddenLeafMadeARoot",
+                     [](auto&, auto&, GameObject& l, auto&) {
+                         l.SetActive(false);
+                         l.transform().SetParent(nullptr);
+                     },
+                     {true, true, false, false, true}},
+        ActivityCase{"middleMovedUnderItsOwnLeafIsRefused",
+                     [](GameObject& r, GameObject& m, GameObject& l, auto&) {
+                         l.SetActive(false);
+                         m.transform().SetParent(&l.transform());
+                         r.SetActive(false);
+                         r.SetActive(true);
+                     },
+                     {true, true, false, false, true}}),
+    [](const ::testing::TestParamInfo<ActivityCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LifecycleTest, SearchesByTypeFollowObjectsMadeAndDestroyedSinceTheLastOne) {
     auto labels = [] {
         std::vector<std::string> out;
