@@ -31,9 +31,11 @@ void GameObject::OnHierarchyActivityMayHaveChanged(bool wasActive) {
     if (activeInHierarchy_ != wasActive) World::Get().ApplyActivity(*this, activeInHierarchy_);
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> c) {
+Component& GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate) {
     Component& ref = *c;
     ref.owner_ = this;
+    ref.hasUpdate_ = hasUpdate;
+    ref.hasLateUpdate_ = hasLateUpdate;
     components_.push_back(std::move(c));
     World::Get().RegisterComponent(ref);
     return ref;

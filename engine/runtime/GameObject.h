@@ -49,7 +49,7 @@ private:
     friend class Transform;  // keeps persistent_ and activeInHierarchy_ right as objects are reparented
     friend void DontDestroyOnLoad(GameObject&);
     GameObject();
-    Component& Attach(std::unique_ptr<Component> c);
+    Component& Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate);
     void RefreshActiveInHierarchy();
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
@@ -63,7 +63,8 @@ private:
 
 template <class T, class... A> T& GameObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<A>(args)...)));
+    return static_cast<T&>(
+        Attach(std::make_unique<T>(std::forward<A>(args)...), kOverridesUpdate<T>, kOverridesLateUpdate<T>));
 }
 
 template <class T> T* GameObject::GetComponent() const {

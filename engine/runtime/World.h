@@ -106,6 +106,8 @@ private:
     void MarkDestroyed(GameObject& object);
     void MarkDestroyed(Component& component);
 
+    void QueueStart(Component& c);
+    static void InsertBySerial(std::vector<Component*>& list, Component& c);
     void RunStartPass();
     void RunUpdates(bool late);
     void RunTimedCalls();
@@ -125,6 +127,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;     // creation order; destroyed ones leave at end of frame
     uint64_t lastSerial_ = 0;                // creation serial of the newest component
+    // Per-pass lists, each in creation order: woken components not yet started, and the
+    // started ones whose class has an Update or a LateUpdate.
+    std::vector<Component*> startQueue_;
+    size_t startCursor_ = 0;                 // the start pass's place in startQueue_ while it runs
+    bool starting_ = false;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     mutable std::vector<TypeRegistry> registries_;  // by TypeId
     std::vector<Component*> pendingWake_;
     int buildDepth_ = 0;

@@ -99,6 +99,43 @@ TEST_F(LifecycleTest, ObjectCreatedInStartStartsInTheSamePass) {
     EXPECT_THAT(log, ElementsAre("Made.Awake", "Made.OnEnable", "Made.Start", "Made.Update", "Made.LateUpdate"));
 }
 
+TEST_F(LifecycleTest, ObjectShownInStartStartsInTheSamePassOnlyIfCreatedAfterTheShower) {
+    struct Shower : Component {
+        std::vector<GameObject*> show;
+        void Start() override {
+            for (GameObject* o : show) o->SetActive(true);
+        }
+    };
+    HookRecorder& before = Recorded("Before");
+    before.gameObject().SetActive(false);
+    auto& shower = GameObject::Create("Shower").AddComponent<Shower>();
+    HookRecorder& after = Recorded("After");
+    after.gameObject().SetActive(false);
+    shower.show = {&after.gameObject(), &before.gameObject()};
+    log.clear();  // both woke when made, and were hidden before their first start pass
+    Step();
+    EXPECT_THAT(log, ElementsAre("After.OnEnable", "Before.OnEnable", "After.Start", "After.Update", "After.LateUpdate"));
+    log.clear();
+    Step();
+    EXPECT_THAT(log, ElementsAre("Before.Start", "Before.Update", "After.Update", "Before.LateUpdate", "After.LateUpdate"));
+}
+
+// Only LateUpdate of its own; Update comes from the recorder it extends.
+class LateOnly : public HookRecorder {
+public:
+    using HookRecorder::HookRecorder;
+    void LateUpdate() override { Note("Late"); }
+};
+
+TEST_F(LifecycleTest, InheritedAndOwnPerFrameHooksBothRunInCreationOrder) {
+    GameObject::Create("L").AddComponent<LateOnly>("L", log);
+    Recorded("R");
+    Step();
+    log.clear();
+    Step();
+    EXPECT_THAT(log, ElementsAre("L.Update", "R.Update", "L.Late", "R.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, InactiveObjectDoesNotWakeUntilShown) {
     GameObject& hidden = GameObject::Create("Hidden");
     hidden.SetActive(false);
