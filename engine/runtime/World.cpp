@@ -306,6 +306,7 @@ void World::RunDestroyHooks(GameObject& object) {
 }
 
 void World::FlushDestroyed() {
+    if (!destroyPending_) return;  // nothing marked since the last flush: nothing to clear
     while (destroyPending_) {
         destroyPending_ = false;
         for (size_t i = 0; i < objects_.size(); ++i) {
