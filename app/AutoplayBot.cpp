@@ -10,21 +10,13 @@
 #include "engine/runtime/World.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/ui/UIController.h"
 
 namespace hl::app {
 namespace {
 
-using content::kDressingScene;
-using content::kRunScene;
-constexpr int kRunwayScene = 3;  // build index of the runway stage
-
-// The controls it presses, by object name.
-constexpr const char* kTapToStart = "tapToStart";
-constexpr const char* kRetry = "retryButton";
-constexpr const char* kDone = "doneBtn";
-constexpr const char* kCollect = "collectButton";
 // The window's cards (an ad, the review question) wait for a tap; headless runs have none.
 constexpr const char* kCards[] = {"AdClose", "ReviewPanel"};
 
@@ -88,9 +80,9 @@ void AutoplayBot::StopAt(const std::string& reason) {
 
 void AutoplayBot::OnSceneLoaded(double now) {
     switch (World::Get().activeScene()) {
-        case kRunScene: OnRunScene(now); break;
-        case kDressingScene: OnDressingScene(now); break;
-        case kRunwayScene: OnRunwayScene(now); break;
+        case scenes::kRun: OnRunScene(now); break;
+        case scenes::kDressing: OnDressingScene(now); break;
+        case scenes::kRunway: OnRunwayScene(now); break;
         default: break;
     }
 }
@@ -156,11 +148,11 @@ void AutoplayBot::Play(double now) {
     if (DismissCard()) return;
     switch (stage_) {
         case Stage::Prompt:
-            if (finger_.Tap(kTapToStart)) stage_ = Stage::Running;
+            if (finger_.Tap(controls::kTapToStart)) stage_ = Stage::Running;
             break;
         case Stage::Running: Run(); break;
         case Stage::Failed:
-            if (finger_.Tap(kRetry)) stage_ = Stage::Retrying;
+            if (finger_.Tap(controls::kRetryButton)) stage_ = Stage::Retrying;
             break;
         case Stage::Dressing: Dress(now); break;
         case Stage::Runway: CollectReward(now); break;
@@ -219,7 +211,13 @@ void AutoplayBot::Dress(double now) {
         touchedDressing_ = finger_.TapAt(above);
         return;
     }
-    if (touchedDressing_ && finger_.Tap(kDone)) {
+    // Without a runway the play ends in the dressed room, the run models still there to read.
+    if (touchedDressing_ && !World::Get().HasScene(scenes::kRunway) && BotFinger::CanPress(controls::kDoneBtn)) {
+        Say("level " + std::to_string(level_) + ": " + summary_);
+        StopAt("the runway stage cannot be played yet");
+        return;
+    }
+    if (touchedDressing_ && finger_.Tap(controls::kDoneBtn)) {
         summary_ += "; dressed";
         stage_ = Stage::Leaving;
         return;
@@ -228,7 +226,7 @@ void AutoplayBot::Dress(double now) {
 }
 
 void AutoplayBot::CollectReward(double now) {
-    if (finger_.Tap(kCollect)) {
+    if (finger_.Tap(controls::kCollectButton)) {
         stage_ = Stage::Leaving;
         return;
     }

@@ -30,6 +30,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ReviewCard.h"
 #include "engine/services/SocialAppEvents.h"
+#include "game/core/Vocabulary.h"
 #include "game/services/ResoScaler.h"
 
 namespace hl::app {
@@ -99,7 +100,7 @@ void Launcher::StartGame(const Options& options) {
     AnalyticsLog::Open(options.dataDir);
     SocialAppEvents::Get().Start();
     content::RegisterScenes();
-    World::Get().LoadScene(content::kBootScene);
+    World::Get().LoadScene(scenes::kBoot);
 }
 
 void Launcher::StopGame() {

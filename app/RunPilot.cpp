@@ -10,6 +10,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "game/core/AnotherModel.h"
+#include "game/core/Vocabulary.h"
 #include "game/run/Dollar.h"
 #include "game/run/Enemy.h"
 #include "game/run/FashionDesigner.h"
@@ -26,7 +27,6 @@ constexpr int kWindowSamples = 6;         // instants checked while she passes s
 constexpr size_t kNotesConsidered = 6;    // the nearest notes ahead weighed each frame
 constexpr float kStayWeight = 1e-3f;      // between equally good lines, the one nearer her
 constexpr double kNoDeadline = std::numeric_limits<double>::infinity();  // no gate left ahead
-constexpr const char* kModelTag = "AnotherModel";
 
 // World extents of a box across (x) and along (z) the track.
 struct Span {
@@ -268,7 +268,7 @@ std::optional<float> RunPilot::Aim() {
     for (const Dollar* note : world.FindObjectsOfType<Dollar>())
         if (const Collider* box = note->boxCollider.get(); box != nullptr && box->isLive()) plan.AddNote(SpanOf(*box));
     for (const AnotherModel* model : world.FindObjectsOfType<AnotherModel>()) {
-        if (!model->gameObject().CompareTag(kModelTag)) continue;
+        if (!model->gameObject().CompareTag(tags::kAnotherModel)) continue;
         auto* box = model->gameObject().GetComponent<BoxCollider>();
         if (box != nullptr && box->isLive()) plan.AddModel(*model, *box);
     }

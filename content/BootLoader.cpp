@@ -2,9 +2,10 @@
 
 #include "content/Scenes.h"
 #include "engine/runtime/World.h"
+#include "game/core/Vocabulary.h"
 
 namespace hl::content {
 
-void BootLoader::Start() { World::Get().LoadScene(kRunScene); }
+void BootLoader::Start() { World::Get().LoadScene(scenes::kRun); }
 
 }  // namespace hl::content

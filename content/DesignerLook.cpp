@@ -8,6 +8,7 @@
 #include "content/ModelAnimations.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/core/Vocabulary.h"
 
 namespace hl::content {
 namespace {
@@ -34,13 +35,13 @@ std::shared_ptr<const AnimatorController> DesignerController() {
         const auto models = ModelAnimations::Controller();
         auto c = std::make_shared<AnimatorController>();
         c->name = "fashion designer";
-        c->parameters.SetInteger("State", 100);
+        c->parameters.SetInteger(states::kParameter, states::kRunnerIdle);
         for (const char* clip : {"walk", "stand", "pushed", "beaten"}) c->AddClip(models->FindClip(clip));
         c->chooseClip = [](const AnimatorParameters& p) -> std::string {
-            switch (p.GetInteger("State")) {
-                case 1: return "walk";
-                case 2: return "pushed";
-                case 444: return "beaten";
+            switch (p.GetInteger(states::kParameter)) {
+                case states::kRunnerWalking: return "walk";
+                case states::kRunnerPushedBack: return "pushed";
+                case states::kRunnerBeaten: return "beaten";
                 default: return "stand";
             }
         };

@@ -1,63 +1,146 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/AccuracyMeter.h"
 #include "content/CoreObjects.h"
+#include "content/DressingHud.h"
+#include "content/DressingInput.h"
+#include "content/DressingSnapshot.h"
+#include "content/ModelPrefab.h"
 #include "content/OutfitObjects.h"
+#include "content/RunContent.h"
 #include "content/RunEnvironment.h"
 #include "content/Scenes.h"
 #include "content/ServiceObjects.h"
-#include "content/StageHud.h"
 #include "content/StageRooms.h"
 #include "content/StageSnapshot.h"
-#include "engine/anim/Animator.h"
-#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/runtime/SnapshotSections.h"
-#include "engine/tween/Tweens.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
+#include "game/dressing/AccuracyRateHandler.h"
+#include "game/dressing/DressingRoomHandler.h"
+#include "game/dressing/DressingStageController.h"
 
 namespace hl::content {
 namespace {
 
-constexpr float kModelSpacing = 1.3f;
-constexpr float kModelsZ = 0.0f;  // the room's row of models
-constexpr int kStanding = 2;
+constexpr float kSlotSpacing = 1.0f;      // world units between neighbouring slot models
+constexpr float kRowZ = 0.0f;
+constexpr float kSideMargin = 0.6f;       // world units of room beside the outer models
+constexpr float kFeet = -0.2f;            // lowest height the view keeps in sight
+constexpr float kTop = 3.5f;              // highest: the meters, and the bin above the row
+constexpr float kBinHeight = 2.95f;       // the bin hangs over the row's right end, clear of the models
+constexpr float kBinInset = 0.3f;         // from the last model in play towards the middle
+constexpr glm::vec3 kFacingCamera{0.0f, 180.0f, 0.0f};
+constexpr float kRoomFieldOfView = 50.0f;
+constexpr int kRoomViewPriority = 20;
+constexpr float kEntranceBack = 3.0f;     // the main camera waits this much further back for the room's view
+constexpr int kSlotPoses = 4;             // the slots take the showcase poses in turn
 
-// The hired models came along under the registry: they stop what the run had them
-// doing and stand in a row facing the camera, in order of hiring.
-void LineUpHiredModels() {
+// Where the room's things stand for the models in play (known when the scene is built:
+// the registry holds the hired models). The row is centred on x = 0; slots past those
+// in play stand beyond its end, never shown. The view looks along +z, level, from as far
+// back as the row and the bin need at the screen's aspect.
+struct RoomLayout {
+    std::vector<float> slotX;
+    glm::vec3 viewPosition{0.0f};
+    glm::vec3 binPosition{0.0f};
+};
+
+RoomLayout LayOut(size_t slots, size_t inPlay) {
+    RoomLayout layout;
+    const size_t row = std::max<size_t>(inPlay, 2);
+    const float first = -0.5f * kSlotSpacing * static_cast<float>(row - 1);
+    for (size_t i = 0; i < slots; ++i) layout.slotX.push_back(first + kSlotSpacing * static_cast<float>(i));
+    const float halfWidth = -first + kSideMargin;
+    const float tanHalf = std::tan(glm::radians(kRoomFieldOfView) * 0.5f);
+    const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    const float distance = std::max(halfWidth / (tanHalf * aspect), 0.5f * (kTop - kFeet) / tanHalf);
+    layout.viewPosition = {0.0f, 0.5f * (kTop + kFeet), kRowZ - distance};
+    layout.binPosition = {-first - kBinInset, kBinHeight, kRowZ};
+    return layout;
+}
+
+size_t HiredCount() {
     const AnotherModelManager* registry = AnotherModelManager::instance.get();
-    if (registry == nullptr) return;
-    const auto& models = registry->activeAnotherModels;
-    const float first = -kModelSpacing * 0.5f * static_cast<float>(models.empty() ? 0 : models.size() - 1);
-    for (size_t i = 0; i < models.size(); ++i) {
-        AnotherModel* model = models[i].get();
-        if (model == nullptr) continue;
-        model->CancelInvoke();
-        model->move = false;
-        tween::Kill(model->transform());
-        if (NavMeshAgent* agent = model->navmeshagent.get()) agent->SetEnabled(false);
-        model->transform().SetPosition({first + kModelSpacing * static_cast<float>(i), 0.0f, kModelsZ});
-        model->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
-        if (Animator* animator = model->animator.get()) {
-            tween::Kill(animator->transform());
-            animator->transform().SetLocalEulerAngles(glm::vec3(0.0f));
-            animator->transform().SetLocalScale(glm::vec3(1.0f));
-            animator->SetInteger("State", kStanding);
-        }
+    return registry ? registry->activeAnotherModels.size() : 0;
+}
+
+// One slot per model the track can hire (a gate hires at most one), left to right.
+std::vector<Ref<AnotherModel>> BuildSlotModels(const RoomLayout& layout) {
+    std::vector<Ref<AnotherModel>> slots;
+    for (size_t i = 0; i < layout.slotX.size(); ++i) {
+        ModelPrefab::Options options;
+        options.priceTag = false;
+        options.navigation = false;
+        options.animationId = ModelPrefab::kDefaultAnimationId + static_cast<int>(i % kSlotPoses);
+        AnotherModel& model = ModelPrefab::Build(GarmentCatalogue::Default(), "Slot " + std::to_string(i), nullptr, options);
+        model.transform().SetPosition({layout.slotX[i], 0.0f, kRowZ});
+        model.transform().SetEulerAngles(kFacingCamera);
+        AccuracyMeter::Build(model);
+        model.gameObject().SetActive(false);
+        slots.emplace_back(&model);
     }
+    return slots;
+}
+
+GameObject& BuildRoomView(const RoomLayout& layout) {
+    GameObject& view = GameObject::Create("DressingRoomCam");
+    view.transform().SetPosition(layout.viewPosition);
+    auto& camera = view.AddComponent<VirtualCamera>();
+    camera.priority = kRoomViewPriority;
+    camera.fieldOfView = kRoomFieldOfView;
+    view.SetActive(false);
+    return view;
+}
+
+void PlaceEntranceView(Camera& camera, const RoomLayout& layout) {
+    camera.transform().SetPosition(layout.viewPosition + glm::vec3(0.0f, 0.0f, -kEntranceBack));
+    camera.transform().SetEulerAngles(glm::vec3(0.0f));
+    camera.fieldOfView = kRoomFieldOfView;
+}
+
+Part2Controller& BuildPart2Controller(std::vector<Ref<AnotherModel>> slots, GameObject& view) {
+    auto& room = GameObject::Create("Part2Controller").AddComponent<Part2Controller>();
+    room.anotherModels = std::move(slots);
+    room.cvc = &view;
+    return room;
 }
 
 }  // namespace
 
-// Scene 2, the dressing stage: for now the room where the hired models arrive
-// under the registry, with the stage's session object and screen flow.
+// Scene 2, the dressing stage. The room controller's start does the opening in its own
+// order (it reads the registry the run left and the slots built here); the layout is
+// chosen here for the count of hired models. The HUD's cover is drawn over everything.
 void BuildDressingScene() {
     BuildGameManager();
     BuildAdsManager();
     BuildAnotherModelManager();
     BuildDressingRoom();
-    BuildMainCamera();
-    LineUpHiredModels();
-    BuildStageHud(false);
+    const size_t slotCount = RunContent::Get().track.gateGroups.size();
+    const RoomLayout layout = LayOut(slotCount, std::min(HiredCount(), slotCount));
+    PlaceEntranceView(BuildMainCamera(), layout);
+
+    std::vector<Ref<AnotherModel>> slots = BuildSlotModels(layout);
+    GameObject::Create("AccuracyRateHandler").AddComponent<AccuracyRateHandler>();
+    GameObject::Create("DressingRoomHandler").AddComponent<DressingRoomHandler>().anotherModels = slots;
+    Part2Controller& room = BuildPart2Controller(std::move(slots), BuildRoomView(layout));
+
+    DressingInputLayout input;
+    input.binPosition = layout.binPosition;
+    input.viewPosition = layout.viewPosition;
+    input.viewForward = {0.0f, 0.0f, 1.0f};
+    input.fieldOfView = kRoomFieldOfView;
+    input.modelsZ = kRowZ;
+    BuildDressingInput(input, &room);
+
+    BuildDressingHud(room);
     RegisterStageSnapshot();
+    RegisterDressingSnapshot();
     SnapshotSections::Unregister("track");
 }
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/CharacterRig.h"
+#include "game/core/Vocabulary.h"
 
 namespace {
 
@@ -113,15 +114,15 @@ hl::AnimationClipPtr Clip(std::string name, float length, bool loop, Sampler sam
 
 hl::AnimationClipPtr ModelAnimations::GatePose(int variant) {
     const int n = static_cast<int>(std::size(kStances));
-    return Clip("pose", kStanceLength, true, kStances[((variant % n) + n) % n]);
+    return Clip(states::kPoseClip, kStanceLength, true, kStances[((variant % n) + n) % n]);
 }
 
 std::shared_ptr<const hl::AnimatorController> ModelAnimations::Controller() {
     static const std::shared_ptr<const hl::AnimatorController> controller = [] {
         auto c = std::make_shared<hl::AnimatorController>();
         c->name = "fashion model";
-        c->parameters.SetInteger("State", 0);
-        c->parameters.SetInteger("pose", 0);
+        c->parameters.SetInteger(states::kParameter, states::kModelInitial);
+        c->parameters.SetInteger(states::kPoseParameter, 0);
         c->AddClip(Clip("walk", 0.9f, true, Walk));
         c->AddClip(Clip("stand", 3.0f, true, Stand));
         c->AddClip(Clip("pushed", 0.75f, false, PushedBack));
@@ -131,18 +132,18 @@ std::shared_ptr<const hl::AnimatorController> ModelAnimations::Controller() {
         for (int i = 0; i < kShowcaseCount; ++i)
             c->AddClip(Clip("showcase " + std::to_string(i), kStanceLength, true, kStances[(i + 1) % std::size(kStances)]));
         c->chooseClip = [](const hl::AnimatorParameters& p) -> std::string {
-            const int state = p.GetInteger("State");
+            const int state = p.GetInteger(states::kParameter);
             switch (state) {
-                case 1: return "walk";
-                case 2: return "stand";
-                case 10: return "pushed";
-                case 444: return "beaten";
+                case states::kModelWalking: return "walk";
+                case states::kModelStanding: return "stand";
+                case states::kModelPushedBack: return "pushed";
+                case states::kModelBeaten: return "beaten";
                 default: break;
             }
             if (state >= kFirstShowcaseState && state < kFirstShowcaseState + kShowcaseCount)
                 return "showcase " + std::to_string(state - kFirstShowcaseState);
-            const int pose = p.GetInteger("pose");
-            return pose > 0 && pose < kGatePoseCount ? "pose " + std::to_string(pose) : "pose";
+            const int pose = p.GetInteger(states::kPoseParameter);
+            return pose > 0 && pose < kGatePoseCount ? "pose " + std::to_string(pose) : states::kPoseClip;
         };
         return std::shared_ptr<const hl::AnimatorController>(std::move(c));
     }();

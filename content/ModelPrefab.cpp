@@ -21,6 +21,7 @@
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
 #include "game/core/ClothesParent.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/LevelEditor.h"
 #include "game/dressing/MaterialControl.h"
 #include "game/dressing/RandomMaterialControl.h"
@@ -37,6 +38,33 @@ constexpr glm::vec2 kPriceTagSize{220.0f, 90.0f};  // canvas units
 constexpr float kPriceTagScale = 0.004f;           // world units per canvas unit
 constexpr glm::vec4 kAffordableColour{0.18f, 0.78f, 0.35f, 1.0f};
 constexpr glm::vec4 kExpensiveColour{0.9f, 0.2f, 0.22f, 1.0f};
+// Drag copies hang in a frame whose X–Z plane faces the viewer (local Z up, local Y into
+// the model), the plane a dragged copy moves in and the axis its drop ray follows.
+constexpr glm::vec3 kDragFrameEuler{-90.0f, 0.0f, 0.0f};
+// A copy's pivot sits this far in front of its garment's centre, so the drop ray starts
+// outside the model's box; its mesh is shifted back, so at rest it covers the garment.
+constexpr float kDragCopyLead = 0.45f;
+
+// A rigid copy of a garment's mesh for its drag copy: `pivot` is where the copy sits in
+// the drag frame; the vertices are turned into that frame and centred on the pivot.
+struct DragMesh {
+    hl::MeshPtr mesh;
+    glm::vec3 pivot{0.0f};
+};
+
+DragMesh MakeDragMesh(const hl::Mesh& worn) {
+    const auto [low, high] = worn.Bounds();
+    const glm::vec3 pivot = (low + high) * 0.5f + glm::vec3(0.0f, 0.0f, kDragCopyLead);
+    const glm::quat toFrame = glm::inverse(hl::Transform::QuatFromEuler(kDragFrameEuler));
+    auto copy = std::make_shared<hl::Mesh>(worn);
+    copy->skin.clear();
+    copy->bindPoses.clear();
+    for (glm::vec3& p : copy->positions) p = toFrame * (p - pivot);
+    for (glm::vec3& n : copy->normals) n = toFrame * n;
+    for (auto& shape : copy->blendShapes)
+        for (glm::vec3& d : shape.positionDeltas) d = toFrame * d;
+    return {std::move(copy), toFrame * pivot};
+}
 
 hl::MaterialPtr ToMaterial(const GarmentCatalogue::Colour& c) { return hl::MakeMaterial(c.name, c.color); }
 
@@ -50,6 +78,7 @@ std::vector<hl::MaterialPtr> ToMaterials(const std::vector<GarmentCatalogue::Col
 struct Assets {
     struct Garment {
         hl::MeshPtr mesh;
+        DragMesh drag;
         std::vector<RandomMaterialControl::MaterialControl> slots;  // colourways (bottoms, outwear, shoes, tops)
         hl::MaterialPtr material;                                   // accessories
     };
@@ -66,7 +95,8 @@ struct Assets {
           eyeColours(ToMaterials(cat.body.eyes)), hairs(ToMaterials(cat.body.hairs)), black(ToMaterial(cat.body.black)) {
         for (ClothesCategory c : kAllClothesCategories)
             for (const auto& g : cat.Of(c)) {
-                Garment out{CharacterMeshes::Garment(c, g), {}, nullptr};
+                Garment out{CharacterMeshes::Garment(c, g), {}, {}, nullptr};
+                out.drag = MakeDragMesh(*out.mesh);
                 for (const auto& slot : g.slots) out.slots.push_back({ToMaterials(slot.variants)});
                 if (c == ClothesCategory::Accessories) out.material = ToMaterial(g.colour);
                 garments[static_cast<size_t>(c)].push_back(std::move(out));
@@ -92,7 +122,7 @@ public:
 
     AnotherModel& Build(const std::string& name, hl::Transform* parent) {
         hl::GameObject& root = hl::GameObject::Create(name, parent);
-        root.tag = "AnotherModel";
+        root.tag = tags::kAnotherModel;
         root.layer = ModelPrefab::kModelLayer;
         model_ = &root.AddComponent<AnotherModel>();
         model_->animationId = options_.animationId;
@@ -161,11 +191,12 @@ private:
         const auto& asset = assets_->garments[static_cast<size_t>(c)][id];
         hl::GameObject& object = hl::GameObject::Create(design.name, &group.transform());
         object.SetActive(false);
-        auto& renderer = Skinned(object, asset.mesh, worn);
+        auto& renderer = Skinned(object, worn ? asset.mesh : asset.drag.mesh, worn);
+        if (!worn) object.transform().SetLocalPosition(asset.drag.pivot);
         auto& garment = object.AddComponent<Clothes>();
         garment.meshRenderer = &renderer;
         if (c != ClothesCategory::Hair) {
-            object.tag = "Clothes";
+            object.tag = tags::kClothes;
             if (worn) {
                 object.layer = ModelPrefab::kClothesLayer;
                 auto& shape = object.AddComponent<hl::MeshCollider>();
@@ -197,6 +228,7 @@ private:
 
     void AddDragCopies(hl::GameObject& visual) {
         hl::GameObject& copies = hl::GameObject::Create("DragCopies", &visual.transform());
+        copies.transform().SetLocalEulerAngles(kDragFrameEuler);
         for (ClothesCategory c : kAllClothesCategories) {
             hl::GameObject& group = hl::GameObject::Create(std::string(CategoryKey(c)), &copies.transform());
             for (size_t id = 0; id < cat_.Of(c).size(); ++id)

@@ -17,7 +17,10 @@ class AnotherModel;
 //         <garment>       Clothes, SkinnedMeshRenderer, MeshCollider, LevelEditor, tag "Clothes",
 //                         layer kClothesLayer, RandomMaterialControl for bottoms, outwear, shoes, tops; hidden
 //       "Underwear"       the two underwear pieces, [0] lower, [1] upper; shown
-//       "DragCopies"      a hidden copy of every garment (same name), unskinned so it can be moved
+//       "DragCopies"      a hidden copy of every garment (same name), rigid so it can be moved, in a
+//                         frame turned so that its local X–Z plane faces the viewer and its Y points
+//                         into the model: a copy's pivot is its rest position, a little in front of
+//                         the garment, and its up axis is the drop ray's direction
 //     "ForwardPos"        the marker she walks to when bought
 //     "PriceTag"          world canvas with a fade group: "TagAffordable", "TagExpensive", "Price"
 //                         (when `priceTag`)

@@ -6,14 +6,14 @@
 #include "engine/runtime/World.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/MaterialControl.h"
 
 using nlohmann::json;
 
 namespace hl::content {
-namespace {
 
-json Worn(const AnotherModel& model) {
+json WornGarments(const AnotherModel& model) {
     json worn = json::object();
     for (ClothesCategory c : kAllClothesCategories) {
         json ids = json::array();
@@ -24,6 +24,15 @@ json Worn(const AnotherModel& model) {
     }
     return worn;
 }
+
+json ForClothesIdJson(const AnotherModel& model) {
+    if (!model.forClothesId) return nullptr;
+    const AnotherModel::ForClothesId& ids = *model.forClothesId;
+    return {{"accessoriesIds", ids.accessoriesIds}, {"bottomIds", ids.bottomIds}, {"OutwearIds", ids.OutwearIds},
+            {"ShoesIds", ids.ShoesIds},             {"TopIds", ids.TopIds},       {"HairIds", ids.HairIds}};
+}
+
+namespace {
 
 json Name(const MaterialPtr& material) { return material ? json(material->name) : json(nullptr); }
 
@@ -44,8 +53,8 @@ json ModelsSnapshot() {
         models.push_back({{"name", model->gameObject().name},
                           {"shown", model->gameObject().activeInHierarchy()},
                           {"value", model->value},
-                          {"worn", Worn(*model)},
-                          {"pose", animator ? json(animator->GetInteger("pose")) : json(nullptr)},
+                          {"worn", WornGarments(*model)},
+                          {"pose", animator ? json(animator->GetInteger(states::kPoseParameter)) : json(nullptr)},
                           {"body", Body(*model)}});
     }
     return models;

@@ -2,17 +2,15 @@
 #include "content/OutfitObjects.h"
 #include "content/RunContent.h"
 #include "content/RunEnvironment.h"
+#include "content/RunHud.h"
 #include "content/RunTrack.h"
 #include "content/RunnerObjects.h"
 #include "content/RunnerRig.h"
 #include "content/Scenes.h"
 #include "content/ServiceObjects.h"
-#include "content/StageHud.h"
 #include "content/StageSnapshot.h"
-#include "engine/ui/Text.h"
 #include "game/run/FashionDesigner.h"
 #include "game/run/RunStageController.h"
-#include "game/ui/UIController.h"
 
 namespace hl::content {
 namespace {
@@ -54,8 +52,8 @@ void BuildRunScene(const RunContent& content) {
     FashionDesigner& runner = BuildFashionDesigner(BuildRunnerRig());
     const RunTrack track = BuildRunTrack(content.track);
     BuildPart1Controller(content, track);
-    UIController& ui = BuildStageHud(true);
-    runner.totalDolarUiParent = &ui.txtMoney->transform().parent()->gameObject();
+    const StageHud hud = BuildRunHud();
+    runner.totalDolarUiParent = &hud.cashPlate;
     BuildRunCameras(runner, content.track.endZ);
     RegisterStageSnapshot();
     RegisterTrackSnapshot();

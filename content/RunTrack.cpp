@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/core/AnotherModel.h"
+#include "game/core/Vocabulary.h"
 #include "game/run/Dollar.h"
 #include "game/run/Enemy.h"
 #include "game/run/HideAfterPlayer.h"
@@ -149,7 +150,7 @@ void BuildObstacle(const TrackLayout::Obstacle& layout, size_t index, RunTrack& 
     GameObject& root = GameObject::Create("Obstacle " + std::to_string(index));
     root.transform().SetPosition(layout.position);
     GameObject& hazard = GameObject::Create("ObstacleHazard", &root.transform());
-    hazard.tag = "Enemy";
+    hazard.tag = tags::kEnemy;
     hazard.transform().SetLocalPosition({layout.lane, 0.0f, 0.0f});
     auto& enemy = hazard.AddComponent<Enemy>();
     enemy.value = layout.value;
@@ -176,7 +177,7 @@ void BuildObstacle(const TrackLayout::Obstacle& layout, size_t index, RunTrack& 
 
 void BuildNote(const TrackLayout::Pickup& layout, size_t index) {
     GameObject& object = GameObject::Create("Note " + std::to_string(index));
-    object.tag = "Dollar";
+    object.tag = tags::kDollar;
     object.transform().SetPosition(layout.position);
     auto& note = object.AddComponent<Dollar>();
     note.value = layout.value.value_or(0);
@@ -190,7 +191,7 @@ void BuildNote(const TrackLayout::Pickup& layout, size_t index) {
 
 void BuildHazard(const TrackLayout::Pickup& layout, size_t index) {
     GameObject& object = GameObject::Create("Hazard " + std::to_string(index));
-    object.tag = "Enemy";
+    object.tag = tags::kEnemy;
     object.transform().SetPosition(layout.position);
     auto& enemy = object.AddComponent<Enemy>();
     if (layout.value) enemy.value = *layout.value;
@@ -224,7 +225,7 @@ RunTrack BuildRunTrack(const TrackLayout& layout) {
     for (size_t i = 0; i < layout.hazards.size(); ++i) BuildHazard(layout.hazards[i], i);
 
     GameObject& end = GameObject::Create("End");
-    end.tag = TrackLayout::kEndTag;
+    end.tag = tags::kPart2;
     end.transform().SetPosition({0.0f, 0.0f, layout.endZ});
     TriggerBox(end, kEndBox);
 

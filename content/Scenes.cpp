@@ -2,14 +2,15 @@
 
 #include "content/ModelSnapshot.h"
 #include "engine/runtime/World.h"
+#include "game/core/Vocabulary.h"
 
 namespace hl::content {
 
 void RegisterScenes() {
     World& world = World::Get();
-    world.RegisterScene(kBootScene, BuildBootScene);
-    world.RegisterScene(kRunScene, [] { BuildRunScene(); });
-    world.RegisterScene(kDressingScene, BuildDressingScene);
+    world.RegisterScene(scenes::kBoot, BuildBootScene);
+    world.RegisterScene(scenes::kRun, [] { BuildRunScene(); });
+    world.RegisterScene(scenes::kDressing, BuildDressingScene);
     RegisterModelSnapshot();
 }
 

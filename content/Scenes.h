@@ -2,11 +2,6 @@
 
 namespace hl::content {
 
-// Build indices of the game's scenes.
-constexpr int kBootScene = 0;
-constexpr int kRunScene = 1;
-constexpr int kDressingScene = 2;
-
 struct RunContent;
 
 // Registers every scene builder with the World; call once before the first LoadScene.

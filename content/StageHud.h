@@ -1,20 +1,44 @@
 #pragma once
+#include <glm/glm.hpp>
+
+#include "engine/render/Shape.h"
+#include "engine/runtime/GameObject.h"
 
 class UIController;
 
+namespace hl {
+class Image;
+}
+
 namespace hl::content {
 
-// A stage scene's screen layer: a screen canvas "HUD" with the UIController and
-//   "CashUi" > "txtMoney"   the cash label (the runner's totalDolarUiParent), top left
+// Colours and anchors the stages' screen layers share.
+namespace hud {
+inline const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline const glm::vec4 kInk{0.16f, 0.1f, 0.22f, 1.0f};
+inline const glm::vec4 kPink{1.0f, 0.45f, 0.68f, 1.0f};
+inline const glm::vec4 kCashGreen{0.3f, 0.8f, 0.42f, 1.0f};
+inline const glm::vec4 kDiamondBlue{0.42f, 0.82f, 1.0f, 1.0f};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kBottomCentre{0.5f, 0.0f};
+
+// An icon of `size` whose left edge's middle is `at` from its parent's left middle.
+Image& Icon(const char* name, Transform& parent, Shape shape, const glm::vec4& colour, glm::vec2 at, glm::vec2 size);
+}  // namespace hud
+
+// What every stage's screen layer has: a screen canvas "HUD" with the UIController and
+//   "CashUi" > "txtMoney"   the cash label, top left (its plate is what the runner pulses)
 //   "txtLevel"              "Level N", top centre
 //   "DiamondUi" > "diamondTxt", icon "imgDiamondBar", top right
-//   "Transition"            the cover, created last so it lies over everything, placed covering
-// and in the run stage also
-//   "tutorial", "tapToStart"                          the prompt (hidden until the intro ends)
-//   "upgradeStartingCoin", "upgradePassiveIncome"     UpgradeButtons with their fade groups
-//   "FailedPanel" > "retryButton"                     hidden until a failure
-// The controller and the buttons are created in that order: the controller's start
-// credits passive income before the buttons lay out their prices.
-UIController& BuildStageHud(bool runStage);
+// A stage builder adds its own screens under `canvas`, then calls BuildTransition.
+struct StageHud {
+    UIController& ui;
+    Transform& canvas;
+    GameObject& cashPlate;  // "CashUi"
+};
+StageHud BuildStageHud();
+// "Transition", the cover, placed covering: created last so it lies over everything;
+// the controller's start slides it out to the right.
+void BuildTransition(const StageHud& stage);
 
 }  // namespace hl::content

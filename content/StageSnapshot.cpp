@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/ModelSnapshot.h"
 #include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/CanvasGroup.h"
@@ -51,11 +52,6 @@ Json UiSection() {
             {"notAgainFailed", ui->notAgainFailed}};
 }
 
-Json Ids(const AnotherModel::ForClothesId& ids) {
-    return {{"accessoriesIds", ids.accessoriesIds}, {"bottomIds", ids.bottomIds}, {"OutwearIds", ids.OutwearIds},
-            {"ShoesIds", ids.ShoesIds},             {"TopIds", ids.TopIds},       {"HairIds", ids.HairIds}};
-}
-
 Json RegistrySection() {
     Json models = Json::array();
     if (const AnotherModelManager* registry = AnotherModelManager::instance.get())
@@ -65,7 +61,7 @@ Json RegistrySection() {
             models.push_back({{"name", model->gameObject().name},
                               {"value", model->value},
                               {"underRegistry", model->transform().parent() == &registry->transform()},
-                              {"forClothesId", model->forClothesId ? Ids(*model->forClothesId) : Json()}});
+                              {"forClothesId", ForClothesIdJson(*model)}});
         }
     return {{"totalMoney", AnotherModelManager::totalMoney}, {"models", models}};
 }
@@ -80,7 +76,7 @@ Json TrackSection() {
                           {"shown", model->gameObject().activeInHierarchy()},
                           {"isSingleGate", model->isSingleGate},
                           {"x", model->transform().localPosition().x},
-                          {"forClothesId", model->forClothesId ? Ids(*model->forClothesId) : Json()}});
+                          {"forClothesId", ForClothesIdJson(*model)}});
     }
     return {{"models", models}};
 }

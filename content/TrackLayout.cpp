@@ -1,6 +1,7 @@
 #include "content/TrackLayout.h"
 
 #include "content/ContentEntry.h"
+#include "game/core/Vocabulary.h"
 
 namespace hl::content {
 namespace {
@@ -69,7 +70,7 @@ TrackLayout TrackLayout::Load(const std::filesystem::path& file) {
     for (const ContentEntry& e : top.Array("hazards")) track.hazards.push_back(ReadPickup(e, false));
 
     const ContentEntry end = top.Object("end");
-    if (end.String("tag") != kEndTag) end.Fail("tag", std::string("must be \"") + kEndTag + "\"");
+    if (end.String("tag") != tags::kPart2) end.Fail("tag", std::string("must be \"") + tags::kPart2 + "\"");
     track.endZ = end.Float("z");
     if (track.endZ <= track.gateGroups.back().z) end.Fail("z", "must lie beyond the last gate group");
     return track;

@@ -21,7 +21,6 @@ namespace hl::content {
 // gate groups of the list, so the first ones are the ones left out.
 struct TrackLayout {
     static constexpr const char* kFileName = "track.json";
-    static constexpr const char* kEndTag = "PART2";
 
     struct GateGroup {
         float z = 0.0f;              // world Z of the gate

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/runtime/ProcessState.h"
 #include "engine/runtime/Time.h"
 
 namespace hl {
@@ -282,7 +283,7 @@ void World::RunSystems(Phase phase) {
 }
 
 void World::AddSystem(Phase phase, std::function<void()> run) { systems_[phase].push_back(std::move(run)); }
-void World::AddResetHook(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
+void World::AddResetHook(std::function<void()> hook) { ProcessState::Add(Lifetime::Launch, std::move(hook)); }
 
 void World::RunDestroyHooks(Component& c) {
     if (c.destroyHooksRun_) return;
@@ -348,6 +349,7 @@ void World::LoadPendingScene() {
     for (auto& go : objects_)
         if (go->transform().parent() == nullptr && !go->persistent_) MarkDestroyed(*go);
     FlushDestroyed();
+    ProcessState::Reset(Lifetime::Scene);
     activeScene_ = index;
     ++sceneLoads_;
     auto it = scenes_.find(index);
@@ -382,7 +384,7 @@ void World::Reset() {
     sceneLoads_ = 0;
     buildDepth_ = 0;
     Time::Reset();
-    for (auto& hook : resetHooks_) hook();
+    ProcessState::ResetAll();
 }
 
 }  // namespace hl

@@ -29,6 +29,7 @@ public:
     // Scenes by build index. LoadScene takes effect at the end of the frame: every
     // non-persistent object is destroyed, then the builder runs and its objects wake.
     void RegisterScene(int buildIndex, SceneBuilder builder);
+    bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }  // a builder is registered
     void LoadScene(int buildIndex);
     int activeScene() const { return activeScene_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
@@ -37,10 +38,12 @@ public:
     // Modules (tweens, physics, camera rig) register their per-frame work once. A system
     // added while its phase runs (a module first used inside a system) starts next frame.
     void AddSystem(Phase phase, std::function<void()> run);
-    // Called by Reset, so modules can drop their state between tests.
+    // Called by Reset, so modules can drop their state between tests: a reset of
+    // launch-long state (ProcessState's Launch group).
     void AddResetHook(std::function<void()> hook);
 
-    // Destroys every object at once, clears scenes' pending work and the clock. Systems stay registered.
+    // Destroys every object at once, clears scenes' pending work and the clock, then
+    // runs every ProcessState reset: a fresh launch. Systems stay registered.
     void Reset();
 
     // Every live component of type T, in creation order.
@@ -151,7 +154,6 @@ private:
     int sceneLoads_ = 0;
 
     std::map<Phase, std::deque<std::function<void()>>> systems_;  // deque: adding keeps running entries in place
-    std::vector<std::function<void()>> resetHooks_;
 };
 
 template <class T, class F> void World::ForEachObjectOfType(F&& visit, bool includeInactive) const {
@@ -174,24 +176,6 @@ template <class T> T* World::FindObjectOfType(bool includeInactive) const {
     for (Component* c : ComponentsOfType(TypeId<T>(), &IsA<T>))
         if (Listed(*c, includeInactive)) return static_cast<T*>(c);
     return nullptr;
-}
-
-// The persisting-singleton rule "the first one wins": call from Awake. If `instance`
-// names another live object, destroys this component's object and returns false;
-// otherwise makes `self` the instance, keeps its object across loads, and returns true.
-template <class T> bool ClaimFirstInstance(Ref<T>& instance, T& self) {
-    if (T* other = instance.get(); other != nullptr && other != &self) {
-        Destroy(self.gameObject());
-        return false;
-    }
-    instance = Ref<T>(&self);
-    DontDestroyOnLoad(self.gameObject());
-    return true;
-}
-
-// Clears a static instance on destruction only if it still names this object.
-template <class T> void ReleaseInstance(Ref<T>& instance, T& self) {
-    if (instance == Ref<T>(&self)) instance.reset();
 }
 
 }  // namespace hl

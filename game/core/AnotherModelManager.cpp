@@ -1,19 +1,13 @@
 #include "game/core/AnotherModelManager.h"
 
-#include "engine/runtime/World.h"
+#include "engine/runtime/ProcessState.h"
 
 namespace {
 
-[[maybe_unused]] const bool kResetHookAdded =
-    (hl::World::Get().AddResetHook(&AnotherModelManager::ResetProcessState), true);
+[[maybe_unused]] const bool kResetAdded = hl::ProcessState::Add(hl::Lifetime::Level, &AnotherModelManager::ResetLevelState);
 
 }  // namespace
 
-void AnotherModelManager::Awake() { hl::ClaimFirstInstance(instance, *this); }
+void AnotherModelManager::Awake() { ClaimInstance(); }
 
-void AnotherModelManager::OnDestroy() { hl::ReleaseInstance(instance, *this); }
-
-void AnotherModelManager::ResetProcessState() {
-    instance.reset();
-    totalMoney = 0;
-}
+void AnotherModelManager::ResetLevelState() { totalMoney = 0; }

@@ -4,22 +4,21 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 
 class AnotherModel;
 
 // The registry of hired models. Persists across scene loads and carries the hired
 // models and the run's cash to the later stages; the first one to wake wins and
 // later copies destroy themselves.
-class AnotherModelManager : public hl::Component {
+class AnotherModelManager : public hl::Component, public hl::FirstWins<AnotherModelManager> {
 public:
-    static inline hl::Ref<AnotherModelManager> instance;
     static inline int32_t totalMoney = 0;  // the run's cash, for display in the later stages
 
     std::vector<hl::Ref<AnotherModel>> activeAnotherModels;  // in order of hiring
 
     void Awake() override;
-    void OnDestroy() override;
 
-    // Puts the process-wide values back to their launch state (World::Reset does this).
-    static void ResetProcessState();
+    // Puts the level-long values back (World::Reset does this).
+    static void ResetLevelState();
 };

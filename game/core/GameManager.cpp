@@ -5,6 +5,7 @@
 
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/ProcessState.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Rounding.h"
 #include "engine/runtime/World.h"
@@ -22,8 +23,7 @@ constexpr const char* kLongPastStamp = "0";
 constexpr int32_t kDefaultStartingCoinLevel = 1;
 constexpr int32_t kDefaultPassiveIncomeLevel = 1;
 
-// Tests start each case from a fresh process state.
-[[maybe_unused]] const bool kResetHookAdded = (hl::World::Get().AddResetHook(&GameManager::ResetProcessState), true);
+[[maybe_unused]] const bool kResetAdded = hl::ProcessState::Add(hl::Lifetime::Launch, &GameManager::ResetProcessState);
 
 // Exact tick difference; only absurd clocks fall back to the nearest double.
 double TicksBetween(int64_t from, int64_t to) {
@@ -94,7 +94,6 @@ void GameManager::StartGame() {
 }
 
 void GameManager::ResetProcessState() {
-    instance.reset();
     GameStarted.Clear();
     DiamondsChanged.Clear();
     ads_enabled = true;
@@ -104,7 +103,7 @@ void GameManager::ResetProcessState() {
 }
 
 void GameManager::Awake() {
-    instance = hl::Ref<GameManager>(this);
+    ClaimInstance();
     SetMoney(0);
 }
 
@@ -115,5 +114,3 @@ void GameManager::Start() {
     first_inter_level = remote->GetFirstInterLevel();
     interstitial_freq = remote->GetInterstitialFreq();
 }
-
-void GameManager::OnDestroy() { hl::ReleaseInstance(instance, *this); }

@@ -4,11 +4,12 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 
 // The session object of a stage scene. Owns the player's lasting progress (read
 // and written through the prefs store on every access, nothing cached), the
 // process-wide ad pacing and session flags, and this scene's run flags.
-class GameManager : public hl::Component {
+class GameManager : public hl::Component, public hl::LastCreated<GameManager> {
 public:
     // Persisted keys.
     static constexpr const char* kLevelKey = "level";
@@ -24,7 +25,6 @@ public:
     static constexpr int32_t kInitialInterstitialFreq = 30;
 
     // Process-wide: these live for the whole app run.
-    static inline hl::Ref<GameManager> instance;  // the session object that woke last
     static inline hl::Event GameStarted;          // raised by StartGame
     // Raised when passive income changed "Diamond", for the heads-up display's label.
     static inline hl::Event DiamondsChanged;
@@ -66,5 +66,4 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 };

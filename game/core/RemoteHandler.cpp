@@ -23,4 +23,4 @@ float RemoteHandler::GetMovementSpeed() const {
     return RemoteConfig::GetPositiveFloat(kMovementSpeedKey, kMovementSpeedDefault);
 }
 
-void RemoteHandler::Awake() { hl::ClaimFirstInstance(instance, *this); }
+void RemoteHandler::Awake() { ClaimInstance(); }

@@ -3,15 +3,14 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 
 // The game's accessor for remotely tuned values. Persists across scene loads; the
 // first one to wake wins and later copies destroy themselves. Nothing is cached:
 // every call asks the remote-config client again, so a value that arrives later
 // takes effect at the next call.
-class RemoteHandler : public hl::Component {
+class RemoteHandler : public hl::Component, public hl::FirstWins<RemoteHandler> {
 public:
-    static inline hl::Ref<RemoteHandler> instance;
-
     static constexpr const char* kAdsEnabledKey = "ads_enabled";
     static constexpr bool kAdsEnabledDefault = true;
     static constexpr const char* kInterstitialFreqKey = "interstitial_freq";

@@ -32,5 +32,6 @@ void Clothes::UpdateCollider() {
     renderer->BakeMesh(*baked);
     shape->SetSharedMesh(nullptr);
     shape->SetSharedMesh(std::move(baked));
-    isActive = true;
+    // The refresh is timed, so the garment may have been taken off meanwhile.
+    isActive = isActiveAndEnabled();
 }

@@ -7,12 +7,12 @@
 #include "engine/runtime/World.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/MaterialControl.h"
 #include "game/dressing/RandomMaterialControl.h"
 
 namespace {
 
-constexpr const char* kPoseParameter = "pose";
 constexpr int32_t kAccessoryNeedingSkirt = 3;  // only worn with the bottoms below
 constexpr int32_t kBottomsForAccessory3[] = {3, 5, 6};
 constexpr int32_t kLongBottoms[] = {1, 7, 8};  // never with the tall boots
@@ -61,9 +61,7 @@ void Advance(int32_t& cursor, size_t count) {
 
 }  // namespace
 
-void ClothesManager::Awake() { hl::ClaimFirstInstance(instance, *this); }
-
-void ClothesManager::OnDestroy() { hl::ReleaseInstance(instance, *this); }
+void ClothesManager::Awake() { ClaimInstance(); }
 
 void ClothesManager::SetModels() {
     rndAnimNumber = Draw(0, static_cast<int32_t>(animNumbers.size()));
@@ -140,7 +138,7 @@ void ClothesManager::SetHair(AnotherModel& model) {
 void ClothesManager::SetAnim(AnotherModel& model) {
     if (animNumbers.empty()) return;
     const int32_t pose = AtCursor(animNumbers, rndAnimNumber);
-    if (hl::Animator* animator = model.animator.get()) animator->SetInteger(kPoseParameter, pose);
+    if (hl::Animator* animator = model.animator.get()) animator->SetInteger(states::kPoseParameter, pose);
     Advance(rndAnimNumber, animNumbers.size());
 }
 

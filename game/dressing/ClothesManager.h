@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 #include "game/core/ClothesCategory.h"
 
 class AnotherModel;
@@ -14,14 +15,13 @@ class AnotherModel;
 // a pool runs dry; then fixed fallback ranges apply. Persists until the level ends
 // (the first one to wake wins); each run scene brings a fresh one with full pools.
 // All draws come from the shared generator, in the order below.
-class ClothesManager : public hl::Component {
+class ClothesManager : public hl::Component, public hl::FirstWins<ClothesManager> {
 public:
     static constexpr int32_t kBottomFallback = 9;      // bottoms drawn from [0, 9) once the pool is empty
     static constexpr int32_t kAccessoryFallback = 18;  // accessories from [0, 18)
     static constexpr int32_t kShoeFallback = 9;        // shoes from [0, 9)
     static constexpr int32_t kTopFallback = 7;         // tops from [0, 7)
 
-    static inline hl::Ref<ClothesManager> instance;
 
     std::vector<hl::Ref<AnotherModel>> anotherModels;  // the models of the last pass
     float score = 0.0f;                                // dressing-room accuracy in percent, for the jury
@@ -43,7 +43,6 @@ public:
     void SetRandomClothes(const std::vector<hl::Ref<AnotherModel>>* models = nullptr);
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void SetBottom(AnotherModel& model);

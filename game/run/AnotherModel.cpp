@@ -14,19 +14,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/GameManager.h"
+#include "game/core/Show.h"
+#include "game/core/Vocabulary.h"
 #include "game/run/FashionDesigner.h"
 
 namespace tween = hl::tween;
 
 namespace {
 
-constexpr const char* kStateParameter = "State";
-constexpr const char* kPoseClip = "pose";
-constexpr int kWalking = 1;
-constexpr int kStanding = 2;
-constexpr int kPushedBack = 10;
-constexpr int kBeaten = 444;
 
 constexpr float kBoughtBaseOffset = 0.05f;
 constexpr float kDoorFadeSeconds = 0.2f;
@@ -40,14 +37,6 @@ constexpr glm::vec3 kFacingTrack{0.0f, 180.0f, 0.0f};
 constexpr float kBeatenSpeedMin = 0.6f;
 constexpr float kBeatenSpeedMax = 1.0f;
 
-void FadeOut(hl::CanvasGroup& group, float seconds) {
-    tween::To(group, [g = &group] { return g->alpha; }, [g = &group](float a) { g->alpha = a; }, 0.0f, seconds);
-}
-
-void SetShown(const hl::Ref<hl::GameObject>& object, bool shown) {
-    if (hl::GameObject* o = object.get()) o->SetActive(shown);
-}
-
 }  // namespace
 
 void AnotherModel::SetPrice() {
@@ -57,17 +46,17 @@ void AnotherModel::SetPrice() {
     if (hl::Animator* a = animator.get()) {
         animatorOverrideController = std::make_shared<hl::AnimatorOverrideController>(a->controller());
         a->SetOverrideController(animatorOverrideController);
-        if (!animationClips.empty()) animatorOverrideController->SetClip(kPoseClip, animationClips[0]);
+        if (!animationClips.empty()) animatorOverrideController->SetClip(states::kPoseClip, animationClips[0]);
     }
     ChangePriceMat();
 }
 
 void AnotherModel::ChangePriceMat() {
-    for (const hl::Ref<hl::GameObject>& tag : tags) SetShown(tag, false);
+    for (const hl::Ref<hl::GameObject>& tag : tags) Show(tag, false);
     const FashionDesigner* runner = FashionDesigner::instance.get();
     const bool affordable = runner && value < runner->totalMoney;
     const size_t shown = affordable ? 0 : 1;
-    if (shown < tags.size()) SetShown(tags[shown], true);
+    if (shown < tags.size()) Show(tags[shown], true);
 }
 
 void AnotherModel::SetTurnAndWalk() {
@@ -82,9 +71,9 @@ void AnotherModel::SetTurnAndWalk() {
         door->SetActive(false);
     }
     if (hl::Animator* a = animator.get()) tween::Scale(a->transform(), 1.0f, kGrowSeconds);
-    if (hl::CanvasGroup* group = canvasGroup.get()) FadeOut(*group, kTagFadeSeconds);
+    if (hl::CanvasGroup* group = canvasGroup.get()) tween::Fade(*group, 0.0f, kTagFadeSeconds);
     if (hl::NavMeshObstacle* obstacle = navMeshObstacle.get()) obstacle->SetEnabled(false);
-    if (hl::Animator* a = animator.get()) a->SetInteger(kStateParameter, kWalking);
+    if (hl::Animator* a = animator.get()) a->SetInteger(states::kParameter, states::kModelWalking);
     if (hl::GameObject* marker = forwardPos.get()) {
         marker->transform().SetParent(nullptr);
         if (agent) agent->SetDestination(marker->transform().position());
@@ -94,13 +83,13 @@ void AnotherModel::SetTurnAndWalk() {
 
 void AnotherModel::MovementEnd() {
     if (hl::NavMeshAgent* agent = navmeshagent.get()) agent->SetStopped(true);
-    if (hl::Animator* a = animator.get()) a->SetInteger(kStateParameter, kStanding);
+    if (hl::Animator* a = animator.get()) a->SetInteger(states::kParameter, states::kModelStanding);
     Invoke(&AnotherModel::SetFollow, waitTimeSecond);
 }
 
 void AnotherModel::SetFollow() {
     tween::Rotate(transform(), kFacingTrack, kTurnSeconds).OnComplete([this] {
-        if (hl::Animator* a = animator.get()) a->SetInteger(kStateParameter, kWalking);
+        if (hl::Animator* a = animator.get()) a->SetInteger(states::kParameter, states::kModelWalking);
         if (hl::NavMeshAgent* agent = navmeshagent.get()) {
             agent->SetStopped(false);
             agent->speed = kFollowSpeed;
@@ -124,7 +113,7 @@ void AnotherModel::Update() {
 void AnotherModel::NotEnoughMoney(bool b) {
     hl::NavMeshAgent* agent = navmeshagent.get();
     if (!b && agent) agent->SetEnabled(false);
-    if (hl::Animator* a = animator.get()) a->SetInteger(kStateParameter, kPushedBack);
+    if (hl::Animator* a = animator.get()) a->SetInteger(states::kParameter, states::kModelPushedBack);
     const FashionDesigner* runner = FashionDesigner::instance.get();
     const float distance = runner ? runner->hitZPos : FashionDesigner::kDefaultHitZPos;
     const float seconds = runner ? runner->hitZSpeed : FashionDesigner::kDefaultHitZSpeed;
@@ -132,19 +121,19 @@ void AnotherModel::NotEnoughMoney(bool b) {
         hl::Animator* a = animator.get();
         if (!a) return;
         if (b) {
-            a->SetInteger(kStateParameter, kWalking);
+            a->SetInteger(states::kParameter, states::kModelWalking);
         } else {
-            a->SetInteger(kStateParameter, kBeaten);
+            a->SetInteger(states::kParameter, states::kModelBeaten);
             a->speed = hl::Random::Range(kBeatenSpeedMin, kBeatenSpeedMax);
         }
     });
 }
 
 void AnotherModel::HideTotalMoneyUi() {
-    if (hl::CanvasGroup* group = canvasGroup.get()) FadeOut(*group, kTagFadeSeconds);
+    if (hl::CanvasGroup* group = canvasGroup.get()) tween::Fade(*group, 0.0f, kTagFadeSeconds);
 }
 
 void AnotherModel::SetRedTag() {
-    if (!tags.empty()) SetShown(tags[0], false);
-    if (tags.size() > 1) SetShown(tags[1], true);
+    if (!tags.empty()) Show(tags[0], false);
+    if (tags.size() > 1) Show(tags[1], true);
 }

@@ -12,9 +12,12 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Show.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/run/Dollar.h"
 #include "game/run/Enemy.h"
@@ -27,7 +30,6 @@ using hl::Haptics;
 
 namespace {
 
-constexpr const char* kStateParameter = "State";
 constexpr float kStartCountSeconds = 0.5f;
 constexpr float kIdleAfterSeconds = 3.0f;
 constexpr float kIntroAfterSeconds = 1.4f;
@@ -44,10 +46,6 @@ constexpr float kOverheadFadeSeconds = 0.3f;
 constexpr float kEndWaitSeconds = 0.65f;
 constexpr float kCoverSlideSeconds = 1.0f;
 
-void Show(const hl::Ref<hl::GameObject>& object, bool shown) {
-    if (hl::GameObject* o = object.get()) o->SetActive(shown);
-}
-
 hl::Text* MoneyLabel() {
     const UIController* ui = UIController::instance.get();
     return ui ? ui->txtMoney.get() : nullptr;
@@ -59,11 +57,10 @@ void ShowOnMoneyLabel(int32_t value) {
 
 }  // namespace
 
-void FashionDesigner::Awake() { instance = hl::Ref<FashionDesigner>(this); }
+void FashionDesigner::Awake() { ClaimInstance(); }
 
 void FashionDesigner::OnDestroy() {
     if (subscribed_) GameManager::GameStarted.Remove(startedToken_);
-    hl::ReleaseInstance(instance, *this);
 }
 
 void FashionDesigner::Start() {
@@ -86,7 +83,7 @@ void FashionDesigner::Start() {
 }
 
 void FashionDesigner::SetState(int state) {
-    if (hl::Animator* animator = fashionDesignerModel.get()) animator->SetInteger(kStateParameter, state);
+    if (hl::Animator* animator = fashionDesignerModel.get()) animator->SetInteger(states::kParameter, state);
 }
 
 void FashionDesigner::SwitchToFollowView() {
@@ -114,7 +111,7 @@ void FashionDesigner::OpenTapToStart() {
 
 void FashionDesigner::TouchStarted() {
     if (!fashionDesignerModel) return;
-    SetState(kWalking);
+    SetState(states::kRunnerWalking);
     Show(lookBehindCvc, false);
     Show(followCvc, true);
     AnotherModelManager::totalMoney = totalMoney;
@@ -123,23 +120,23 @@ void FashionDesigner::TouchStarted() {
 
 void FashionDesigner::OnTriggerEnter(hl::Collider& other) {
     hl::GameObject& object = other.gameObject();
-    if (object.CompareTag("AnotherModel")) {
+    if (object.CompareTag(tags::kAnotherModel)) {
         if (AnotherModel* model = object.GetComponent<AnotherModel>()) TouchModel(*model);
-    } else if (object.CompareTag("Dollar")) {
+    } else if (object.CompareTag(tags::kDollar)) {
         if (Dollar* note = object.GetComponent<Dollar>()) {
             note->Hit();
             Haptics::Play(HapticKind::SoftImpact);
             Sum(note->value);
             RefreshPriceTags();
         }
-    } else if (object.CompareTag("Enemy")) {
+    } else if (object.CompareTag(tags::kEnemy)) {
         if (Enemy* hazard = object.GetComponent<Enemy>()) {
             hazard->Hit();
             Haptics::Play(HapticKind::Warning);
             Subtract(hazard->value);
             RefreshPriceTags();
         }
-    } else if (object.CompareTag("PART2") && !runEnded_) {
+    } else if (object.CompareTag(tags::kPart2) && !runEnded_) {
         runEnded_ = true;
         StartRoutine(EndOfRun());
     }
@@ -180,7 +177,7 @@ void FashionDesigner::Buy(AnotherModel& model) {
 
 void FashionDesigner::FailAtGate() {
     if (hl::NavMeshAgent* agent = navMeshAgent.get()) agent->SetEnabled(false);
-    PushBack(kBeaten);
+    PushBack(states::kRunnerBeaten);
     for (const hl::Ref<AnotherModel>& hired : activeAnotherModels)
         if (AnotherModel* m = hired.get()) m->NotEnoughMoney(false);
     if (GameManager* session = GameManager::instance.get()) {
@@ -192,7 +189,7 @@ void FashionDesigner::FailAtGate() {
 }
 
 void FashionDesigner::TurnBack() {
-    PushBack(kWalking);
+    PushBack(states::kRunnerWalking);
     for (const hl::Ref<AnotherModel>& hired : activeAnotherModels)
         if (AnotherModel* m = hired.get()) m->NotEnoughMoney(true);
     Haptics::Play(HapticKind::Warning);
@@ -200,7 +197,7 @@ void FashionDesigner::TurnBack() {
 
 // Forward motion goes on meanwhile, so the walk and the push add up.
 void FashionDesigner::PushBack(int stateAfter) {
-    SetState(kPushedBack);
+    SetState(states::kRunnerPushedBack);
     tween::MoveZ(transform(), transform().position().z - hitZPos, hitZSpeed).OnComplete([this, stateAfter] {
         SetState(stateAfter);
     });
@@ -246,9 +243,7 @@ void FashionDesigner::RefreshPriceTags() {
 
 hl::Routine FashionDesigner::EndOfRun() {
     if (GameManager* session = GameManager::instance.get()) session->leftAndRightFree = false;
-    if (hl::CanvasGroup* overhead = canvasGroup.get())
-        tween::To(*overhead, [overhead] { return overhead->alpha; }, [overhead](float a) { overhead->alpha = a; }, 0.0f,
-                  kOverheadFadeSeconds);
+    if (hl::CanvasGroup* overhead = canvasGroup.get()) tween::Fade(*overhead, 0.0f, kOverheadFadeSeconds);
     Show(doorCvc, true);
     co_await hl::WaitForSeconds{kEndWaitSeconds};
 
@@ -269,5 +264,5 @@ hl::Routine FashionDesigner::EndOfRun() {
 
 void FashionDesigner::NextPart() {
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial();
-    hl::World::Get().LoadScene(kDressingScene);
+    hl::World::Get().LoadScene(scenes::kDressing);
 }

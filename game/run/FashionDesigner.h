@@ -6,6 +6,8 @@
 #include "engine/runtime/Event.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
+#include "game/core/Vocabulary.h"
 
 namespace hl {
 class Animator;
@@ -20,19 +22,13 @@ class AnotherModel;
 // the run's cash and decides what every touch means: notes add cash, hazards take it,
 // gate models are bought, turn her back or fail the run, and the end trigger takes
 // her hired models into the dressing stage or fails the level.
-class FashionDesigner : public hl::Component {
+class FashionDesigner : public hl::Component, public hl::LastCreated<FashionDesigner> {
 public:
     static constexpr float kDefaultHitZPos = 5.0f;     // units pushed back along Z
     static constexpr float kDefaultHitZSpeed = 0.75f;  // seconds the push-back takes
-    static constexpr int kIdle = 100;                  // "State" values of her animator
-    static constexpr int kWalking = 1;
-    static constexpr int kPushedBack = 2;
-    static constexpr int kBeaten = 444;
     static constexpr float kForwardPosSide = 15.6f;   // a bought model's walk-aside marker, local X
-    static constexpr int kDressingScene = 2;
     static constexpr size_t kModelsToPass = 2;        // hired models needed at the end
 
-    static inline hl::Ref<FashionDesigner> instance;  // the one that woke last
 
     hl::Ref<hl::GameObject> doorCvc;                  // view of the dressing-room door, on at the end
     std::vector<hl::Ref<AnotherModel>> activeAnotherModels;  // bought in this run, in order
@@ -67,7 +63,7 @@ public:
 
 private:
     void SetState(int state);
-    void SetIdle() { SetState(kIdle); }
+    void SetIdle() { SetState(states::kRunnerIdle); }
     void BlendShapeIntro();
     void SwitchToFollowView();
     void TouchModel(AnotherModel& model);

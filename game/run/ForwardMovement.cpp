@@ -5,7 +5,7 @@
 #include "game/core/GameManager.h"
 #include "game/run/MovementController.h"
 
-void ForwardMovement::Awake() { instance = hl::Ref<ForwardMovement>(this); }
+void ForwardMovement::Awake() { ClaimInstance(); }
 
 void ForwardMovement::Move(float deltaTime) {
     const GameManager* session = GameManager::instance.get();
@@ -13,5 +13,3 @@ void ForwardMovement::Move(float deltaTime) {
     if (session == nullptr || !session->move || controller == nullptr) return;
     transform().Translate(transform().forward() * deltaTime * controller->speed);
 }
-
-void ForwardMovement::OnDestroy() { hl::ReleaseInstance(instance, *this); }

@@ -19,7 +19,7 @@ const glm::vec3 kReleased{std::numeric_limits<float>::infinity()};
 }  // namespace
 
 void InputMovement::Awake() {
-    instance = hl::Ref<InputMovement>(this);
+    ClaimInstance();
     // hl::Input tracks only the first finger, so multi-touch is already off.
     hl::Time::SetTargetFrameRate(kSteeringFrameRate);
 }
@@ -67,5 +67,3 @@ glm::vec2 InputMovement::InputDeltaAsAngle() {
     prevAngleV = glm::vec2(x, y);
     return prevAngleV;
 }
-
-void InputMovement::OnDestroy() { hl::ReleaseInstance(instance, *this); }

@@ -3,12 +3,12 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 
 // Turns the finger's sideways motion into a smoothed steering vector, with a short
 // ramp-in at the start of every touch. Sits on the same object as MovementController.
-class InputMovement : public hl::Component {
+class InputMovement : public hl::Component, public hl::LastCreated<InputMovement> {
 public:
-    static inline hl::Ref<InputMovement> instance;
 
     glm::vec3 lastMousePos{0.0f};      // pixels; (0,0,0) right after a press = no sample yet; +inf after a release
     bool dragging = false;
@@ -23,5 +23,4 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 };

@@ -30,7 +30,7 @@ glm::quat NormalizedLerp(const glm::quat& from, glm::quat to, float t) {
 }  // namespace
 
 void MovementController::Awake() {
-    instance = hl::Ref<MovementController>(this);
+    ClaimInstance();
     inputMovement = hl::Ref<InputMovement>(gameObject().GetComponent<InputMovement>());
 }
 
@@ -79,5 +79,3 @@ void MovementController::TurnHeading(float deltaTime, float sideStep) {
         t.SetLocalRotation(t.localRotation() * hl::Transform::QuatFromEuler(turn));
     }
 }
-
-void MovementController::OnDestroy() { hl::ReleaseInstance(instance, *this); }

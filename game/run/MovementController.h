@@ -2,13 +2,13 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 #include "game/run/InputMovement.h"
 
 // Steers its object sideways within the track's bounds, turns the heading object
 // toward the steering direction, and drives the forward motion.
-class MovementController : public hl::Component {
+class MovementController : public hl::Component, public hl::LastCreated<MovementController> {
 public:
-    static inline hl::Ref<MovementController> instance;
 
     static constexpr float kMaxSideOffset = 1.7f;  // local x bound, world units
 
@@ -23,7 +23,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void TurnHeading(float deltaTime, float sideStep);

@@ -35,7 +35,7 @@ std::optional<Level> Part1Controller::LevelFor(int32_t levelIndex) const {
 }
 
 void Part1Controller::Awake() {
-    instance = hl::Ref<Part1Controller>(this);
+    ClaimInstance();
     GameManager::GenerateSeed();
 }
 
@@ -50,8 +50,6 @@ void Part1Controller::Start() {
     activeLevel = *level;
     hl::MakerClient::LevelStarted(levelIndex + 1);
 }
-
-void Part1Controller::OnDestroy() { hl::ReleaseInstance(instance, *this); }
 
 void Part1Controller::SetLevel(const Level& level) {
     HideLeftOutGroups(level);

@@ -6,6 +6,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 #include "game/run/Level.h"
 
 class AnotherModel;
@@ -16,7 +17,7 @@ class AnotherModel;
 // and has the outfit generator dress every model still shown. Its live instance is
 // what tells the other stage code that the run stage is running.
 // The class keeps the name the other stages look it up by; the file is named for its role.
-class Part1Controller : public hl::Component {
+class Part1Controller : public hl::Component, public hl::LastCreated<Part1Controller> {
 public:
     // The models standing at one gate, in editor order; a pair names each other as neighbours.
     struct GateGroup {
@@ -29,7 +30,6 @@ public:
     static constexpr float kSingleGateMaxX = 0.95f;       // a single gate's model stands within ±this local X
     static constexpr float kRunnerStartY = 0.5f;
 
-    static inline hl::Ref<Part1Controller> instance;
 
     int32_t rnd = 0;                                      // cursor of the obstacle rotation
     std::vector<hl::Ref<hl::GameObject>> obstacles;       // entry i is hidden with gate group i
@@ -49,7 +49,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void HideLeftOutGroups(const Level& level);

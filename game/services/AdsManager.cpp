@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/ProcessState.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "game/core/GameManager.h"
@@ -14,19 +15,17 @@ using hl::HouseAdNetwork;
 
 namespace {
 
-// Tests start each case from a fresh run.
-[[maybe_unused]] const bool kResetHookAdded = (hl::World::Get().AddResetHook(&AdsManager::ResetRunState), true);
+[[maybe_unused]] const bool kResetAdded = hl::ProcessState::Add(hl::Lifetime::Launch, &AdsManager::ResetRunState);
 
 }  // namespace
 
 void AdsManager::ResetRunState() {
-    instance.reset();
     Initialized = false;
     shouldReward.reset();
 }
 
 void AdsManager::Awake() {
-    instance = hl::Ref<AdsManager>(this);
+    ClaimInstance();
     AdMediation& layer = AdMediation::Get();
     initializedToken_ = layer.onInitialized.Subscribe([this] { OnLayerInitialized(); });
     // A failed show needs nothing: the caller carries on as if the interstitial had played.
@@ -42,7 +41,6 @@ void AdsManager::OnDestroy() {
     layer.onInitialized.Remove(initializedToken_);
     layer.onInterstitialFailed.Remove(failedToken_);
     layer.onRewardedVideoClosed.Remove(rewardedClosedToken_);
-    hl::ReleaseInstance(instance, *this);
 }
 
 // Subscribed once per process and never removed, so they outlive every facade.

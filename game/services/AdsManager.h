@@ -6,6 +6,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/EventOf.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 #include "engine/services/AdMediation.h"
 
 // The one place the game asks for advertisements: rewarded videos, interstitials
@@ -14,11 +15,10 @@
 // "LastInterstitialSeconds" stamp and the pending rewarded request belong to the
 // run, not to a facade: an ad opened just before a scene load closes after its
 // facade is gone.
-class AdsManager : public hl::Component {
+class AdsManager : public hl::Component, public hl::LastCreated<AdsManager> {
 public:
     using RewardCallback = std::function<void(bool)>;  // true only when the video was watched to the end
 
-    static inline hl::Ref<AdsManager> instance;  // the facade created last; callers use it
     static inline bool Initialized = false;      // the mediation layer reported itself initialised (once per run)
 
     // Shows a rewarded video if one is available; `shouldReward` later hears whether

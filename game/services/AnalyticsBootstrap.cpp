@@ -8,14 +8,13 @@ using hl::DependencyStatus;
 using hl::GeneralAnalytics;
 
 void AnalyticsBootstrap::Awake() {
-    if (!hl::ClaimFirstInstance(Instance, *this)) return;
+    if (!ClaimInstance()) return;
     StartGeneralBackend();
     impressionToken_ = hl::HouseAdNetwork::Get().onImpressionSuccess.Subscribe(&ForwardImpression);
 }
 
 void AnalyticsBootstrap::OnDestroy() {
     hl::HouseAdNetwork::Get().onImpressionSuccess.Remove(impressionToken_);
-    hl::ReleaseInstance(Instance, *this);
 }
 
 // The completion runs on the check's worker thread: it may only call the backend.

@@ -1,48 +1,28 @@
+// The part of the screen flow every stage shares: labels, the transition cover and
+// the review request. Each stage's own part is in game/<stage>/UIController.cpp.
 #include "game/ui/UIController.h"
 
 #include <string>
 
-#include "engine/runtime/World.h"
-#include "engine/services/Haptics.h"
-#include "engine/services/MakerClient.h"
 #include "engine/services/ReviewManager.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
-#include "game/dressing/ClothesManager.h"
-#include "game/run/RunStageController.h"
 
 namespace tween = hl::tween;
-
-namespace {
-
-hl::Tween FadeGroup(hl::CanvasGroup& group, float alpha, float seconds) {
-    hl::CanvasGroup* g = &group;
-    return tween::To(group, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, alpha, seconds);
-}
-
-void Show(const hl::Ref<hl::GameObject>& object, bool shown) {
-    if (hl::GameObject* o = object.get()) o->SetActive(shown);
-}
-
-}  // namespace
 
 UIController::UIController() = default;
 UIController::~UIController() = default;
 
-bool UIController::InRunStage() { return static_cast<bool>(Part1Controller::instance); }
-
-void UIController::Awake() { instance = hl::Ref<UIController>(this); }
+void UIController::Awake() { ClaimInstance(); }
 
 void UIController::OnDestroy() {
-    if (subscribed_) {
-        GameManager::GameStarted.Remove(startedToken_);
-        GameManager::DiamondsChanged.Remove(diamondsToken_);
-    }
-    hl::ReleaseInstance(instance, *this);
+    if (!subscribed_) return;
+    GameManager::GameStarted.Remove(startedToken_);
+    GameManager::DiamondsChanged.Remove(diamondsToken_);
 }
 
 void UIController::Start() {
@@ -51,8 +31,7 @@ void UIController::Start() {
     subscribed_ = true;
     MoveTransitionRight();
     SetTexts();
-    if (InRunStage() && !GameManager::SessionStarted) GameManager::CheckPassiveIncome();
-    if (InRunStage() && GameManager::Level() == kReviewLevel) AndroidReview();
+    if (InRunStage()) StartRunStage();
 }
 
 void UIController::SetTexts() {
@@ -68,43 +47,8 @@ void UIController::ShowDiamonds() {
     if (hl::Text* diamonds = diamondTxt.get()) diamonds->SetText(std::to_string(GameManager::Diamond()));
 }
 
-void UIController::OpenTapToStart() {
-    Show(tapToStart, true);
-    Show(tutorial, true);
-    OpenUpgradeButton();
-}
-
-void UIController::OpenUpgradeButton() {
-    for (const hl::Ref<hl::CanvasGroup>& button : upgradeButtons)
-        if (hl::CanvasGroup* group = button.get()) FadeGroup(*group, 1.0f, kUpgradeFadeInSeconds);
-}
-
-// Once per scene: a second tap (or one after a failure) must not start a stopped runner again.
-void UIController::StartGame() {
-    if (runStarted_) return;
-    runStarted_ = true;
-    Show(tapToStart, false);
-    Show(tutorial, false);
-    if (GameManager* session = GameManager::instance.get()) session->StartGame();
-}
-
-void UIController::InputMovement_TouchStarted() {
-    if (!InRunStage()) return;
-    hl::Haptics::Play(hl::HapticKind::Selection);
-    for (const hl::Ref<hl::CanvasGroup>& button : upgradeButtons) {
-        hl::CanvasGroup* group = button.get();
-        if (group == nullptr) continue;
-        FadeGroup(*group, 0.0f, kUpgradeFadeOutSeconds).OnComplete([group] { group->gameObject().SetActive(false); });
-    }
-}
-
 void UIController::MoveCoverTo(float x) {
-    hl::RectTransform* cover = transition.get();
-    if (cover == nullptr) return;
-    tween::AnchorPosX(
-        *cover, [cover] { return cover->anchoredPosition(); },
-        [cover](const glm::vec2& p) { cover->SetAnchoredPosition(p); }, x, kCoverSlideSeconds)
-        .SetEase(hl::Ease::Linear);
+    if (hl::RectTransform* cover = transition.get()) tween::AnchorPosX(*cover, x, kCoverSlideSeconds).SetEase(hl::Ease::Linear);
 }
 
 void UIController::MoveTransitionRight() { MoveCoverTo(kCoverRight); }
@@ -118,32 +62,6 @@ void UIController::SetLeftPosTransition() {
     tween::Kill(*cover);
     cover->SetAnchoredPosition({kCoverLeft, cover->anchoredPosition().y});
 }
-
-void UIController::OpenFailedPanel(bool atGate) {
-    if (notAgainFailed) return;
-    hl::MakerClient::LevelFailed(GameManager::Level() + 1);
-    hl::Haptics::Play(hl::HapticKind::Failure);
-    notAgainFailed = true;
-    Invoke(&UIController::FadeFailedPanel, atGate ? kFailedAtGateDelay : kFailedAtEndDelay);
-}
-
-void UIController::FadeFailedPanel() {
-    hl::CanvasGroup* panel = failedPanel.get();
-    if (panel == nullptr) return;
-    panel->gameObject().SetActive(true);
-    FadeGroup(*panel, 1.0f, kFailedPanelFadeSeconds);
-}
-
-void UIController::RetryLevel() {
-    GameManager::SetMoney(0);
-    if (ClothesManager* generator = ClothesManager::instance.get()) hl::Destroy(generator->gameObject());
-    SetLeftPosTransition();
-    MoveTransitionCenter();
-    if (AnotherModelManager* registry = AnotherModelManager::instance.get()) registry->activeAnotherModels.clear();
-    Invoke(&UIController::RestartLevel, kRestartDelay);
-}
-
-void UIController::RestartLevel() { hl::World::Get().LoadScene(kRunScene); }
 
 void UIController::AndroidReview() { StartRoutine(AndroidReviewCor()); }
 

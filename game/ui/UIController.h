@@ -6,6 +6,7 @@
 #include "engine/runtime/Event.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Singleton.h"
 
 namespace hl {
 class CanvasGroup;
@@ -15,62 +16,31 @@ class Text;
 }  // namespace hl
 
 // The screen layer of a stage scene: the heads-up labels, the transition cover
-// that slides over every scene change, the tap-to-start prompt with the upgrade
-// buttons, the failed panel with its retry, and the review request in the second
-// level. Each stage scene has its own; `instance` names the one created last.
-class UIController : public hl::Component {
+// that slides over every scene change, and each stage's own screens. Each stage
+// scene has its own; `instance` names the one created last.
+// The shared part is in game/ui/UIController.cpp; each stage's part (the entry
+// points that stage calls) in game/<stage>/UIController.cpp.
+class UIController : public hl::Component, public hl::LastCreated<UIController> {
 public:
     static constexpr float kCoverLeft = -2500.0f;   // anchored X of the cover off screen, left
     static constexpr float kCoverCentre = 0.0f;     // covering the screen
     static constexpr float kCoverRight = 2500.0f;   // off screen, right
     static constexpr float kCoverSlideSeconds = 1.0f;
-    static constexpr float kUpgradeFadeInSeconds = 0.4f;
-    static constexpr float kUpgradeFadeOutSeconds = 0.2f;
-    static constexpr float kFailedAtGateDelay = 1.3f;  // seconds before the panel: stopped at a gate
-    static constexpr float kFailedAtEndDelay = 0.8f;   // too few models at the end
-    static constexpr float kFailedPanelFadeSeconds = 1.3f;
-    static constexpr float kRestartDelay = 1.02f;
-    static constexpr int kRunScene = 1;
-    static constexpr int kReviewLevel = 1;          // level index whose runs ask for a review
 
-    static inline hl::Ref<UIController> instance;
-
+    // Every stage.
     hl::Ref<hl::GameObject> imgDiamondBar;              // the diamond counter's icon
-    std::vector<hl::Ref<hl::CanvasGroup>> upgradeButtons;  // one fade group per upgrade button
     hl::Ref<hl::Text> txtMoney;                          // cash label
     hl::Ref<hl::Text> txtLevel;                          // "Level N"
     hl::Ref<hl::RectTransform> transition;               // the cover, moved along its anchored X
-    hl::Ref<hl::GameObject> tutorial;                    // shown with the prompt
-    hl::Ref<hl::GameObject> tapToStart;                  // the prompt; tapping it starts the run
     hl::Ref<hl::Text> diamondTxt;                        // diamond label
-    hl::Ref<hl::CanvasGroup> failedPanel;
-    bool notAgainFailed = false;                         // the failed panel was opened in this scene
     std::unique_ptr<hl::ReviewManager> _reviewManager;   // made by the review request
 
     void SetTexts();
-    void OpenTapToStart();
-    void OpenUpgradeButton();
-    // The tap-to-start control: starts the run once per scene and hides the prompt.
-    void StartGame();
-    void InputMovement_TouchStarted();
-
     void MoveTransitionRight();
     void MoveTransitionCenter();
     void SetLeftPosTransition();
-
-    // Once per scene: the level-failed event, a failure pulse, then the panel after
-    // 1.3 s (`atGate`) or 0.8 s.
-    void OpenFailedPanel(bool atGate);
-    void FadeFailedPanel();
-    void RetryLevel();
-    void RestartLevel();
-
     void ShowRatingPopup() { AndroidReview(); }
     void AndroidReview();
-
-    bool runStarted() const { return runStarted_; }
-    // The stage this scene holds: a live Part1Controller.
-    static bool InRunStage();
 
     UIController();
     ~UIController() override;
@@ -78,13 +48,65 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // The run stage (game/run/UIController.cpp): the tap-to-start prompt with the
+    // upgrade buttons, the failed panel with its retry, the review request in the
+    // second level.
+    static constexpr float kUpgradeFadeInSeconds = 0.4f;
+    static constexpr float kUpgradeFadeOutSeconds = 0.2f;
+    static constexpr float kFailedAtGateDelay = 1.3f;  // seconds before the panel: stopped at a gate
+    static constexpr float kFailedAtEndDelay = 0.8f;   // too few models at the end
+    static constexpr float kFailedPanelFadeSeconds = 1.3f;
+    static constexpr float kRestartDelay = 1.02f;
+    static constexpr int kReviewLevel = 1;          // level index whose runs ask for a review
+
+    std::vector<hl::Ref<hl::CanvasGroup>> upgradeButtons;  // one fade group per upgrade button
+    hl::Ref<hl::GameObject> tutorial;                    // shown with the prompt
+    hl::Ref<hl::GameObject> tapToStart;                  // the prompt; tapping it starts the run
+    hl::Ref<hl::CanvasGroup> failedPanel;
+    bool notAgainFailed = false;                         // the failed panel was opened in this scene
+
+    void OpenTapToStart();
+    void OpenUpgradeButton();
+    // The tap-to-start control: starts the run once per scene and hides the prompt.
+    void StartGame();
+    void InputMovement_TouchStarted();
+    // Once per scene: the level-failed event, a failure pulse, then the panel after
+    // 1.3 s (`atGate`) or 0.8 s.
+    void OpenFailedPanel(bool atGate);
+    void FadeFailedPanel();
+    void RetryLevel();
+    void RestartLevel();
+
+    bool runStarted() const { return runStarted_; }
+    // The stage this scene holds: a live Part1Controller.
+    static bool InRunStage();
+
+    // The dressing stage (game/dressing/UIController.cpp): the hand-over to the runway.
+    static constexpr float kDoneButtonOutX = 223.0f;  // anchored X of the done button out of view
+    static constexpr float kDoneButtonOutSeconds = 0.25f;
+    static constexpr float kPartThreeDelay = 1.0f;     // seconds from the done press to Part3Start
+
+    hl::Ref<hl::RectTransform> doneBtn;                  // dressing room: slides in after the first press
+    hl::Ref<hl::RectTransform> shuffleBtn;               // dressing room: slides in with it from level 1 on
+
+    // The dressing room's done button, once per scene: the cover slides in, the dressed
+    // models go to the registry, and 1 s later Part3Start.
+    void GoPartThree();
+    // Colourway ids derived, an interstitial asked for, the average accuracy (0 to 100)
+    // into ClothesManager.score, and the runway loaded where it is built.
+    void Part3Start();
+    bool partThreeStarted() const { return partThreeStarted_; }
+
 private:
     void MoveCoverTo(float x);
     void ShowDiamonds();
     hl::Routine AndroidReviewCor();
+    // The run stage's part of Start: passive income, the review request.
+    void StartRunStage();
 
     hl::Event::Token startedToken_ = 0;
     hl::Event::Token diamondsToken_ = 0;
     bool subscribed_ = false;
     bool runStarted_ = false;
+    bool partThreeStarted_ = false;
 };

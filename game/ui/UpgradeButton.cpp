@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/Show.h"
 #include "game/run/FashionDesigner.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsExtension.h"
@@ -25,10 +26,6 @@ constexpr const char* kStartingMoneyPlacement = "rw_starting_money";
 
 void SetText(const hl::Ref<hl::Text>& label, const std::string& text) {
     if (hl::Text* t = label.get()) t->SetText(text);
-}
-
-void Show(const hl::Ref<hl::GameObject>& object, bool shown) {
-    if (hl::GameObject* o = object.get()) o->SetActive(shown);
 }
 
 }  // namespace

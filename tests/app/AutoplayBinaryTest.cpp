@@ -75,7 +75,7 @@ TEST_F(AutoplayBinaryTest, TheBotPassesTheFirstRunWithTheDefaultSaveAndStopsWher
     ASSERT_EQ(lines.size(), 2u) << r.out;
     const std::optional<RunPassed> passed = ReadRunPassed(lines[0]);
     ASSERT_TRUE(passed) << lines[0];
-    EXPECT_EQ(lines[1], "autoplay: stopping at level 1: the dressing stage cannot be played yet");
+    EXPECT_EQ(lines[1], "autoplay: stopping at level 1: the runway stage cannot be played yet");
 
     const Json snapshot = ReadJson(file);
     ASSERT_TRUE(snapshot.is_object());

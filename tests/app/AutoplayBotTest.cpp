@@ -16,6 +16,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "tests/support/TempDir.h"
 
 namespace hl::app {
@@ -76,12 +77,12 @@ protected:
     // Lays the run scene on `c` instead of the game's own track (kept alive by the fixture).
     void UseTrack(content::RunContent c) {
         track = std::move(c);
-        World::Get().RegisterScene(content::kRunScene, [this] { content::BuildRunScene(track); });
+        World::Get().RegisterScene(scenes::kRun, [this] { content::BuildRunScene(track); });
     }
 
     // Plays from the boot scene until the bot finishes or `frames` have run; returns the frames run.
     int Play(AutoplayBot& bot, int frames, bool checkRandom = false) {
-        World::Get().LoadScene(content::kBootScene);
+        World::Get().LoadScene(scenes::kBoot);
         for (int frame = 0; frame < frames; ++frame) {
             const RandomStream before = Random::shared();
             const bool goOn = bot.BeforeFrame();
@@ -105,14 +106,14 @@ TEST_F(AutoplayBotTest, PassesTheFirstRunWithTheDefaultSaveWithoutDrawingFromThe
     AutoplayBot bot({.levels = 3}, out);
     Play(bot, 2 * kMinuteOfFrames, true);
     EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::CannotGoOn) << out.str();
-    EXPECT_EQ(World::Get().activeScene(), content::kDressingScene);
+    EXPECT_EQ(World::Get().activeScene(), scenes::kDressing);
     ASSERT_TRUE(AnotherModelManager::instance);
     const size_t hired = AnotherModelManager::instance->activeAnotherModels.size();
     EXPECT_GE(hired, 2u);
     EXPECT_THAT(Lines(out.str()),
                 ElementsAre("level 1: run passed, " + std::to_string(hired) + " models hired, cash " +
                                 std::to_string(AnotherModelManager::totalMoney),
-                            "autoplay: stopping at level 1: the dressing stage cannot be played yet"));
+                            "autoplay: stopping at level 1: the runway stage cannot be played yet"));
 }
 
 TEST_F(AutoplayBotTest, AFailedRunIsRetriedUntilItGivesUp) {

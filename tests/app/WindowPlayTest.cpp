@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -10,27 +11,51 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/WindowLoop.h"
+#include "content/CoreObjects.h"
+#include "content/DressingSnapshot.h"
+#include "content/ModelPrefab.h"
 #include "content/Scenes.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/World.h"
 #include "engine/services/ReviewCard.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/core/AnotherModel.h"
+#include "game/core/AnotherModelManager.h"
+#include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
+#include "game/dressing/DressingStageController.h"
 #include "game/run/FashionDesigner.h"
 
 namespace hl {
 namespace {
 
 constexpr const char* kChildVariable = "HEMLINE_WINDOW_PLAY_CHILD";
+constexpr const char* kDressingChildVariable = "HEMLINE_WINDOW_DRESSING_CHILD";
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Runs this test binary's case `test` again in a real window under xvfb, with `variable` set,
+// and returns what it printed.
+std::string RunChildUnderXvfb(const char* variable, const std::string& test, int& status) {
+    const std::string log =
+        (std::filesystem::temp_directory_path() / ("hemline-window-play-" + std::to_string(getpid()) + ".log")).string();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1024x1280x24' env SDL_VIDEODRIVER=x11 " + std::string(variable) +
+                            "=1 '" + self + "' --gtest_filter=WindowPlayTest." + test + " > '" + log + "' 2>&1";
+    status = std::system(cmd.c_str());
+    const std::string output = ReadAll(log);
+    std::filesystem::remove(log);
+    return output;
 }
 
 // A left-button mouse event at Input's pixel (origin bottom-left), in window coordinates.
@@ -58,7 +83,7 @@ int PlayWithTheMouse() {
     Prefs::OpenInMemory();
     GameManager::SessionStarted = true;  // a later run of the launch: the prompt comes at once
     content::RegisterScenes();
-    World::Get().LoadScene(content::kBootScene);
+    World::Get().LoadScene(scenes::kBoot);
     ReviewCard::Create();
 
     WindowOptions options;
@@ -106,15 +131,8 @@ TEST(WindowPlayTest, TheRunStagePlaysWithTheMouse) {
         std::_Exit(rc);
     }
     ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "xvfb-run is missing: apt-get install xvfb";
-    const std::string log =
-        (std::filesystem::temp_directory_path() / ("hemline-window-play-" + std::to_string(getpid()) + ".log")).string();
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1024x1280x24' env SDL_VIDEODRIVER=x11 " +
-                            std::string(kChildVariable) + "=1 '" + self +
-                            "' --gtest_filter=WindowPlayTest.TheRunStagePlaysWithTheMouse > '" + log + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    const std::string output = ReadAll(log);
-    std::filesystem::remove(log);
+    int status = 0;
+    const std::string output = RunChildUnderXvfb(kChildVariable, "TheRunStagePlaysWithTheMouse", status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     float x = 0.0f, z = 0.0f;
     int started = 0, running = 0;
@@ -123,6 +141,114 @@ TEST(WindowPlayTest, TheRunStagePlaysWithTheMouse) {
     ASSERT_EQ(std::sscanf(output.c_str() + at, "started %d running %d x %f z %f", &started, &running, &x, &z), 4) << output;
     EXPECT_EQ(started, 1) << output;
     EXPECT_GT(x, 0.1f) << output;  // dragged right, steered right
+}
+
+// Two hired models under the registry, as a run leaves them: slot i wears top i.
+void HireTwoModels() {
+    GameObject& object = GameObject::Create("AnotherModelManager");
+    AnotherModelManager& registry = object.AddComponent<AnotherModelManager>();
+    for (int i = 0; i < 2; ++i) {
+        AnotherModel& model = ModelPrefab::Build("Hired " + std::to_string(i), &registry.transform());
+        model.forClothesId->bottomIds = {i};
+        model.forClothesId->TopIds = {i};
+        model.forClothesId->ShoesIds = {0};
+        model.OpenClothes();
+        registry.activeAnotherModels.emplace_back(&model);
+    }
+}
+
+std::optional<glm::vec2> InputPoint(const nlohmann::json& entry) {
+    if (!entry["x"].is_number() || !entry["y"].is_number()) return std::nullopt;
+    return glm::vec2(entry["x"].get<float>(), static_cast<float>(Screen::height()) - entry["y"].get<float>());
+}
+
+std::optional<glm::vec2> GarmentPoint(const nlohmann::json& room, int slot, const char* category) {
+    for (const auto& g : room["garmentsOnScreen"])
+        if (g["slot"] == slot && g["category"] == category && g["hit"] == true) return InputPoint(g);
+    return std::nullopt;
+}
+
+int TopOf(int slot) {
+    const Part2Controller* room = Part2Controller::instance.get();
+    if (room == nullptr || room->listOfAllActiveModels.size() <= static_cast<size_t>(slot)) return -1;
+    const auto& tops = room->listOfAllActiveModels[static_cast<size_t>(slot)]->forClothes.listOfTop;
+    for (size_t i = 0; i < tops.size(); ++i)
+        if (tops[i]->isActive) return static_cast<int>(i);
+    return -1;
+}
+
+// In the child: the dressing room in a real window with two hired models; the mouse drags
+// slot 0's top onto slot 1, then presses done once it has slid in. Prints the tops and
+// whether the models were handed over.
+int DressWithTheMouse() {
+    World::Get().Reset();
+    Prefs::OpenInMemory();
+    GameManager::SessionStarted = true;
+    GameManager::SetLevel(1);
+    content::RegisterScenes();
+    content::BuildRemoteHandler();
+    HireTwoModels();
+    World::Get().LoadScene(scenes::kDressing);
+
+    WindowOptions options;
+    options.maxFrames = 1500;
+    int frame = 0, step = 0;
+    glm::vec2 from(0.0f), to(0.0f);
+    options.afterFrame = [&] {
+        ++frame;
+        const nlohmann::json room = content::DressingSnapshot();
+        if (room.is_null()) return;
+        if (step == 0 && frame >= 90) {
+            const auto top = GarmentPoint(room, 0, "top");
+            const auto target = InputPoint(room["models"][1]);
+            if (!top || !target) return;
+            from = *top;
+            to = *target;
+            PushMouse(SDL_MOUSEBUTTONDOWN, from);
+            step = 1;
+        } else if (step >= 1 && step <= 20) {
+            PushMouse(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(step) / 20.0f));
+            ++step;
+        } else if (step == 21) {
+            PushMouse(SDL_MOUSEBUTTONUP, to);
+            step = 22;
+        } else if (step == 22 && room["doneBtn"]["shown"] == true && room["doneBtn"]["anchoredX"] == Part2Controller::kDoneButtonX) {
+            if (const auto done = InputPoint(room["doneBtn"])) PushMouse(SDL_MOUSEBUTTONDOWN, *done);
+            step = 23;
+        } else if (step == 23) {
+            if (const auto done = InputPoint(room["doneBtn"])) PushMouse(SDL_MOUSEBUTTONUP, *done);
+            step = 24;
+        } else if (step == 24 && room["handedOver"] == true) {
+            std::printf("tops %d %d handedOver 1\n", TopOf(0), TopOf(1));
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            step = 25;
+        }
+    };
+    const int rc = RunWindow(options);
+    if (step < 25) std::printf("tops %d %d handedOver 0 (stopped at step %d)\n", TopOf(0), TopOf(1), step);
+    World::Get().Reset();
+    return rc;
+}
+
+TEST(WindowPlayTest, TheDressingRoomPlaysWithTheMouse) {
+    if (std::getenv(kDressingChildVariable)) {
+        const int rc = DressWithTheMouse();
+        std::fflush(stdout);
+        std::_Exit(rc);
+    }
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "xvfb-run is missing: apt-get install xvfb";
+    int status = 0;
+    const std::string output = RunChildUnderXvfb(kDressingChildVariable, "TheDressingRoomPlaysWithTheMouse", status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    int top0 = -1, top1 = -1, handedOver = 0;
+    const size_t at = output.find("tops ");
+    ASSERT_NE(at, std::string::npos) << output;
+    ASSERT_EQ(std::sscanf(output.c_str() + at, "tops %d %d handedOver %d", &top0, &top1, &handedOver), 3) << output;
+    EXPECT_EQ(top0, 1) << output;  // the two models swapped tops
+    EXPECT_EQ(top1, 0) << output;
+    EXPECT_EQ(handedOver, 1) << output;
 }
 
 }  // namespace

@@ -6,15 +6,16 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Text.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
 #include "game/core/ClothesParent.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/MaterialControl.h"
 #include "game/dressing/RandomMaterialControl.h"
 
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(ModelPrefabTest, EveryGarmentSitsUnderItsCategoryGroupThreeLevelsBelowTheModel) {
     AnotherModel& model = ModelPrefab::Build("Model");
-    EXPECT_EQ(model.gameObject().tag, "AnotherModel");
+    EXPECT_EQ(model.gameObject().tag, tags::kAnotherModel);
     EXPECT_NE(model.gameObject().GetComponent<hl::BoxCollider>(), nullptr);
     for (C c : kAllClothesCategories) {
         const auto& list = model.forClothes.List(c);
@@ -48,11 +49,11 @@ TEST_F(ModelPrefabTest, EveryGarmentSitsUnderItsCategoryGroupThreeLevelsBelowThe
             const auto* marker = group->gameObject().GetComponent<ClothesParent>();
             if (c == C::Hair) {
                 EXPECT_EQ(marker, nullptr);
-                EXPECT_NE(object.tag, "Clothes");
+                EXPECT_NE(object.tag, tags::kClothes);
             } else {
                 ASSERT_NE(marker, nullptr) << object.name;
                 EXPECT_EQ(marker->id, static_cast<int>(c));
-                EXPECT_EQ(object.tag, "Clothes");
+                EXPECT_EQ(object.tag, tags::kClothes);
                 EXPECT_EQ(object.layer, ModelPrefab::kClothesLayer);
                 ASSERT_NE(object.GetComponent<hl::MeshCollider>(), nullptr) << object.name;
                 EXPECT_TRUE(object.GetComponent<hl::MeshCollider>()->sharedMesh());

@@ -6,6 +6,7 @@
 
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/run/RunStageController.h"
 #include "tests/support/RunStage.h"
@@ -62,7 +63,7 @@ TEST_F(RunScenarioTest, TwoHiredModelsReachTheDressingStageUnderTheRegistryInThe
     EXPECT_TRUE(Runner().doorCvc->activeSelf());
     EXPECT_LT(CoverX(), 0.0f);
     Seconds(1.0f);
-    ASSERT_TRUE(RunUntil([] { return World::Get().activeScene() == hl::content::kDressingScene; }, 1.0f));
+    ASSERT_TRUE(RunUntil([] { return World::Get().activeScene() == scenes::kDressing; }, 1.0f));
     Frames(2);
 
     const AnotherModelManager& registry = *AnotherModelManager::instance;
@@ -89,7 +90,7 @@ TEST_F(RunScenarioTest, ARunEndingWithOneModelFailsWithThePanelAfterPointEightSe
     Seconds(0.15f);
     EXPECT_TRUE(Shown("FailedPanel"));
     EXPECT_TRUE(Session().move);  // she walks on; only steering is off
-    EXPECT_EQ(World::Get().activeScene(), hl::content::kRunScene);
+    EXPECT_EQ(World::Get().activeScene(), scenes::kRun);
 }
 
 TEST_F(RunScenarioTest, BothFailurePathsInOneRunOpenOnePanelAndSendOneEvent) {

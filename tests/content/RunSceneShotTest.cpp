@@ -5,6 +5,7 @@
 #include "engine/runtime/Prefs.h"
 #include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
+#include "game/core/Vocabulary.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
 namespace hl::content {
@@ -28,9 +29,9 @@ protected:
 
 TEST_F(RunSceneShotTest, TheRunStageShowsItsTrackUnderTheSky) {
     surface()->Resize(270, 480);
-    World::Get().LoadScene(kBootScene);
+    World::Get().LoadScene(scenes::kBoot);
     for (int i = 0; i < 90; ++i) World::Get().Step(1.0f / 60.0f);  // the cover slides away in the first second
-    ASSERT_EQ(World::Get().activeScene(), kRunScene);
+    ASSERT_EQ(World::Get().activeScene(), scenes::kRun);
     ASSERT_NE(Camera::main(), nullptr);
     Render();
     // Much of the upper third is sky (the HUD and the prompt take some of it).

@@ -16,6 +16,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteHandler.h"
+#include "game/core/Vocabulary.h"
 #include "tests/support/TempDir.h"
 
 using hl::test::TempDir;
@@ -93,9 +94,9 @@ protected:
 TEST_F(RunSceneTest, OnceStartedSheAdvancesAtTheRemoteSpeedInTheSnapshot) {
     std::ofstream(dir.path() / hl::RemoteConfig::kFileName) << R"({"movement_speed": 3.5})";
     hl::RemoteConfig::Load(dir.path());
-    World::Get().LoadScene(hl::content::kBootScene);
+    World::Get().LoadScene(scenes::kBoot);
     Frames(3);  // boot, then the run scene loads and starts
-    ASSERT_EQ(World::Get().activeScene(), hl::content::kRunScene);
+    ASSERT_EQ(World::Get().activeScene(), scenes::kRun);
     ASSERT_TRUE(RemoteHandler::instance);
     ASSERT_TRUE(GameManager::instance);
 

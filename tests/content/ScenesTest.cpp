@@ -2,6 +2,7 @@
 
 #include "content/Scenes.h"
 #include "engine/runtime/World.h"
+#include "game/core/Vocabulary.h"
 
 namespace hl::content {
 namespace {
@@ -9,12 +10,12 @@ namespace {
 TEST(ScenesTest, BootLeadsIntoTheRunStage) {
     World::Get().Reset();
     RegisterScenes();
-    World::Get().LoadScene(kBootScene);
+    World::Get().LoadScene(scenes::kBoot);
     World::Get().Step(1.0f / 60.0f);
-    EXPECT_EQ(World::Get().activeScene(), kBootScene);
+    EXPECT_EQ(World::Get().activeScene(), scenes::kBoot);
     EXPECT_NE(World::Get().Find("Boot"), nullptr);
     World::Get().Step(1.0f / 60.0f);
-    EXPECT_EQ(World::Get().activeScene(), kRunScene);
+    EXPECT_EQ(World::Get().activeScene(), scenes::kRun);
     EXPECT_EQ(World::Get().Find("Boot"), nullptr) << "the boot object is not kept";
     World::Get().Reset();
 }

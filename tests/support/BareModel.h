@@ -7,6 +7,7 @@
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
 #include "game/core/ClothesParent.h"
+#include "game/core/Vocabulary.h"
 
 // A model with plain garment objects (no meshes) laid out like the real ones:
 // root (AnotherModel) / "Visual" / category group (ClothesParent) / garment.
@@ -18,7 +19,7 @@ struct BareModel {
     explicit BareModel(std::vector<int> counts = {3, 3, 3, 3, 3, 3}, const std::string& name = "Model") {
         hl::World::BuildScope scope;
         root = &hl::GameObject::Create(name);
-        root->tag = "AnotherModel";
+        root->tag = tags::kAnotherModel;
         model = &root->AddComponent<AnotherModel>();
         hl::GameObject& visual = hl::GameObject::Create("Visual", &root->transform());
         for (ClothesCategory c : kAllClothesCategories) {

@@ -23,6 +23,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/run/FashionDesigner.h"
 #include "game/ui/UIController.h"
 
@@ -88,8 +89,8 @@ protected:
     void Load(const content::RunContent& content) {
         content_ = content;
         content::RegisterScenes();
-        World::Get().RegisterScene(content::kRunScene, [this] { content::BuildRunScene(content_); });
-        World::Get().LoadScene(content::kBootScene);
+        World::Get().RegisterScene(scenes::kRun, [this] { content::BuildRunScene(content_); });
+        World::Get().LoadScene(scenes::kBoot);
         Frames(3);  // the boot scene loads, starts and hands over; then the run stage's first frame
     }
     void Load(const SmallTrack& track) { Load(track.Content()); }
@@ -125,15 +126,15 @@ protected:
     // The prompt shows on the next frame of a later run, after the intro on the first;
     // it takes taps once the cover has slid off the screen.
     void TapToStart() {
-        ASSERT_TRUE(RunUntil([this] { return Shown("tapToStart") && CoverX() >= UIController::kCoverRight; }, 10.0f));
-        ASSERT_TRUE(Click("tapToStart"));
+        ASSERT_TRUE(RunUntil([this] { return Shown(controls::kTapToStart) && CoverX() >= UIController::kCoverRight; }, 10.0f));
+        ASSERT_TRUE(Click(controls::kTapToStart));
     }
     float CoverX() const { return Ui().transition->anchoredPosition().x; }
 
     FashionDesigner& Runner() const { return *FashionDesigner::instance; }
     UIController& Ui() const { return *UIController::instance; }
     GameManager& Session() const { return *GameManager::instance; }
-    int RunnerState() const { return Runner().fashionDesignerModel->GetInteger("State"); }
+    int RunnerState() const { return Runner().fashionDesignerModel->GetInteger(states::kParameter); }
     AnotherModel& Model(const std::string& name) const {
         for (AnotherModel* m : World::Get().FindObjectsOfType<AnotherModel>(true))
             if (m->gameObject().name == name) return *m;

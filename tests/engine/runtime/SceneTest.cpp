@@ -3,6 +3,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "engine/runtime/Singleton.h"
 #include "engine/runtime/World.h"
 #include "tests/support/HookRecorder.h"
 
@@ -13,20 +14,15 @@ using test::HookRecorder;
 using ::testing::ElementsAre;
 
 // A first-one-wins persisting singleton, like the remote tuning accessor.
-class Keeper : public HookRecorder {
+class Keeper : public HookRecorder, public FirstWins<Keeper> {
 public:
     using HookRecorder::HookRecorder;
-    static inline Ref<Keeper> instance;
     int state = 0;
     bool claimed = false;
 
     void Awake() override {
         HookRecorder::Awake();
-        claimed = ClaimFirstInstance(instance, *this);
-    }
-    void OnDestroy() override {
-        HookRecorder::OnDestroy();
-        ReleaseInstance(instance, *this);
+        claimed = ClaimInstance();
     }
 };
 
@@ -34,7 +30,6 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Get().Reset();
-        Keeper::instance.reset();
         // Builders outlive Reset; a case that loads a scene it did not register must not
         // run an earlier case's builder, whose captures are gone.
         for (int index : {0, 1, 2}) World::Get().RegisterScene(index, [] {});

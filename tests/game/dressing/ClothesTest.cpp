@@ -53,6 +53,25 @@ TEST_F(GarmentLifeTest, InTheDressingStageTheTouchShapeIsBakedFromThePoseHalfASe
     EXPECT_TRUE(skirt.isActive);
 }
 
+// The refresh is timed: a garment taken off (or put on) before it runs keeps the flag of
+// what it really is when the shape is baked.
+class GarmentRefreshFlagTest : public GarmentLifeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GarmentRefreshFlagTest, TheRefreshSetsTheFlagFromTheGarmentsShownState) {
+    const bool shownAtRefresh = GetParam();
+    hl::GameObject::Create("Part2Controller").AddComponent<Part2Controller>();
+    AnotherModel& model = ModelPrefab::Build("Model");
+    Clothes& skirt = ShowPosedSkirt(model);
+    const hl::MeshPtr rest = skirt.collider->sharedMesh();
+    StepFor(0.1f);
+    skirt.gameObject().SetActive(shownAtRefresh);
+    StepFor(0.5f);
+    EXPECT_NE(skirt.collider->sharedMesh(), rest);  // baked either way
+    EXPECT_EQ(skirt.isActive, shownAtRefresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownOrTakenOff, GarmentRefreshFlagTest, ::testing::Bool());
+
 TEST_F(GarmentLifeTest, OutsideTheDressingStageTheShapeStaysAsBuilt) {
     AnotherModel& model = ModelPrefab::Build("Model");
     Clothes& skirt = ShowPosedSkirt(model);

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
 #include "game/run/FashionDesigner.h"
 
 using hl::World;
@@ -59,7 +60,7 @@ protected:
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) {
             World::Get().Step(kStep);
-            const int state = model->animator->GetInteger("State");
+            const int state = model->animator->GetInteger(states::kParameter);
             if (changes.empty() || changes.back().second != state) {
                 changes.emplace_back(hl::Time::time(), state);
                 headingAtChange.push_back(model->transform().eulerAngles().y);
@@ -67,7 +68,7 @@ protected:
         }
     }
     void StepFor(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
-    int State() const { return model->animator->GetInteger("State"); }
+    int State() const { return model->animator->GetInteger(states::kParameter); }
     // When "State" last became `state`, in game seconds since `from`.
     float BecameAt(int state, float from) const {
         for (auto it = changes.rbegin(); it != changes.rend(); ++it)

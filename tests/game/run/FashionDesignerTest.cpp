@@ -1,3 +1,4 @@
+#include "game/core/Vocabulary.h"
 #include "game/run/FashionDesigner.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST_F(FashionDesignerTest, TheFirstRunOfALaunchPlaysTheSmileIntroThenShowsThePr
     EXPECT_FALSE(Shown("tapToStart"));  // two seconds after the intro
     Seconds(0.3f);
     EXPECT_TRUE(Shown("tapToStart"));
-    EXPECT_EQ(RunnerState(), FashionDesigner::kIdle);
+    EXPECT_EQ(RunnerState(), states::kRunnerIdle);
 }
 
 TEST_F(FashionDesignerTest, LaterRunsSkipTheIntroAndShowThePromptOnTheNextFrame) {
@@ -78,7 +79,7 @@ TEST_F(FashionDesignerTest, SheStartsWithTheStartingCashCountingUpAndPublishesIt
     EXPECT_EQ(MoneyLabel(), "120");
     EXPECT_EQ(AnotherModelManager::totalMoney, 0);  // the screen flow's start set it from "Money"
     TapToStart();
-    EXPECT_EQ(RunnerState(), FashionDesigner::kWalking);
+    EXPECT_EQ(RunnerState(), states::kRunnerWalking);
     EXPECT_EQ(AnotherModelManager::totalMoney, 120);
     EXPECT_TRUE(Session().move);
 }
@@ -138,7 +139,7 @@ TEST_F(FashionDesignerTest, AGateSheCanAffordNeitherModelOfFailsWithMotionAndSte
         TapToStart();
         ASSERT_TRUE(RunUntil([&] { return !Session().move; }, 5.0f));
         EXPECT_FALSE(Session().leftAndRightFree);
-        EXPECT_EQ(RunnerState(), FashionDesigner::kPushedBack);
+        EXPECT_EQ(RunnerState(), states::kRunnerPushedBack);
         EXPECT_TRUE(Runner().activeAnotherModels.empty());
         EXPECT_EQ(Runner().totalMoney, 100);
         EXPECT_FALSE(Runner().navMeshAgent->enabled());
@@ -146,7 +147,7 @@ TEST_F(FashionDesignerTest, AGateSheCanAffordNeitherModelOfFailsWithMotionAndSte
         EXPECT_EQ(haptics.Count(HapticKind::Failure), 1);
         const float z = Runner().transform().position().z;
         Seconds(0.8f);
-        EXPECT_EQ(RunnerState(), FashionDesigner::kBeaten);
+        EXPECT_EQ(RunnerState(), states::kRunnerBeaten);
         EXPECT_NEAR(Runner().transform().position().z, z - 5.0f, 0.3f);  // pushed back, not walking on
         Seconds(0.4f);
         EXPECT_FALSE(Shown("FailedPanel"));  // 1.3 s after the failure
@@ -176,10 +177,10 @@ TEST_F(FashionDesignerTest, OnlyTurnedBackWhenTheOtherModelIsAffordableOrSheStan
         if (c.models.size() > 1) Price("Model 0.1", c.neighbour);
         Model("Model 0.0").isSingleGate = c.single;
         TapToStart();
-        ASSERT_TRUE(RunUntil([&] { return RunnerState() == FashionDesigner::kPushedBack; }, 5.0f));
+        ASSERT_TRUE(RunUntil([&] { return RunnerState() == states::kRunnerPushedBack; }, 5.0f));
         EXPECT_EQ(haptics.Count(HapticKind::Warning), 1);
         Seconds(0.8f);
-        EXPECT_EQ(RunnerState(), FashionDesigner::kWalking);
+        EXPECT_EQ(RunnerState(), states::kRunnerWalking);
         EXPECT_TRUE(Session().move);
         EXPECT_TRUE(Session().leftAndRightFree);
         EXPECT_TRUE(BoxOn("Model 0.0"));  // touching her again turns her back again
@@ -190,7 +191,7 @@ TEST_F(FashionDesignerTest, OnlyTurnedBackWhenTheOtherModelIsAffordableOrSheStan
 TEST_F(FashionDesignerTest, TheTurnBackAndTheWalkAddUp) {
     LoadSkippingIntro(SmallTrack().Gate(5, {0}), 100);
     TapToStart();
-    ASSERT_TRUE(RunUntil([&] { return RunnerState() == FashionDesigner::kPushedBack; }, 5.0f));
+    ASSERT_TRUE(RunUntil([&] { return RunnerState() == states::kRunnerPushedBack; }, 5.0f));
     const float z = Runner().transform().position().z;
     Seconds(0.8f);
     EXPECT_LT(Runner().transform().position().z, z - 2.0f);

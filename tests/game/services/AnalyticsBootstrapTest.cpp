@@ -13,6 +13,7 @@
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/GeneralAnalytics.h"
 #include "engine/services/LaunchOptions.h"
+#include "game/core/Vocabulary.h"
 #include "game/services/AdsManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneFrames.h"
@@ -24,7 +25,6 @@ using hl::World;
 
 namespace {
 
-constexpr int kBootScene = 0;
 constexpr int kStageScene = 1;
 constexpr int kOtherStageScene = 2;
 
@@ -38,7 +38,7 @@ protected:
         hl::Prefs::OpenInMemory();
         AnalyticsLog::Close();
         World& world = World::Get();
-        world.RegisterScene(kBootScene, [] { BuildAnalyticsBootstrap(); });
+        world.RegisterScene(scenes::kBoot, [] { BuildAnalyticsBootstrap(); });
         world.RegisterScene(kStageScene, [] {
             BuildAnalyticsBootstrap();
             BuildAdsManager();
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(AnalyticsBootstrapTest, TheFirstCopyWinsAndPersists) {
-    Load(kBootScene);
+    Load(scenes::kBoot);
     AnalyticsBootstrap* first = AnalyticsBootstrap::Instance.get();
     ASSERT_NE(first, nullptr);
     Load(kStageScene);
@@ -82,13 +82,13 @@ TEST_F(AnalyticsBootstrapTest, TheFirstCopyWinsAndPersists) {
 }
 
 TEST_F(AnalyticsBootstrapTest, StartsTheGeneralBackendWhenItsDependenciesAreThere) {
-    Load(kBootScene);
+    Load(scenes::kBoot);
     ASSERT_TRUE(WaitForCollection());
     World::Get().Reset();  // joins the check, so its last step has run
     EXPECT_FALSE(GeneralAnalytics::Get().appStarted()) << "reset starts afresh";
 
     LogCapture capture;
-    Load(kBootScene);
+    Load(scenes::kBoot);
     World::Get().Reset();
     EXPECT_EQ(capture.text().find("error"), std::string::npos);
 }
@@ -96,7 +96,7 @@ TEST_F(AnalyticsBootstrapTest, StartsTheGeneralBackendWhenItsDependenciesAreTher
 TEST_F(AnalyticsBootstrapTest, MissingDependenciesStillEnableCollectionAndAreLogged) {
     LogCapture capture;
     GeneralAnalytics::Get().SetDependencyCheck([] { return DependencyStatus::UnavailableMissing; });
-    Load(kBootScene);
+    Load(scenes::kBoot);
     ASSERT_TRUE(WaitForCollection());
     EXPECT_FALSE(GeneralAnalytics::Get().appStarted());
     World::Get().Reset();
@@ -105,7 +105,7 @@ TEST_F(AnalyticsBootstrapTest, MissingDependenciesStillEnableCollectionAndAreLog
 }
 
 TEST_F(AnalyticsBootstrapTest, EachImpressionIsLoggedOnceAsBothEventsAfterScenesReload) {
-    Load(kBootScene);
+    Load(scenes::kBoot);
     Load(kStageScene);
     Load(kOtherStageScene);
     Load(kStageScene);
@@ -137,7 +137,7 @@ TEST_F(AnalyticsBootstrapTest, ImpressionsBeforeTheCheckCompletesAreHeldNotLost)
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return DependencyStatus::Available;
     });
-    Load(kBootScene);
+    Load(scenes::kBoot);
     Load(kStageScene);
     AdsManager::instance->ShowRewarded([](bool) {});
     Frame();

@@ -1,3 +1,4 @@
+#include "game/core/Vocabulary.h"
 #include "game/ui/UIController.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST_F(UIControllerTest, TheDressingStageShowsTheRunsCashAndAsksNoReview) {
     GameManager::SessionStarted = true;
     hl::content::RegisterScenes();
     AnotherModelManager::totalMoney = 230;
-    World::Get().LoadScene(hl::content::kDressingScene);
+    World::Get().LoadScene(scenes::kDressing);
     Frames(2);
     EXPECT_EQ(Ui().txtMoney->text, "230");
     EXPECT_EQ(Ui().txtLevel->text, "Level 2");

@@ -1,0 +1,169 @@
+#include "content/DressingInput.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ModelPrefab.h"
+#include "content/UiParts.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/SnapshotSections.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/AnotherModel.h"
+#include "game/core/Clothes.h"
+#include "game/core/Vocabulary.h"
+#include "game/dressing/DressingStageController.h"
+#include "game/dressing/GarbageControl.h"
+#include "game/dressing/TouchHandler.h"
+#include "game/dressing/TutorialForPart2.h"
+
+namespace hl::content {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr glm::vec2 kBinSize{0.75f, 0.95f};   // world units
+constexpr float kBinDepth = 0.8f;             // of its drop box, so copies in front of the row reach it
+constexpr int kTutorialSortingOrder = -1;     // under the HUD, so the cover hides it too
+constexpr glm::vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr glm::vec4 kLabelColour{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr glm::vec2 kHandSize{150.0f, 150.0f};
+constexpr glm::vec2 kHandStart{-230.0f, -60.0f};  // canvas units from the screen centre
+constexpr glm::vec2 kHandEnd{230.0f, -60.0f};
+constexpr float kHandEndScale = 0.85f;
+constexpr float kDragPlaneLead = 0.45f;  // the copies move this far in front of the row
+
+GameObject& BuildBin(const DressingInputLayout& layout, GarbageControl*& out) {
+    GameObject& bin = GameObject::Create("Garbage");
+    bin.tag = tags::kGarbage;
+    bin.layer = ModelPrefab::kModelLayer;
+    bin.transform().SetPosition(layout.binPosition);
+    auto& sprite = bin.AddComponent<SpriteRenderer>();
+    sprite.size = kBinSize;
+    sprite.shape = Shape::RoundedRect;
+    sprite.color = GarbageControl::kWhite;
+    auto& box = bin.AddComponent<BoxCollider>();
+    box.size = glm::vec3(kBinSize, kBinDepth);
+    out = &bin.AddComponent<GarbageControl>();
+    out->spriteRenderer = &sprite;
+    bin.SetActive(false);
+    return bin;
+}
+
+TutorialForPart2& BuildTutorial(GameObject*& pointerHand) {
+    GameObject& root = GameObject::Create("DressingTutorial");
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.sortingOrder = kTutorialSortingOrder;
+    auto& tutorial = root.AddComponent<TutorialForPart2>();
+    Transform& t = root.transform();
+    const glm::vec2 centre(0.5f);
+    tutorial.tutorialTxt = &UiParts::AddText(UiParts::Node("tutorialTxt", t, {0.5f, 0.8f}, {900.0f, 120.0f}),
+                                             "Drag clothes from one model to another", 56.0f, kLabelColour);
+    tutorial.tapToChoose = &UiParts::AddText(UiParts::Node("tapToChoose", t, {0.5f, 0.25f}, {900.0f, 100.0f}),
+                                             "Tap a garment to choose it", 48.0f, kLabelColour);
+    GameObject& start = UiParts::Node("handStart", t, centre, kHandSize, kHandStart);
+    GameObject& end = UiParts::Node("handEnd", t, centre, kHandSize, kHandEnd);
+    end.transform().SetLocalScale(glm::vec3(kHandEndScale));
+    tutorial.firstPos = &start;
+    tutorial.secondPos = &end;
+    GameObject& hand = UiParts::Node("tutorialHand", t, centre, kHandSize, kHandStart);
+    Image& handImage = UiParts::AddImage(hand, Shape::Hand, kClear);
+    handImage.raycastTarget = false;
+    tutorial.hand = &handImage;
+    hand.SetActive(false);
+    pointerHand = &UiParts::Node("hand2d", t, centre, kHandSize);
+    UiParts::AddImage(*pointerHand, Shape::Hand, GarbageControl::kWhite).raycastTarget = false;
+    pointerHand->SetActive(false);
+    return tutorial;
+}
+
+// A world point as the input script's pixels (y down).
+Json ScriptPoint(const glm::vec3& world) {
+    const Camera* camera = Camera::main();
+    if (camera == nullptr) return nullptr;
+    const glm::vec3 p = camera->WorldToScreenPoint(world);
+    return {{"x", p.x}, {"y", static_cast<float>(Screen::height()) - p.y}};
+}
+
+bool Shown(const Clothes* piece) { return piece != nullptr && piece->gameObject().activeSelf(); }
+
+Json UnderwearOf(const AnotherModel& model) {
+    const auto piece = [&](size_t i) { return i < model.underWear.size() && Shown(model.underWear[i].get()); };
+    return {{"name", model.gameObject().name}, {"lower", piece(0)}, {"upper", piece(1)}};
+}
+
+Json GarmentInputSection() {
+    const TouchHandler* touch = TouchHandler::instance.get();
+    if (touch == nullptr) return nullptr;
+    Json bin = nullptr;
+    if (const GarbageControl* control = touch->garbageControl.get()) {
+        const SpriteRenderer* sprite = control->spriteRenderer.get();
+        const glm::vec4 c = sprite ? sprite->color : glm::vec4(0.0f);
+        bin = {{"shown", control->gameObject().activeInHierarchy()},
+               {"color", {c.r, c.g, c.b, c.a}},
+               {"scale", sprite ? sprite->transform().localScale().x : 0.0f},
+               {"dropPoint", ScriptPoint(control->transform().position())}};
+    }
+    Json tutorial = nullptr;
+    if (const TutorialForPart2* t = TutorialForPart2::instance.get()) {
+        const auto alpha = [](const auto* g) { return g ? g->color.a : 0.0f; };
+        tutorial = {{"shown", t->gameObject().activeInHierarchy()},
+                    {"handShown", t->hand && t->hand->gameObject().activeInHierarchy()},
+                    {"handAlpha", alpha(t->hand.get())},
+                    {"tutorialTxtAlpha", alpha(t->tutorialTxt.get())},
+                    {"tapToChooseAlpha", alpha(t->tapToChoose.get())}};
+    }
+    Json underwear = Json::array();
+    if (const Part2Controller* room = Part2Controller::instance.get())
+        for (const Ref<AnotherModel>& model : room->listOfAllActiveModels)
+            if (model) underwear.push_back(UnderwearOf(*model));
+    return {{"notDown", touch->notDown},
+            {"firstTouch", touch->firstTouch},
+            {"garmentInHand", touch->IsGarmentHeldOrReturning()},
+            {"inputStopped", !touch->tAction && touch->firstTouch},
+            {"bin", bin},
+            {"tutorial", tutorial},
+            {"underwear", underwear}};
+}
+
+}  // namespace
+
+glm::vec2 DragSensitivity(const DressingInputLayout& layout) {
+    const glm::vec3 forward = glm::normalize(layout.viewForward);
+    const glm::vec3 planePoint(layout.viewPosition.x, layout.viewPosition.y, layout.modelsZ - kDragPlaneLead);
+    const float distance = glm::dot(planePoint - layout.viewPosition, forward);
+    const float height = 2.0f * distance * std::tan(glm::radians(layout.fieldOfView) * 0.5f);
+    const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    return {height * aspect, height};
+}
+
+DressingInput BuildDressingInput(const DressingInputLayout& layout, Part2Controller* room) {
+    DressingInput out;
+    GameObject& bin = BuildBin(layout, out.bin);
+    if (room != nullptr) room->garbage = &bin;
+    GameObject* pointerHand = nullptr;
+    out.tutorial = &BuildTutorial(pointerHand);
+    GameObject& marker = GameObject::Create("HandMarker");
+
+    GameObject& object = GameObject::Create("TouchHandler");
+    auto& touch = object.AddComponent<TouchHandler>();
+    touch.layerMaskFirst = Layers::Mask(ModelPrefab::kClothesLayer);
+    touch.layerMaskSecond = Layers::Mask(ModelPrefab::kModelLayer);
+    touch.layerMaskThird = Layers::Mask(ModelPrefab::kModelLayer);
+    touch.garbageControl = out.bin;
+    touch.hand = &marker;
+    touch.hand2d = pointerHand;
+    const glm::vec2 sens = DragSensitivity(layout);
+    touch.sensX = sens.x;
+    touch.sensY = sens.y;
+    out.touch = &touch;
+    SnapshotSections::Register("garmentInput", GarmentInputSection);
+    return out;
+}
+
+}  // namespace hl::content

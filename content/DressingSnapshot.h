@@ -1,0 +1,21 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace hl::content {
+
+// The snapshot's "dressing" section, while a dressing room is open:
+//   accuracyRateMode, handedOver, partThreeStarted
+//   models            per slot model in play, in slot order: name, slot, worn ids per
+//                     category, forClothesId, accuracyRateIds (five target lists),
+//                     maxCount, activeCount, score, and her drop point x, y
+//   garmentsOnScreen  every worn garment that can be dragged: name, category, id, slot,
+//                     and x, y where a press picks it (checked by a ray; `hit` false when
+//                     no point of it could be picked from the camera)
+//   dropPoints        "bin" and each model in play by name: x, y, shown
+//   doneBtn, shuffleBtn  anchored X, interactable, shown on screen, and x, y
+// Points are in the input script's pixels (origin top left, y down).
+nlohmann::json DressingSnapshot();
+// Registers it as "dressing" (the dressing scene's builder does).
+void RegisterDressingSnapshot();
+
+}  // namespace hl::content

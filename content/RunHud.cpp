@@ -1,0 +1,121 @@
+#include "content/RunHud.h"
+
+#include "content/UiParts.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/core/Vocabulary.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UpgradeButton.h"
+
+namespace hl::content {
+namespace {
+
+using hud::Icon;
+using hud::kBottomCentre;
+using hud::kCashGreen;
+using hud::kCentre;
+using hud::kDiamondBlue;
+using hud::kInk;
+using hud::kPink;
+using hud::kWhite;
+
+const glm::vec4 kButtonFace{1.0f, 0.96f, 0.98f, 1.0f};
+const glm::vec4 kVideoOrange{1.0f, 0.62f, 0.2f, 1.0f};
+const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.72f};
+
+void BuildPrompt(UIController& ui, Transform& canvas) {
+    GameObject& tutorial = UiParts::Node("tutorial", canvas, kCentre, {600.0f, 260.0f}, {0.0f, -260.0f});
+    Icon("Hand", tutorial.transform(), Shape::Hand, kWhite, {300.0f, 40.0f}, {150.0f, 150.0f});
+    GameObject& hint = UiParts::Node("Hint", tutorial.transform(), {0.5f, 0.0f}, {600.0f, 80.0f}, {0.0f, 30.0f});
+    UiParts::AddText(hint, "SWIPE TO STEER", 48.0f, kWhite);
+    tutorial.SetActive(false);
+
+    GameObject& tap = UiParts::Node(controls::kTapToStart, canvas, kCentre, {700.0f, 170.0f}, {0.0f, 40.0f});
+    UiParts::AddImage(tap, Shape::RoundedRect, kPink).cornerRadius = 85.0f;
+    UIController* controller = &ui;
+    tap.AddComponent<Button>().AddListener([controller] { controller->StartGame(); });
+    UiParts::Label("TapLabel", tap.transform(), "TAP TO START", 64.0f, kWhite);
+    tap.SetActive(false);
+
+    ui.tutorial = &tutorial;
+    ui.tapToStart = &tap;
+}
+
+UpgradeButton& BuildUpgradeButton(UIController& ui, Transform& canvas, const char* name, UpgradeType type,
+                                  const char* title, float x) {
+    GameObject& root = UiParts::Node(name, canvas, kBottomCentre, {440.0f, 300.0f}, {x, 250.0f});
+    auto& group = root.AddComponent<CanvasGroup>();
+    group.alpha = 0.0f;  // faded in with the prompt
+    ui.upgradeButtons.emplace_back(&group);
+    UiParts::AddImage(root, Shape::RoundedRect, kButtonFace).cornerRadius = 40.0f;
+    auto& button = root.AddComponent<UpgradeButton>();
+    button.type = type;
+    auto& click = root.AddComponent<Button>();
+    click.AddListener([&button] { button.WatchAdOrUpgrade(); });
+    button.btn = &click;
+
+    UiParts::AddText(UiParts::Node("Title", root.transform(), {0.5f, 1.0f}, {420.0f, 70.0f}, {0.0f, -50.0f}), title,
+                     40.0f, kInk);
+    button.txtLevel = &UiParts::AddText(
+        UiParts::Node("txtLevel", root.transform(), {0.5f, 1.0f}, {420.0f, 70.0f}, {0.0f, -115.0f}), "LVL 1", 52.0f, kPink);
+
+    GameObject& pricePanel = UiParts::Node("pricePanel", root.transform(), {0.5f, 0.0f}, {360.0f, 90.0f}, {0.0f, 70.0f});
+    UiParts::AddImage(pricePanel, Shape::RoundedRect, kInk).cornerRadius = 45.0f;
+    Icon("Icon", pricePanel.transform(), Shape::Diamond, kDiamondBlue, {60.0f, 0.0f}, {60.0f, 52.0f});
+    button.txtPrice = &UiParts::AddText(
+        UiParts::Node("txtPrice", pricePanel.transform(), {0.5f, 0.5f}, {200.0f, 90.0f}, {30.0f, 0.0f}), "25", 52.0f, kWhite);
+    button.pricePanel = &pricePanel;
+
+    GameObject& adPanel = UiParts::Node("freeAdPanel", root.transform(), {0.5f, 0.0f}, {360.0f, 90.0f}, {0.0f, 70.0f});
+    UiParts::AddImage(adPanel, Shape::RoundedRect, kVideoOrange).cornerRadius = 45.0f;
+    Icon("Icon", adPanel.transform(), Shape::Play, kWhite, {60.0f, 0.0f}, {70.0f, 56.0f});
+    UiParts::AddText(UiParts::Node("Free", adPanel.transform(), {0.5f, 0.5f}, {200.0f, 90.0f}, {30.0f, 0.0f}), "FREE",
+                     52.0f, kWhite);
+    adPanel.SetActive(false);
+    button.freeAdPanel = &adPanel;
+
+    GameObject& arrow = UiParts::Node("Arrow", root.transform(), {0.85f, 0.6f}, {56.0f, 56.0f}, {0.0f, 0.0f});
+    Image& arrowImage = UiParts::AddImage(arrow, Shape::Diamond, kCashGreen);
+    arrowImage.SetAlpha(0.0f);
+    button.Arrow = &arrowImage;
+    return button;
+}
+
+void BuildUpgrades(UIController& ui, Transform& canvas) {
+    UpgradeButton& coin = BuildUpgradeButton(ui, canvas, controls::kUpgradeStartingCoin, UpgradeType::startingCoin,
+                                             "STARTING CASH", -240.0f);
+    UpgradeButton& income = BuildUpgradeButton(ui, canvas, controls::kUpgradePassiveIncome, UpgradeType::passiveIncome,
+                                               "OFFLINE INCOME", 240.0f);
+    coin.anotherUpgradeButton = &income;
+    income.anotherUpgradeButton = &coin;
+}
+
+void BuildFailedPanel(UIController& ui, Transform& canvas) {
+    GameObject& panel = UiParts::Stretched("FailedPanel", canvas);
+    auto& group = panel.AddComponent<CanvasGroup>();
+    group.alpha = 0.0f;
+    UiParts::AddImage(panel, Shape::Rect, kDim);
+    UiParts::AddText(UiParts::Node("Title", panel.transform(), kCentre, {900.0f, 160.0f}, {0.0f, 220.0f}),
+                     "LEVEL FAILED", 110.0f, kWhite);
+    GameObject& retry = UiParts::Node(controls::kRetryButton, panel.transform(), kCentre, {520.0f, 170.0f}, {0.0f, -160.0f});
+    UiParts::AddImage(retry, Shape::RoundedRect, kPink).cornerRadius = 85.0f;
+    UIController* controller = &ui;
+    retry.AddComponent<Button>().AddListener([controller] { controller->RetryLevel(); });
+    UiParts::Label("RetryLabel", retry.transform(), "RETRY", 72.0f, kWhite);
+    panel.SetActive(false);
+    ui.failedPanel = &group;
+}
+
+}  // namespace
+
+StageHud BuildRunHud() {
+    const StageHud stage = BuildStageHud();
+    BuildPrompt(stage.ui, stage.canvas);
+    BuildUpgrades(stage.ui, stage.canvas);
+    BuildFailedPanel(stage.ui, stage.canvas);
+    BuildTransition(stage);
+    return stage;
+}
+
+}  // namespace hl::content

@@ -1,0 +1,15 @@
+#pragma once
+#include "content/StageHud.h"
+
+namespace hl::content {
+
+// The run stage's screen layer: the shared heads-up (StageHud) and
+//   "tutorial", "tapToStart"                          the prompt (hidden until the intro ends)
+//   "upgradeStartingCoin", "upgradePassiveIncome"     UpgradeButtons with their fade groups
+//   "FailedPanel" > "retryButton"                     hidden until a failure
+//   "Transition"                                      the cover, last
+// The controller and the buttons are created in that order: the controller's start
+// credits passive income before the buttons lay out their prices.
+StageHud BuildRunHud();
+
+}  // namespace hl::content

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/InputScript.h"
+#include "app/Snapshot.h"
+#include "content/Scenes.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/LocalClock.h"
+#include "engine/runtime/Time.h"
+#include "engine/services/HouseAdNetwork.h"
+#include "game/core/AnotherModelManager.h"
+#include "game/core/Clothes.h"
+#include "game/core/Vocabulary.h"
+#include "game/dressing/DressingStageController.h"
+#include "game/dressing/RandomMaterialControl.h"
+#include "game/dressing/TouchHandler.h"
+#include "tests/support/RunStage.h"
+
+using hl::World;
+using hl::test::SmallTrack;
+using Json = nlohmann::json;
+using C = ClothesCategory;
+
+namespace {
+
+constexpr int64_t kClockStart = 639'000'000'000'000'000;  // some day in 2025, in ticks
+
+// A garment worn for a scenario: category, id and colourway (every slot).
+struct Piece {
+    C category;
+    int id;
+    int variant = 0;
+};
+
+// Plays a short run that hires two models into the dressing room, then drives the room
+// through input-script lines aimed with the snapshot's points and reads the snapshot.
+class GarmentDragScenarioTest : public hl::test::RunStage {
+protected:
+    void SetUp() override {
+        RunStage::SetUp();
+        hl::LocalClock::SetSource([] {
+            return kClockStart + static_cast<int64_t>(hl::Time::unscaledTimeAsDouble() * hl::LocalClock::kTicksPerSecond);
+        });
+    }
+    void TearDown() override {
+        hl::LocalClock::SetSource({});
+        RunStage::TearDown();
+    }
+
+    void EnterRoom(int level = 1, std::vector<std::pair<std::string, std::string>> remote = {}) {
+        for (auto& [key, value] : remote) hl::LaunchOptions::SetRemoteOverride(key, value);
+        GameManager::SessionStarted = true;
+        GameManager::SetLevel(level);
+        GameManager::SetStartingMoney(100);
+        Load(SmallTrack(10, 16).Gate(5, {0}).Gate(10, {0}));
+        TapToStart();
+        ASSERT_TRUE(RunUntil([] { return World::Get().activeScene() == scenes::kDressing && TouchHandler::instance; },
+                             20.0f));
+        Seconds(1.0f);  // the room's view has taken over
+        ASSERT_EQ(Room().listOfAllActiveModels.size(), 2u);
+    }
+
+    Part2Controller& Room() const { return *Part2Controller::instance; }
+    AnotherModel& Slot(int i) const { return *Room().listOfAllActiveModels[static_cast<size_t>(i)]; }
+
+    // Dresses slot `i` in exactly `pieces`, as the room would show them.
+    void Dress(int i, const std::vector<Piece>& pieces) {
+        AnotherModel& m = Slot(i);
+        for (C c : {C::Accessories, C::Bottom, C::Outwear, C::Shoes, C::Top})
+            for (const hl::Ref<Clothes>& g : m.forClothes.List(c)) g->gameObject().SetActive(false);
+        for (const Piece& p : pieces) {
+            Clothes& g = *m.forClothes.List(p.category)[static_cast<size_t>(p.id)];
+            g.gameObject().SetActive(true);
+            if (RandomMaterialControl* colours = g.randomMaterialControl.get()) {
+                colours->materialIds->assign(colours->materialControls.size(), p.variant);
+                colours->SetOriginalMat();
+            }
+        }
+        TouchHandler::instance->UnderWearControlBottom(&m);
+        TouchHandler::instance->UnderWearControlTop(&m);
+        Frames(1);
+    }
+
+    static Json Snap() { return hl::app::Snapshot::Build(); }
+    static Json PointOf(const Json& entry) { return Json::array({entry["x"], entry["y"]}); }
+    // Where a press picks slot `slot`'s worn garment `id` of `category`.
+    static Json GarmentAt(const Json& snap, int slot, C category, int id) {
+        for (const Json& g : snap["dressing"]["garmentsOnScreen"])
+            if (g["slot"] == slot && g["category"] == std::string(CategoryKey(category)) && g["id"] == id) {
+                EXPECT_TRUE(g["hit"].get<bool>()) << g.dump();
+                return PointOf(g);
+            }
+        ADD_FAILURE() << "no garment " << id << " of " << CategoryKey(category) << " on slot " << slot;
+        return Json::array({0, 0});
+    }
+    static Json DropAt(const Json& snap, const std::string& name) {
+        for (const Json& d : snap["dressing"]["dropPoints"])
+            if (d["name"] == name) return PointOf(d);
+        ADD_FAILURE() << "no drop point " << name;
+        return Json::array({0, 0});
+    }
+    static Json SlotDrop(const Json& snap, int slot) { return DropAt(snap, "Slot " + std::to_string(slot)); }
+
+    // Script lines for a drag from `from` to `to`, starting at `t`: press, a few moves, release.
+    static std::vector<Json> DragLines(const Json& from, const Json& to, double t) {
+        std::vector<Json> lines{{{"t", t}, {"down", from}}};
+        constexpr int kSteps = 6;
+        for (int i = 1; i <= kSteps; ++i) {
+            const double f = static_cast<double>(i) / kSteps;
+            const Json at = Json::array({from[0].get<double>() + (to[0].get<double>() - from[0].get<double>()) * f,
+                                         from[1].get<double>() + (to[1].get<double>() - from[1].get<double>()) * f});
+            lines.push_back({{"t", t + 0.05 * i}, {"move", at}});
+        }
+        lines.push_back({{"t", t + 0.05 * (kSteps + 1)}, {"up", true}});
+        return lines;
+    }
+    static void Append(std::vector<Json>& lines, const std::vector<Json>& more) { lines.insert(lines.end(), more.begin(), more.end()); }
+
+    // Plays `lines` (t counted from now, in unscaled seconds) for `seconds`, stepped at 60 frames a second.
+    void Play(const std::vector<Json>& lines, double seconds) {
+        std::stringstream text;
+        for (const Json& line : lines) text << line.dump() << "\n";
+        hl::app::InputScript script = hl::app::InputScript::Parse(
+            text, "scenario", {static_cast<float>(hl::Screen::width()), static_cast<float>(hl::Screen::height())});
+        for (int frame = 0; frame < static_cast<int>(seconds / kDt + 0.5); ++frame) {
+            script.FeedDue(frame * static_cast<double>(kDt));
+            World::Get().Step(kDt);
+            hl::Input::EndFrame();
+        }
+    }
+
+    static std::vector<int> Worn(const Json& snap, int slot, C category) {
+        return snap["dressing"]["models"][static_cast<size_t>(slot)]["worn"][std::string(CategoryKey(category))].get<std::vector<int>>();
+    }
+    static bool Underwear(const Json& snap, int slot, const char* piece) {
+        return snap["garmentInput"]["underwear"][static_cast<size_t>(slot)][piece].get<bool>();
+    }
+    // Lower underwear exactly where no bottom is worn, upper exactly where no top is.
+    static void ExpectUnderwearFollowsOutfit(const Json& snap, int slot) {
+        EXPECT_EQ(Underwear(snap, slot, "lower"), Worn(snap, slot, C::Bottom).empty()) << "slot " << slot;
+        EXPECT_EQ(Underwear(snap, slot, "upper"), Worn(snap, slot, C::Top).empty()) << "slot " << slot;
+    }
+    std::vector<int32_t> Colours(int slot, C category, int id) const {
+        return *Slot(slot).forClothes.List(category)[static_cast<size_t>(id)]->randomMaterialControl->materialIds;
+    }
+    int Impressions(const char* unit) const {
+        int n = 0;
+        for (const auto& e : hl::AnalyticsLog::Events())
+            n += e["event"] == "ad_impression" && e["params"].value("ad_unit_name", "") == unit;
+        return n;
+    }
+};
+
+TEST_F(GarmentDragScenarioTest, TwoModelsExchangeTopsWithTheirColours) {
+    EnterRoom();
+    Dress(0, {{C::Bottom, 0}, {C::Top, 0, 1}});
+    Dress(1, {{C::Bottom, 1}, {C::Top, 3, 3}});
+    const Json before = Snap();
+    Play(DragLines(GarmentAt(before, 0, C::Top, 0), SlotDrop(before, 1), 0.1), 0.8);
+    const Json after = Snap();
+    EXPECT_EQ(Worn(after, 0, C::Top), std::vector<int>{3});
+    EXPECT_EQ(Worn(after, 1, C::Top), std::vector<int>{0});
+    EXPECT_EQ(Colours(0, C::Top, 3), (std::vector<int32_t>{3, 3}));
+    EXPECT_EQ(Colours(1, C::Top, 0), (std::vector<int32_t>{1, 1}));
+    for (int slot : {0, 1}) ExpectUnderwearFollowsOutfit(after, slot);
+    EXPECT_EQ(after["garmentInput"]["garmentInHand"], false);
+}
+
+// With the mode off the bin takes a garment for good; a bottom dropped on the model left
+// without one then changes owner.
+TEST_F(GarmentDragScenarioTest, ABinDropThenABottomOntoTheModelWithoutOne) {
+    EnterRoom(1, {{"accuracy_rate_mode_active", "false"}});
+    Dress(0, {{C::Bottom, 2, 1}, {C::Top, 0}});
+    Dress(1, {{C::Bottom, 8}, {C::Top, 1}});
+    const Json start = Snap();
+    EXPECT_EQ(start["garmentInput"]["bin"]["shown"], true);
+    std::vector<Json> lines = DragLines(GarmentAt(start, 1, C::Bottom, 8), DropAt(start, "bin"), 0.1);
+    Play(lines, 0.4 + 0.25);
+    const Json binned = Snap();
+    EXPECT_TRUE(Worn(binned, 1, C::Bottom).empty());
+    EXPECT_TRUE(Underwear(binned, 1, "lower"));
+    EXPECT_NEAR(binned["garmentInput"]["bin"]["scale"].get<float>(), 1.1f, 0.03f);  // the pulse, a quarter second in
+    EXPECT_EQ(haptics.Count(hl::HapticKind::Success), 1);
+
+    Play(DragLines(GarmentAt(binned, 0, C::Bottom, 2), SlotDrop(binned, 1), 1.0), 1.6);
+    const Json after = Snap();
+    EXPECT_TRUE(Worn(after, 0, C::Bottom).empty());
+    EXPECT_EQ(Worn(after, 1, C::Bottom), std::vector<int>{2});
+    EXPECT_EQ(Colours(1, C::Bottom, 2), (std::vector<int32_t>{1, 1}));
+    for (int slot : {0, 1}) ExpectUnderwearFollowsOutfit(after, slot);
+    EXPECT_EQ(after["garmentInput"]["bin"]["scale"], 1.0f);
+    EXPECT_EQ(after["garmentInput"]["bin"]["color"], Json::array({1.0, 1.0, 1.0, 1.0}));
+}
+
+struct AccessoryScenario {
+    const char* name;
+    int dropped;      // the accessory slot 0 wears and drops on slot 1
+    int targetWears;  // slot 1's one accessory
+    std::vector<int> sourceAfter, targetAfter;
+};
+
+void PrintTo(const AccessoryScenario& k, std::ostream* os) { *os << k.name; }
+
+class AccessoryDragScenarioTest : public GarmentDragScenarioTest, public ::testing::WithParamInterface<AccessoryScenario> {};
+
+// Catalogue: 0 "hat 1", 1 "glasses 1", 2 "bag 1", 5 "headband 1", 6 "hat 2".
+TEST_P(AccessoryDragScenarioTest, AccessoriesExchangeByKind) {
+    const AccessoryScenario& k = GetParam();
+    EnterRoom();
+    Dress(0, {{C::Bottom, 0}, {C::Top, 0}, {C::Accessories, k.dropped}});
+    Dress(1, {{C::Bottom, 1}, {C::Top, 1}, {C::Accessories, k.targetWears}});
+    const Json before = Snap();
+    Play(DragLines(GarmentAt(before, 0, C::Accessories, k.dropped), SlotDrop(before, 1), 0.1), 0.8);
+    const Json after = Snap();
+    EXPECT_EQ(Worn(after, 0, C::Accessories), k.sourceAfter);
+    EXPECT_EQ(Worn(after, 1, C::Accessories), k.targetAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AccessoryDragScenarioTest,
+                         ::testing::Values(AccessoryScenario{"SameKindExchange", 0, 6, {6}, {0}},
+                                           AccessoryScenario{"OtherKindIsAdded", 2, 1, {}, {1, 2}},
+                                           AccessoryScenario{"HatReplacesHeadband", 0, 5, {5}, {0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GarmentDragScenarioTest, ADropOnItsOwnModelFliesBackInPointOneTwoSeconds) {
+    EnterRoom();
+    Dress(0, {{C::Bottom, 0}, {C::Top, 5, 2}});
+    Dress(1, {{C::Bottom, 1}, {C::Top, 1}});
+    const Json before = Snap();
+    const Json at = GarmentAt(before, 0, C::Top, 5);
+    const Json nearby = Json::array({at[0].get<double>() + 20.0, at[1].get<double>() + 30.0});
+    Play(DragLines(at, nearby, 0.1), 0.5);  // released at 0.45 s, a twentieth of a second ago
+    const Json flying = Snap();
+    EXPECT_TRUE(Worn(flying, 0, C::Top).empty());
+    EXPECT_EQ(flying["garmentInput"]["garmentInHand"], true);
+    EXPECT_EQ(flying["garmentInput"]["notDown"], true);
+    Play({}, 0.12);
+    const Json back = Snap();
+    EXPECT_EQ(Worn(back, 0, C::Top), std::vector<int>{5});
+    EXPECT_EQ(Colours(0, C::Top, 5), (std::vector<int32_t>{2, 2, 2}));
+    EXPECT_EQ(Worn(back, 1, C::Top), std::vector<int>{1});
+    EXPECT_EQ(back["garmentInput"]["garmentInHand"], false);
+    ExpectUnderwearFollowsOutfit(back, 0);
+}
+
+struct InterstitialCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> remote;
+    bool swap;   // the drop lands on the other model (else on her own)
+    bool shows;  // the facade lets an interstitial play
+};
+
+void PrintTo(const InterstitialCase& k, std::ostream* os) { *os << k.name; }
+
+class SwapInterstitialTest : public GarmentDragScenarioTest, public ::testing::WithParamInterface<InterstitialCase> {};
+
+// Each swap asks the ad facade; whether an interstitial plays is its pacing and level rule.
+TEST_P(SwapInterstitialTest, EachSwapAsksTheFacadeForAnInterstitial) {
+    const InterstitialCase& k = GetParam();
+    EnterRoom(1, k.remote);
+    ASSERT_TRUE(RunUntil([] { return !hl::HouseAdNetwork::Get().showing(); }, 5.0f));  // the run's end may have shown one
+    Play({}, 1.5);
+    Dress(0, {{C::Bottom, 0}, {C::Top, 0}});
+    Dress(1, {{C::Bottom, 1}, {C::Top, 1}});
+    const int before = Impressions("interstitial");
+    const Json snap = Snap();
+    Play(DragLines(GarmentAt(snap, 0, C::Top, 0), k.swap ? SlotDrop(snap, 1) : GarmentAt(snap, 0, C::Top, 0), 0.1), 0.6);
+    const Json after = Snap();
+    EXPECT_EQ(Worn(after, 1, C::Top), std::vector<int>{k.swap ? 0 : 1});
+    EXPECT_EQ(Impressions("interstitial") - before, k.shows ? 1 : 0);
+    EXPECT_EQ(after["timeScale"], k.shows ? 0.0 : 1.0);  // an interstitial holds the game while it is open
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Facade, SwapInterstitialTest,
+    ::testing::Values(InterstitialCase{"SwapOnAnAdLevel", {{"first_inter_level", "0"}, {"interstitial_freq", "1"}}, true, true},
+                      InterstitialCase{"SwapBelowTheFirstAdLevel", {{"first_inter_level", "5"}, {"interstitial_freq", "1"}}, true, false},
+                      InterstitialCase{"SwapTooSoonAfterTheLastAd", {{"first_inter_level", "0"}, {"interstitial_freq", "600"}}, true, false},
+                      InterstitialCase{"ReturnAsksNothing", {{"first_inter_level", "0"}, {"interstitial_freq", "1"}}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// On the first level the tutorial holds presses back for 2.55 s; the first press still
+// opens the done button, and the shuffle button never comes in.
+TEST_F(GarmentDragScenarioTest, OnTheFirstLevelTheTutorialBlocksPressesButTheFirstOneOpensTheDoneButton) {
+    EnterRoom(0);
+    Dress(0, {{C::Bottom, 0}, {C::Top, 0}});
+    Dress(1, {{C::Bottom, 1}, {C::Top, 1}});
+    const double opened = hl::Time::unscaledTimeAsDouble();
+    const Json start = Snap();
+    EXPECT_EQ(start["garmentInput"]["notDown"], true);
+    Play(DragLines(GarmentAt(start, 0, C::Top, 0), SlotDrop(start, 1), 0.0), 0.5);  // the room is 1.5 s open
+    const Json blocked = Snap();
+    EXPECT_EQ(Worn(blocked, 1, C::Top), std::vector<int>{1});
+    EXPECT_EQ(blocked["garmentInput"]["firstTouch"], true);
+    Play({}, 2.3);  // done button: 1 s wait, then a 1 s slide
+    const Json later = Snap();
+    EXPECT_NEAR(later["dressing"]["doneBtn"]["anchoredX"].get<float>(), Part2Controller::kDoneButtonX, 0.01f);
+    EXPECT_EQ(later["dressing"]["doneBtn"]["shown"], true);
+    EXPECT_EQ(later["dressing"]["shuffleBtn"]["shown"], false);
+    EXPECT_EQ(later["garmentInput"]["notDown"], false);
+    EXPECT_GT(hl::Time::unscaledTimeAsDouble() - opened + 1.0, 2.55);
+    Play(DragLines(GarmentAt(later, 0, C::Top, 0), SlotDrop(later, 1), 0.0), 0.6);
+    EXPECT_EQ(Worn(Snap(), 1, C::Top), std::vector<int>{0});
+}
+
+// The done press while a released garment is still flying back: it is put back first,
+// the outfits handed over include it, and garment input stops.
+TEST_F(GarmentDragScenarioTest, DoneWhileAGarmentFliesBackRecordsItOnItsOwner) {
+    EnterRoom();
+    Dress(0, {{C::Bottom, 0}, {C::Top, 0}});
+    Dress(1, {{C::Bottom, 1}, {C::Top, 1}});
+    Json snap = Snap();
+    const Json away = Json::array({20.0, 20.0});  // the ceiling's corner: nothing to drop on
+    Play(DragLines(GarmentAt(snap, 1, C::Bottom, 1), away, 0.1), 2.5);  // the done button is in by now
+    snap = Snap();
+    ASSERT_EQ(snap["dressing"]["doneBtn"]["shown"], true);
+    std::vector<Json> lines = DragLines(GarmentAt(snap, 0, C::Top, 0), away, 0.1);
+    lines.push_back({{"t", 0.45 + 0.02}, {"click", "doneBtn"}});
+    Play(lines, 0.6);
+    const Json done = Snap();
+    EXPECT_EQ(done["dressing"]["handedOver"], true);
+    EXPECT_EQ(done["garmentInput"]["inputStopped"], true);
+    EXPECT_EQ(done["garmentInput"]["garmentInHand"], false);
+    const Json& handed = done["registry"]["models"];
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0]["forClothesId"]["TopIds"], Json::array({0}));
+    EXPECT_EQ(handed[1]["forClothesId"]["bottomIds"], Json::array({1}));
+}
+
+}  // namespace
