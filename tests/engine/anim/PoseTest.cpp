@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace {
 
 const glm::quat kTurned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
 const glm::quat kStraight{1.0f, 0.0f, 0.0f, 0.0f};
+
+// Rotations are stored normalised: equal up to rounding.
+bool Same(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-6f; }
 
 std::vector<std::string> Names(const Pose& pose) {
     std::vector<std::string> out;
@@ -53,7 +57,7 @@ TEST_P(PoseRefillTest, AClearedPoseHoldsOnlyWhatTheNextFillSetEachBoneOnce) {
         for (const Step& s : GetParam().second)
             if (name == s.bone) (s.position ? placed : rotated) = true;
         EXPECT_EQ(b->hasPosition, placed) << name << ": nothing of the first fill stays";
-        EXPECT_EQ(b->rotation == kTurned, rotated) << name;
+        EXPECT_EQ(Same(b->rotation, kTurned), rotated) << name;
     }
 }
 
@@ -84,8 +88,8 @@ TEST(PoseTest, BlendTakesABoneOnlyOneSideHoldsAsItIs) {
     const Pose::Bone* hips = to.Find("hips");
     EXPECT_NEAR(glm::angle(hips->rotation), glm::radians(45.0f), 1e-4f);
     EXPECT_FLOAT_EQ(hips->position.y, 1.0f);
-    EXPECT_EQ(to.Find("left")->rotation, kTurned);
-    EXPECT_EQ(to.Find("right")->rotation, kTurned);
+    EXPECT_TRUE(Same(to.Find("left")->rotation, kTurned));
+    EXPECT_TRUE(Same(to.Find("right")->rotation, kTurned));
 }
 
 TEST(PoseTest, BlendKeepsThePositionOfTheOnlySideThatHasOne) {
