@@ -7,7 +7,9 @@
 // time per frame; `allocs_per_frame` counts heap allocations over the same frames.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +129,15 @@ void BM_RunLevelLogicWithBot(benchmark::State& state) {
 BENCHMARK(BM_RunLevelLogicWithBot)->UseManualTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
 
+// CPU seconds of every thread of the process so far: Mesa's drawing threads included, and
+// steadier than wall time on a loaded machine.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 OffscreenSurface* Surface() {
     static std::unique_ptr<OffscreenSurface> surface = [] {
         std::string error;
@@ -152,11 +163,14 @@ void BM_RunStageFrameWithCharacters(benchmark::State& state) {
     for (int i = 0; i < kRenderLeadFrames; ++i) Frame(&bot);
     surface->Render();  // uploads and Mesa's shader compiles
     glFinish();
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         Frame(&bot);
         surface->Render();
         glFinish();
     }
+    state.counters["cpu_ms_per_frame"] =
+        (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["draw_calls"] = surface->renderer().lastFrameStats().drawCalls;
     app::Launcher::StopGame();
 }
