@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/InputScript.h"
 #include "app/Snapshot.h"
 #include "engine/render/Screen.h"
 #include "engine/services/AdMediation.h"
@@ -76,18 +74,6 @@ protected:
         for (const Piece& p : targets) meter.AddTarget(p.category, p.id);
         meter.SetValue(0.2f);
     }
-    // Plays `lines` (t counted from now, unscaled seconds) for `seconds` at 60 frames a second.
-    void Play(const std::vector<Json>& lines, double seconds) {
-        std::stringstream text;
-        for (const Json& line : lines) text << line.dump() << "\n";
-        hl::app::InputScript script = hl::app::InputScript::Parse(
-            text, "scenario", {static_cast<float>(hl::Screen::width()), static_cast<float>(hl::Screen::height())});
-        for (int frame = 0; frame < static_cast<int>(seconds / kDt + 0.5); ++frame) {
-            script.FeedDue(frame * static_cast<double>(kDt));
-            World::Get().Step(kDt);
-            hl::Input::EndFrame();
-        }
-    }
     static Json Snap() { return hl::app::Snapshot::Build(); }
     static const Json& Meter(const Json& snap, int slot) { return snap["dressing"]["models"][static_cast<size_t>(slot)]; }
     static std::vector<int> Worn(const Json& snap, int slot, C c) {
@@ -122,8 +108,11 @@ TEST_P(AccuracyMeterScenarioTest, TwoQuickTapsOnTheRewardButtonStartOneVideo) {
     }
     const Json at = Json::array({Meter(before, 0)["rewardPoint"]["x"], Meter(before, 0)["rewardPoint"]["y"]});
     haptics.Clear();
-    Play({{{"t", 0.1}, {"down", at}}, {{"t", 0.15}, {"up", true}}, {{"t", 0.25}, {"down", at}}, {{"t", 0.3}, {"up", true}}},
-         8.0);
+    // The first tap by the button's name, the second at the snapshot's point.
+    PlayScript({{{"t", 0.1}, {"click", Meter(before, 0)["rewardButton"]}},
+                {{"t", 0.25}, {"down", at}},
+                {{"t", 0.3}, {"up", true}}},
+               8.0);
     const Json after = Snap();
     EXPECT_EQ(videos, GetParam().ads == std::string("none") ? 0 : 1);
     EXPECT_EQ(Events(AccuracyRateControl::kRewardPlacement), GetParam().watched ? 1 : 0);
