@@ -18,6 +18,7 @@
 #include "content/ContentCheck.h"
 #include "content/ContentError.h"
 #include "content/Scenes.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
@@ -75,6 +76,7 @@ int64_t FrameLimit(const Options& options) {
 int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) {
     Log::Init(options.logLevel);
     if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
+    if (!options.dataDir.empty()) GlyphAtlas::SetCacheDirectory(options.dataDir);  // before any text or renderer
     try {
         return options.headless ? RunHeadless(options, out, err) : RunWindow(options, out, err);
     } catch (const UsageError& e) {
