@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,12 +25,12 @@
 #include "content/Scenes.h"
 #include "engine/input/ClickTargets.h"
 #include "engine/input/Input.h"
+#include "bench/BenchSurface.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/World.h"
-#include "engine/ui/UiRenderer.h"
 #include "game/core/GameManager.h"
 
 namespace hl {
@@ -138,20 +137,9 @@ double ProcessCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-OffscreenSurface* Surface() {
-    static std::unique_ptr<OffscreenSurface> surface = [] {
-        std::string error;
-        auto s = OffscreenSurface::Create(540, 960, &error);
-        if (!s) std::fprintf(stderr, "game bench: %s\n", error.c_str());
-        else UiRenderer::Attach(s->renderer());
-        return s;
-    }();
-    return surface.get();
-}
-
 // One frame of the run with the bot's hired models following, drawn at 540x960.
 void BM_RunStageFrameWithCharacters(benchmark::State& state) {
-    OffscreenSurface* surface = Surface();
+    OffscreenSurface* surface = bench::SharedSurface();
     if (surface == nullptr) {
         state.SkipWithError("no offscreen GLES 3 context");
         return;
