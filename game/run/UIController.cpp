@@ -56,7 +56,7 @@ void UIController::InputMovement_TouchStarted() {
 
 void UIController::OpenFailedPanel(bool atGate) {
     if (notAgainFailed) return;
-    hl::MakerClient::LevelFailed(GameManager::Level() + 1);
+    hl::MakerClient::LevelFailed(GameManager::LevelNumber());
     hl::Haptics::Play(hl::HapticKind::Failure);
     notAgainFailed = true;
     Invoke(&UIController::FadeFailedPanel, atGate ? kFailedAtGateDelay : kFailedAtEndDelay);
