@@ -25,7 +25,7 @@ const std::vector<std::string> kAdsModes = {std::string(LaunchOptions::kAdsFill)
 const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--frames", "--fixed-dt", "--script",
                                               "--snapshot", "--clock-offset", "--remote", "--ads", "--screenshot",
                                               "--at", "--size", "--render-scale", "--autoplay", "--levels",
-                                              "--content-dir"};
+                                              "--content-dir", "--mute", "--record-audio"};
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -80,7 +80,7 @@ struct Raw {
     double seconds = 0, fixedDt = 0, clockOffset = 0, at = 0, renderScale = 0;
     int64_t frames = 0;
     int levels = 0;
-    std::string dataDir, contentDir, script, snapshot, screenshot, size;
+    std::string dataDir, contentDir, script, snapshot, screenshot, size, recordAudio;
     std::vector<std::string> remote;
     PrefsRequest prefs;
 };
@@ -120,6 +120,8 @@ private:
         app_.add_option("--render-scale", raw_.renderScale, "Scale of the 3D render resolution");
         app_.add_flag("--autoplay", options_.autoplay, "The bot plays; one summary line per level");
         app_.add_option("--levels", raw_.levels, "Levels the bot plays (with --autoplay)");
+        app_.add_flag("--mute", options_.mute, "No sound this run (the saved mute choice is left as it is)");
+        app_.add_option("--record-audio", raw_.recordAudio, "Write what the mixer plays to this .wav file (headless too)");
     }
 
     void AddPrefsCommand() {
@@ -165,6 +167,11 @@ private:
         options_.script = raw_.script;
         options_.snapshot = raw_.snapshot;
         if (!options_.snapshot.empty()) RequireDirectoryFor("--snapshot", options_.snapshot);
+        if (Given("--record-audio")) {
+            if (raw_.recordAudio.empty()) throw UsageError("--record-audio: must not be empty");
+            options_.recordAudio = raw_.recordAudio;
+            RequireDirectoryFor("--record-audio", options_.recordAudio);
+        }
         CheckLaterOptions();
         CheckPrefsCommand();
         return options_;
