@@ -20,6 +20,7 @@
 #include "content/Scenes.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/services/ReviewCard.h"
 #include "engine/ui/UiEventSystem.h"
@@ -176,6 +177,8 @@ int TopOf(int slot) {
     return -1;
 }
 
+constexpr float kRoomSettled = 1.2f;  // game seconds: the room's view is on and the cover has slid off
+
 // In the child: the dressing room in a real window with two hired models; the mouse drags
 // slot 0's top onto slot 1, then presses done once it has slid in. Prints the tops and
 // whether the models were handed over.
@@ -190,14 +193,15 @@ int DressWithTheMouse() {
     World::Get().LoadScene(scenes::kDressing);
 
     WindowOptions options;
+    options.width = 360;  // small, so a software renderer keeps up
+    options.height = 640;
     options.maxFrames = 1500;
-    int frame = 0, step = 0;
+    int step = 0;
     glm::vec2 from(0.0f), to(0.0f);
     options.afterFrame = [&] {
-        ++frame;
         const nlohmann::json room = content::DressingSnapshot();
         if (room.is_null()) return;
-        if (step == 0 && frame >= 90) {
+        if (step == 0 && Time::time() >= kRoomSettled) {
             const auto top = GarmentPoint(room, 0, "top");
             const auto target = InputPoint(room["models"][1]);
             if (!top || !target) return;
