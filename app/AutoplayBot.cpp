@@ -102,7 +102,7 @@ void AutoplayBot::OnRunScene(double now) {
 }
 
 void AutoplayBot::StartLevel(double now) {
-    level_ = GameManager::Level() + 1;
+    level_ = GameManager::LevelNumber();
     levelStart_ = now;
     runs_ = 1;
     summary_.clear();

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 
 #include "app/AppError.h"
+#include "app/ClockAt.h"
+#include "app/HeadlessLoop.h"
 #include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/Time.h"
 #include "engine/services/LaunchOptions.h"
@@ -23,11 +26,24 @@ const std::vector<std::string> kAdsModes = {std::string(LaunchOptions::kAdsFill)
                                             std::string(LaunchOptions::kAdsSkip)};
 // Options about running the game, which `hemline prefs` has no use for.
 const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--frames", "--fixed-dt", "--script",
-                                              "--snapshot", "--clock-offset", "--remote", "--ads", "--screenshot",
+                                              "--snapshot", "--clock-offset", "--clock-at", "--remote", "--ads", "--screenshot",
                                               "--at", "--size", "--render-scale", "--autoplay", "--levels",
                                               "--content-dir", "--mute", "--record-audio"};
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string FormatNumber(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::optional<int64_t> ParseWholeNumber(std::string_view text) {
+    int64_t value = 0;
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (err != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 
 void RequireFinite(const char* name, double value) {
     if (!std::isfinite(value)) throw UsageError(std::string(name) + ": expected a number, got " + std::to_string(value));
@@ -38,6 +54,21 @@ void RequireNotNegative(const char* name, double value) {
     if (value < 0) throw UsageError(std::string(name) + ": must not be negative");
 }
 
+// Bounds of the numbers the command line takes, far beyond any real run but within what the arithmetic holds.
+constexpr double kMaxSeconds = 1e9;           // about 32 years of play
+constexpr int64_t kMaxFrames = 1'000'000'000'000;
+constexpr double kMaxClockOffsetSeconds = 1e10;  // about 317 years either way; the tick count stays in 64 bits
+
+void RequireAtMost(const char* name, double value, double max) {
+    if (value > max) throw UsageError(std::string(name) + ": must be at most " + FormatNumber(max));
+    if (value < -max) throw UsageError(std::string(name) + ": must be at least " + FormatNumber(-max));
+}
+
+// An option given as "" is a mistake (a shell variable that was not set), not "none".
+void RequireNotEmpty(const char* name, bool given, const std::string& value) {
+    if (given && value.empty()) throw UsageError(std::string(name) + ": must not be empty");
+}
+
 std::pair<std::string, std::string> SplitRemote(const std::string& text) {
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) throw UsageError("--remote: expected KEY=VALUE, got " + Quoted(text));
@@ -45,17 +76,22 @@ std::pair<std::string, std::string> SplitRemote(const std::string& text) {
 }
 
 std::optional<int> ParsePositiveInt(std::string_view text) {
-    int value = 0;
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (err != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
-    return value;
+    const std::optional<int64_t> value = ParseWholeNumber(text);
+    if (!value || *value <= 0 || *value > INT32_MAX) return std::nullopt;
+    return static_cast<int>(*value);
 }
+
+// Beyond this a frame buffer (and a screenshot of it) would take gigabytes, past what GL drivers offer.
+constexpr int kMaxSizeSide = 8192;
+const glm::ivec2 kLargestDefaultScreen{static_cast<int>(HeadlessLoop::kScreenWidth), static_cast<int>(HeadlessLoop::kScreenHeight)};
 
 glm::ivec2 ParseSize(const std::string& text) {
     const size_t x = text.find('x');
     const std::optional<int> w = x == std::string::npos ? std::nullopt : ParsePositiveInt(std::string_view(text).substr(0, x));
     const std::optional<int> h = x == std::string::npos ? std::nullopt : ParsePositiveInt(std::string_view(text).substr(x + 1));
     if (!w || !h) throw UsageError("--size: expected WIDTHxHEIGHT in pixels, like 540x960, got " + Quoted(text));
+    if (*w > kMaxSizeSide || *h > kMaxSizeSide)
+        throw UsageError("--size: at most " + std::to_string(kMaxSizeSide) + " pixels a side, got " + Quoted(text));
     return {*w, *h};
 }
 
@@ -78,9 +114,9 @@ std::filesystem::path CheckedContentDir(const std::string& dir) {
 // Everything CLI11 fills in, before it is checked and copied into Options.
 struct Raw {
     double seconds = 0, fixedDt = 0, clockOffset = 0, at = 0, renderScale = 0;
-    int64_t frames = 0;
+    std::string frames;
     int levels = 0;
-    std::string dataDir, contentDir, script, snapshot, screenshot, size, recordAudio;
+    std::string dataDir, contentDir, script, snapshot, screenshot, size, clockAt, recordAudio;
     std::vector<std::string> remote;
     PrefsRequest prefs;
 };
@@ -111,6 +147,7 @@ private:
         app_.add_option("--script", raw_.script, "Input script: JSON lines of down, move, up and click");
         app_.add_option("--snapshot", raw_.snapshot, "Write the state as JSON when the run ends");
         app_.add_option("--clock-offset", raw_.clockOffset, "Shift the local clock by SECONDS");
+        app_.add_option("--clock-at", raw_.clockAt, "Freeze the local clock at TIME (ISO 8601 or unix seconds); it runs with unscaled time");
         app_.add_option("--remote", raw_.remote, "Override a remote value: KEY=VALUE (repeatable)");
         app_.add_option("--ads", options_.ads, "House-ad network: fill, none or skip")->check(CLI::IsMember(kAdsModes));
         app_.add_option("--log-level", options_.logLevel, "debug, info, warn, error or off")->check(CLI::IsMember(kLogLevels));
@@ -146,11 +183,15 @@ private:
     Options Check() {
         if (Given("--seconds")) {
             RequireNotNegative("--seconds", raw_.seconds);
+            RequireAtMost("--seconds", raw_.seconds, kMaxSeconds);
             options_.seconds = raw_.seconds;
         }
         if (Given("--frames")) {
-            if (raw_.frames < 0) throw UsageError("--frames: must not be negative");
-            options_.frames = raw_.frames;
+            const std::optional<int64_t> frames = ParseWholeNumber(raw_.frames);
+            if (!frames || *frames < 0 || *frames > kMaxFrames)
+                throw UsageError("--frames: expected a whole number from 0 to " + std::to_string(kMaxFrames) + ", got " +
+                                 Quoted(raw_.frames));
+            options_.frames = *frames;
         }
         if (Given("--fixed-dt")) {
             const double max = static_cast<double>(Time::kMaximumDeltaTime);
@@ -159,11 +200,21 @@ private:
             options_.fixedDt = raw_.fixedDt;
         }
         RequireFinite("--clock-offset", raw_.clockOffset);
+        RequireAtMost("--clock-offset", raw_.clockOffset, kMaxClockOffsetSeconds);
         options_.clockOffsetSeconds = raw_.clockOffset;
+        if (Given("--clock-at")) {
+            options_.clockAtTicks = ClockAt::ParseTicks(raw_.clockAt);
+            if (!options_.clockAtTicks)
+                throw UsageError("--clock-at: expected unix seconds or an ISO 8601 time like 2026-01-01T09:30:00 (years 1 to 9999), got " +
+                                 Quoted(raw_.clockAt));
+        }
         for (const std::string& pair : raw_.remote) options_.remote.push_back(SplitRemote(pair));
         if (Given("--data-dir") && raw_.dataDir.empty()) throw UsageError("--data-dir: must not be empty");
         options_.dataDir = raw_.dataDir.empty() ? CommandLine::DefaultDataDir() : std::filesystem::path(raw_.dataDir);
         if (Given("--content-dir")) options_.contentDir = CheckedContentDir(raw_.contentDir);
+        RequireNotEmpty("--script", Given("--script"), raw_.script);
+        RequireNotEmpty("--snapshot", Given("--snapshot"), raw_.snapshot);
+        RequireNotEmpty("--screenshot", Given("--screenshot"), raw_.screenshot);
         options_.script = raw_.script;
         options_.snapshot = raw_.snapshot;
         if (!options_.snapshot.empty()) RequireDirectoryFor("--snapshot", options_.snapshot);
@@ -186,6 +237,11 @@ private:
         if (Given("--size")) options_.size = ParseSize(raw_.size);
         if (Given("--render-scale")) {
             if (!std::isfinite(raw_.renderScale) || raw_.renderScale <= 0) throw UsageError("--render-scale: must be more than 0");
+            // The 3D scene is drawn at the screen's size divided by the scale; it must stay a buffer GL can make.
+            const glm::ivec2 screen = options_.size.value_or(kLargestDefaultScreen);
+            if (std::max(screen.x, screen.y) / raw_.renderScale > kMaxSizeSide)
+                throw UsageError("--render-scale: " + FormatNumber(raw_.renderScale) + " would draw the 3D scene wider than " +
+                                 std::to_string(kMaxSizeSide) + " pixels");
             options_.renderScale = raw_.renderScale;
         }
         if (Given("--levels")) {
@@ -212,6 +268,14 @@ private:
     Raw raw_;
 };
 
+// CLI11 names an unexpected argument by its text, which says nothing when it is empty.
+std::string ParseErrorText(const CLI::ParseError& e, int argc, const char* const* argv) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr)
+        for (int i = 1; i < argc; ++i)
+            if (argv[i][0] == '\0') return "argument " + std::to_string(i) + " is empty; expected an option like --headless";
+    return e.what();
+}
+
 }  // namespace
 
 std::filesystem::path CommandLine::DefaultDataDir() {
@@ -229,7 +293,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return parser.app().exit(e, out, err);  // --help, --version
-        err << "hemline: " << e.what() << "\n";
+        err << "hemline: " << ParseErrorText(e, argc, argv) << "\n";
         return kExitUsage;
     } catch (const UsageError& e) {
         err << "hemline: " << e.what() << "\n";

@@ -10,6 +10,7 @@
 
 #include "app/AppError.h"
 #include "app/AutoplayBot.h"
+#include "app/ClockAt.h"
 #include "app/HeadlessLoop.h"
 #include "app/PrefsCommand.h"
 #include "app/Screenshot.h"
@@ -73,6 +74,17 @@ int64_t FrameLimit(const Options& options) {
     return limit;
 }
 
+// The data directory must exist or be made before anything opens a file in it; a path the
+// filesystem refuses (too long, under a file, not permitted) stops the run naming it.
+void RequireDataDir(const std::filesystem::path& dataDir) {
+    std::error_code made;
+    std::filesystem::create_directories(dataDir, made);
+    std::error_code checked;
+    if (std::filesystem::is_directory(dataDir, checked)) return;
+    if (std::filesystem::exists(dataDir, checked)) throw UsageError("--data-dir: " + dataDir.string() + " is not a directory");
+    throw UsageError("--data-dir: cannot use " + dataDir.string() + ": " + (made ? made : checked).message());
+}
+
 }  // namespace
 
 int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -107,10 +119,12 @@ void Launcher::StartSound(const Options& options) {
 
 void Launcher::StartGame(const Options& options) {
     content::CheckContent();  // the game does not start on broken content
+    RequireDataDir(options.dataDir);
     LaunchOptions::Reset();
     LaunchOptions::SetAdsMode(options.ads);
     for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);
     LocalClock::SetOffsetSeconds(options.clockOffsetSeconds);
+    if (options.clockAtTicks) ClockAt::Start(*options.clockAtTicks);
     Prefs::Open(options.dataDir);  // a save that cannot be made is logged; the game still starts
     RemoteConfig::Load(options.dataDir);
     AnalyticsLog::Open(options.dataDir);
@@ -125,6 +139,7 @@ void Launcher::StopGame() {
     Mixer::Get().Reset();  // completes the recording and lets the speaker go
     AnalyticsLog::Close();
     Prefs::Close();
+    ClockAt::Stop();
 }
 
 // The phone services' cards (house ads, the review question) wait for the player's tap in a window.
@@ -137,6 +152,11 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
     window.renderScale = static_cast<float>(options.renderScale.value_or(0.0));
     window.screenshotPath = options.screenshot.string();
     window.screenshotAt = static_cast<float>(options.screenshotAt.value_or(0.0));
+    window.maxFrames = options.frames.value_or(-1);
+    if (options.seconds)
+        window.afterFrame = [limit = *options.seconds] {
+            if (Time::unscaledTimeAsDouble() + Time::kEpsilon >= limit) CloseWindow();
+        };
     InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, glm::vec2(size));
     window.beforeFrame = [&script] { script.FeedDue(Time::unscaledTimeAsDouble()); };
     std::optional<AutoplayBot> bot;

@@ -31,6 +31,7 @@ struct Options {
     std::filesystem::path script;       // input script; empty for none
     std::filesystem::path snapshot;     // snapshot written when the run ends; empty for none
     double clockOffsetSeconds = 0;      // shift of the local wall clock
+    std::optional<int64_t> clockAtTicks;  // --clock-at: the local clock starts here and runs with unscaled time
     std::vector<std::pair<std::string, std::string>> remote;  // --remote KEY=VALUE, in the order given
     std::string ads = "fill";           // house-ad network mode
     std::string logLevel = "warn";

@@ -158,6 +158,11 @@ int RunWindow(const WindowOptions& options) {
         PaceFrame(frameStart);
     }
     renderer.reset();
+    if (!screenshotDone) {
+        std::fprintf(stderr, "hemline: the window closed before --at %g s; no screenshot written to %s\n",
+                     static_cast<double>(options.screenshotAt), options.screenshotPath.c_str());
+        exitCode = 1;
+    }
     return exitCode;
 }
 

@@ -45,6 +45,8 @@ public:
     static int32_t StartingMoney();
     static void SetStartingMoney(int32_t value);
     static int32_t Level();  // index from 0; the player sees Level() + 1
+    // Level() + 1, the number the player and the analytics events see; held at INT32_MAX for a saved index there.
+    static int32_t LevelNumber();
     static void SetLevel(int32_t value);
     static int32_t StartingCoinLevel();
     static void SetStartingCoinLevel(int32_t value);

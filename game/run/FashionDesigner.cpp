@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/runtime/Rounding.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -209,7 +210,7 @@ void FashionDesigner::PushBack(int stateAfter) {
 }
 
 void FashionDesigner::Sum(int32_t value) {
-    totalMoney = std::max(0, totalMoney + value);
+    totalMoney = std::max(0, hl::SaturatingAdd(totalMoney, value));
     AnotherModelManager::totalMoney = totalMoney;
     ShowCount(totalMoney - value, totalMoney, kCashCountSeconds);
     PulseCashLabel(kSumPulse, kSumPulseSeconds);

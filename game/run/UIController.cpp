@@ -57,7 +57,7 @@ void UIController::InputMovement_TouchStarted() {
 
 void UIController::OpenFailedPanel(bool atGate) {
     if (notAgainFailed) return;
-    hl::MakerClient::LevelFailed(GameManager::Level() + 1);
+    hl::MakerClient::LevelFailed(GameManager::LevelNumber());
     hl::Haptics::Play(hl::HapticKind::Failure);
     Sfx::Play(SfxCue::Fail);
     notAgainFailed = true;
