@@ -3,19 +3,14 @@
 #include <cstdlib>
 #include <functional>
 
-#include "content/Scenes.h"
-#include "engine/render/Camera.h"
-#include "engine/runtime/Prefs.h"
-#include "engine/services/LaunchOptions.h"
-#include "engine/services/RemoteConfig.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/Vocabulary.h"
 #include "game/runway/Juri.h"
 #include "game/runway/RunwayStageController.h"
 #include "game/ui/LevelCompleted.h"
 #include "game/ui/UIController.h"
-#include "tests/engine/render/OffscreenFixture.h"
 #include "tests/support/DressedModels.h"
+#include "tests/support/SceneShot.h"
 
 namespace hl::content {
 namespace {
@@ -24,22 +19,14 @@ constexpr int kShotWidth = 270;
 constexpr int kShotHeight = 480;
 
 // Scene 3 with three dressed models, drawn offscreen.
-class RunwaySceneShotTest : public test::OffscreenTest {
+class RunwaySceneShotTest : public test::SceneShotTest {
 protected:
     void SetUp() override {
-        OffscreenTest::SetUp();
-        Prefs::OpenInMemory();
-        LaunchOptions::Reset();
-        RemoteConfig::Clear();
-        RegisterScenes();
+        SceneShotTest::SetUp();
         surface()->Resize(kShotWidth, kShotHeight);
         test::DressedModels::Hire(3, 75.0f);
         World::Get().LoadScene(scenes::kRunway);
         World::Get().Step(1.0f / 60.0f);
-    }
-    void TearDown() override {
-        OffscreenTest::TearDown();
-        LaunchOptions::Reset();
     }
     static bool RunUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 60 * 30 && !done(); ++i) World::Get().Step(1.0f / 60.0f);
