@@ -268,6 +268,13 @@ private:
     Raw raw_;
 };
 
+// An argument may hold line breaks; echoed in an error they would split its one line.
+std::string OneLine(std::string text) {
+    for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos; at += 2)
+        text.replace(at, 1, text[at] == '\n' ? "\\n" : "\\r");
+    return text;
+}
+
 // CLI11 names an unexpected argument by its text, which says nothing when it is empty.
 std::string ParseErrorText(const CLI::ParseError& e, int argc, const char* const* argv) {
     if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr)
@@ -293,10 +300,10 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return parser.app().exit(e, out, err);  // --help, --version
-        err << "hemline: " << ParseErrorText(e, argc, argv) << "\n";
+        err << "hemline: " << OneLine(ParseErrorText(e, argc, argv)) << "\n";
         return kExitUsage;
     } catch (const UsageError& e) {
-        err << "hemline: " << e.what() << "\n";
+        err << "hemline: " << OneLine(e.what()) << "\n";
         return kExitUsage;
     }
 }
