@@ -9,6 +9,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Sfx.h"
 #include "game/core/Show.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
@@ -58,6 +59,7 @@ void UIController::OpenFailedPanel(bool atGate) {
     if (notAgainFailed) return;
     hl::MakerClient::LevelFailed(GameManager::LevelNumber());
     hl::Haptics::Play(hl::HapticKind::Failure);
+    Sfx::Play(SfxCue::Fail);
     notAgainFailed = true;
     Invoke(&UIController::FadeFailedPanel, atGate ? kFailedAtGateDelay : kFailedAtEndDelay);
 }
