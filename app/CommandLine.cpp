@@ -129,6 +129,7 @@ public:
         app_.set_version_flag("--version", std::string("hemline ") + HEMLINE_VERSION);
         AddRunOptions();
         AddPrefsCommand();
+        AddBalanceCommand();
     }
 
     Options Parse(int argc, const char* const* argv) {
@@ -184,6 +185,14 @@ private:
         if (value) sub->add_option("VALUE", raw_.prefs.value, "Value to store")->required();
     }
 
+    void AddBalanceCommand() {
+        balanceCommand_ = app_.add_subcommand("balance", "The bot plays levels 0..N-1 headless; writes balance.csv, balance.html and a table");
+        balanceCommand_->fallthrough();
+        balanceCommand_->add_option("--levels", options_.balance.levels, "Levels to play, from the first (default 20)");
+        balanceCommand_->add_option("--runs", options_.balance.runs, "Runs of each level, each from a fresh save (default 3)");
+        balanceCommand_->add_option("--out", options_.balance.outDir, "Folder for balance.csv and balance.html (default: here)");
+    }
+
     bool Given(const std::string& name) const { return app_.count(name) > 0; }
 
     Options Check() {
@@ -231,6 +240,7 @@ private:
         }
         CheckLaterOptions();
         CheckPrefsCommand();
+        CheckBalanceCommand();
         return options_;
     }
 
@@ -270,8 +280,19 @@ private:
         options_.prefs = raw_.prefs;
     }
 
+    void CheckBalanceCommand() {
+        if (!balanceCommand_->parsed()) return;
+        for (const std::string& name : kRunOptions)
+            if (name != "--content-dir" && Given(name)) throw UsageError("balance: " + name + " does not apply to the balance command");
+        if (options_.balance.levels < 1) throw UsageError("balance --levels: must be at least 1");
+        if (options_.balance.runs < 1) throw UsageError("balance --runs: must be at least 1");
+        if (options_.balance.outDir.empty()) throw UsageError("balance --out: must name a folder");
+        options_.balance.requested = true;
+    }
+
     CLI::App app_;
     CLI::App* prefsCommand_ = nullptr;
+    CLI::App* balanceCommand_ = nullptr;
     Options options_;
     Raw raw_;
 };

@@ -12,6 +12,7 @@
 #include "app/AutoplayBot.h"
 #include "app/ClockAt.h"
 #include "app/HeadlessLoop.h"
+#include "app/BalanceCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Screenshot.h"
 #include "app/Snapshot.h"
@@ -92,6 +93,7 @@ void RequireDataDir(const std::filesystem::path& dataDir) {
 int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) {
     Log::Init(options.logLevel);
     if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
+    if (options.balance.requested) return BalanceCommand::Run(options.balance, options.contentDir, out, err);
     if (!options.dataDir.empty()) GlyphAtlas::SetCacheDirectory(options.dataDir);  // before any text or renderer
     try {
         ContentFolder::Select(options.contentDir);  // before anything reads content or the font

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "app/BalanceCommand.h"
+
 namespace hl::app {
 
 // `hemline prefs ACTION [KEY [VALUE]]`.
@@ -50,6 +52,7 @@ struct Options {
     std::optional<double> renderScale;
 
     PrefsRequest prefs;
+    BalanceRequest balance;
 
     double headlessFixedDt() const { return fixedDt.value_or(kHeadlessFixedDt); }
 };
