@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RaycastArea.h"
 #include "game/core/Vocabulary.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UpgradeButton.h"
@@ -31,11 +32,15 @@ void BuildPrompt(UIController& ui, Transform& canvas) {
     UiParts::AddText(hint, "SWIPE TO STEER", 48.0f, kWhite);
     tutorial.SetActive(false);
 
-    GameObject& tap = UiParts::Node(controls::kTapToStart, canvas, kCentre, {700.0f, 170.0f}, {0.0f, 40.0f});
-    UiParts::AddImage(tap, Shape::RoundedRect, kPink).cornerRadius = 85.0f;
+    // The control covers the screen, so a tap anywhere starts the run; the upgrade
+    // buttons are built after it and take their own taps.
+    GameObject& tap = UiParts::Stretched(controls::kTapToStart, canvas);
+    tap.AddComponent<RaycastArea>();
     UIController* controller = &ui;
     tap.AddComponent<Button>().AddListener([controller] { controller->StartGame(); });
-    UiParts::Label("TapLabel", tap.transform(), "TAP TO START", 64.0f, kWhite);
+    GameObject& pill = UiParts::Node("TapPill", tap.transform(), kCentre, {700.0f, 170.0f}, {0.0f, 40.0f});
+    UiParts::AddImage(pill, Shape::RoundedRect, kPink).cornerRadius = 85.0f;
+    UiParts::Label("TapLabel", pill.transform(), "TAP TO START", 64.0f, kWhite);
     tap.SetActive(false);
 
     ui.tutorial = &tutorial;

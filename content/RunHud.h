@@ -4,7 +4,8 @@
 namespace hl::content {
 
 // The run stage's screen layer: the shared heads-up (StageHud) and
-//   "tutorial", "tapToStart"                          the prompt (hidden until the intro ends)
+//   "tutorial", "tapToStart" > "TapPill"              the prompt (hidden until the intro ends); the
+//                                                     control fills the screen and takes a tap anywhere
 //   "upgradeStartingCoin", "upgradePassiveIncome"     UpgradeButtons with their fade groups
 //   "FailedPanel" > "retryButton"                     hidden until a failure
 //   "Transition"                                      the cover, last

@@ -61,7 +61,7 @@ public:
 
     std::vector<hl::Ref<hl::CanvasGroup>> upgradeButtons;  // one fade group per upgrade button
     hl::Ref<hl::GameObject> tutorial;                    // shown with the prompt
-    hl::Ref<hl::GameObject> tapToStart;                  // the prompt; tapping it starts the run
+    hl::Ref<hl::GameObject> tapToStart;                  // the prompt over the screen; a tap on it starts the run
     hl::Ref<hl::CanvasGroup> failedPanel;
     bool notAgainFailed = false;                         // the failed panel was opened in this scene
 

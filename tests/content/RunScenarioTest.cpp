@@ -158,6 +158,64 @@ TEST_F(RunScenarioTest, ATapAfterAFailureCannotReviveTheRunner) {
     EXPECT_FALSE(Session().leftAndRightFree);
 }
 
+// A finger tapping at a pixel of the 1080 x 1920 screen (y down, as in input scripts).
+struct ScreenTap {
+    const char* where;
+    int x, y;
+};
+
+class TapAnywhereTest : public RunScenarioTest, public ::testing::WithParamInterface<ScreenTap> {
+protected:
+    // A later level, so the upgrade buttons are up with the prompt, and diamonds to buy one.
+    void LoadWithUpgrades() {
+        GameManager::SetLevel(2);
+        GameManager::SetDiamond(30);
+        LoadRun(SmallTrack(10, 40).Gate(20, {0}), 0);
+        ASSERT_TRUE(RunUntil([&] { return Shown(controls::kTapToStart) && CoverX() >= UIController::kCoverRight; }, 10.0f));
+        Seconds(UIController::kUpgradeFadeInSeconds);
+    }
+    void TapAt(int x, int y) { PlayScript({{{"t", 0.0}, {"down", {x, y}}}, {{"t", 0.1}, {"up", true}}}, 0.5); }
+};
+
+TEST_P(TapAnywhereTest, ATapAwayFromThePromptStartsTheRun) {
+    LoadWithUpgrades();
+    TapAt(GetParam().x, GetParam().y);
+    EXPECT_TRUE(Session().move);
+    EXPECT_TRUE(Session().leftAndRightFree);
+    EXPECT_FALSE(Shown(controls::kTapToStart));  // the control hides itself
+    EXPECT_EQ(GameManager::StartingCoinLevel(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, TapAnywhereTest,
+                         ::testing::Values(ScreenTap{"TopLeftOverTheHeadsUp", 60, 120}, ScreenTap{"RightEdge", 1060, 900},
+                                           ScreenTap{"AboveThePrompt", 540, 500},
+                                           ScreenTap{"BetweenTheUpgradeButtons", 540, 1670},
+                                           ScreenTap{"BottomEdge", 540, 1900}),
+                         [](const auto& info) { return std::string(info.param.where); });
+
+TEST_F(TapAnywhereTest, ATapOnAnUpgradeButtonBuysAndLeavesThePromptWaiting) {
+    LoadWithUpgrades();
+    PlayScript({{{"t", 0.0}, {"click", controls::kUpgradeStartingCoin}}}, 0.5);
+    EXPECT_EQ(GameManager::StartingCoinLevel(), 2);
+    EXPECT_EQ(GameManager::Diamond(), 5);
+    EXPECT_FALSE(Session().move);
+    EXPECT_TRUE(Shown(controls::kTapToStart));
+
+    TapAt(540, 500);  // the next tap elsewhere starts, once
+    EXPECT_TRUE(Session().move);
+    EXPECT_EQ(GameManager::StartingCoinLevel(), 2);
+}
+
+TEST_F(TapAnywhereTest, ATapWhileTheCoverIsOverTheScreenDoesNotStart) {
+    GameManager::SetLevel(2);
+    LoadRun(SmallTrack(10, 40).Gate(20, {0}), 0);
+    ASSERT_TRUE(RunUntil([&] { return Shown(controls::kTapToStart); }, 10.0f));
+    ASSERT_LT(CoverX(), UIController::kCoverRight * 0.5f);
+    TapAt(540, 500);
+    EXPECT_FALSE(Session().move);
+    EXPECT_TRUE(Shown(controls::kTapToStart));
+}
+
 TEST_F(RunScenarioTest, TheGeneratorDressesOnlyTheModelsInPlay) {
     GameManager::SetLevel(9);
     SmallTrack track(10, 60);
