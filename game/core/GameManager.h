@@ -26,7 +26,7 @@ public:
 
     // Process-wide: these live for the whole app run.
     static inline hl::Event GameStarted;          // raised by StartGame
-    // Raised when passive income changed "Diamond", for the heads-up display's label.
+    // Raised when passive income or a level's pay-out changed "Diamond", for the heads-up display's label.
     static inline hl::Event DiamondsChanged;
     static inline bool ads_enabled = true;
     static inline int32_t first_inter_level = kInitialFirstInterLevel;  // kept while no RemoteHandler exists

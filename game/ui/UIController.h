@@ -14,6 +14,7 @@ class RectTransform;
 class ReviewManager;
 class Text;
 }  // namespace hl
+class LevelCompleted;
 
 // The screen layer of a stage scene: the heads-up labels, the transition cover
 // that slides over every scene change, and each stage's own screens. Each stage
@@ -96,6 +97,14 @@ public:
     // into ClothesManager.score, and the runway loaded where it is built.
     void Part3Start();
     bool partThreeStarted() const { return partThreeStarted_; }
+
+    // The runway stage (game/runway/UIController.cpp): the level-complete panel after the jury.
+    static constexpr float kLevelCompletedFadeSeconds = 1.0f;
+
+    hl::Ref<LevelCompleted> levelCompleted;              // the reward panel, with its own fade group
+
+    // Opens the reward panel with the level's diamonds.
+    void LevelCompletedShow();
 
 private:
     void MoveCoverTo(float x);

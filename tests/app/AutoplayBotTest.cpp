@@ -23,7 +23,9 @@ namespace hl::app {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kMinuteOfFrames = 60 * 60;
@@ -102,18 +104,15 @@ protected:
     std::ostringstream out;
 };
 
-TEST_F(AutoplayBotTest, PassesTheFirstRunWithTheDefaultSaveWithoutDrawingFromTheSharedGenerator) {
-    AutoplayBot bot({.levels = 3}, out);
+TEST_F(AutoplayBotTest, PlaysTheFirstLevelWithTheDefaultSaveWithoutDrawingFromTheSharedGenerator) {
+    AutoplayBot bot({.levels = 1}, out);
     Play(bot, 2 * kMinuteOfFrames, true);
-    EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::CannotGoOn) << out.str();
-    EXPECT_EQ(World::Get().activeScene(), scenes::kDressing);
-    ASSERT_TRUE(AnotherModelManager::instance);
-    const size_t hired = AnotherModelManager::instance->activeAnotherModels.size();
-    EXPECT_GE(hired, 2u);
-    EXPECT_THAT(Lines(out.str()),
-                ElementsAre("level 1: run passed, " + std::to_string(hired) + " models hired, cash " +
-                                std::to_string(AnotherModelManager::totalMoney),
-                            "autoplay: stopping at level 1: the runway stage cannot be played yet"));
+    EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::Played) << out.str();
+    EXPECT_EQ(GameManager::Level(), 1);
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 1u) << out.str();
+    EXPECT_THAT(lines[0], StartsWith("level 1: run passed, "));
+    EXPECT_THAT(lines[0], EndsWith("; dressed; " + std::to_string(GameManager::Diamond()) + " diamonds"));
 }
 
 TEST_F(AutoplayBotTest, AFailedRunIsRetriedUntilItGivesUp) {

@@ -1,31 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "content/Scenes.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Prefs.h"
-#include "engine/services/LaunchOptions.h"
-#include "engine/services/RemoteConfig.h"
 #include "game/core/Vocabulary.h"
-#include "tests/engine/render/OffscreenFixture.h"
+#include "tests/support/SceneShot.h"
 
 namespace hl::content {
 namespace {
 
 // Scene 1 as the game loads it, drawn offscreen.
-class RunSceneShotTest : public test::OffscreenTest {
-protected:
-    void SetUp() override {
-        OffscreenTest::SetUp();
-        Prefs::OpenInMemory();
-        LaunchOptions::Reset();
-        RemoteConfig::Clear();
-        RegisterScenes();
-    }
-    void TearDown() override {
-        OffscreenTest::TearDown();
-        LaunchOptions::Reset();
-    }
-};
+class RunSceneShotTest : public test::SceneShotTest {};
 
 TEST_F(RunSceneShotTest, TheRunStageShowsItsTrackUnderTheSky) {
     surface()->Resize(270, 480);
