@@ -103,6 +103,8 @@ void BuildFailedPanel(UIController& ui, Transform& canvas) {
     UiParts::AddImage(panel, Shape::Rect, kDim);
     UiParts::AddText(UiParts::Node("Title", panel.transform(), kCentre, {900.0f, 160.0f}, {0.0f, 220.0f}),
                      "LEVEL FAILED", 110.0f, kWhite);
+    ui.failedReason = &UiParts::AddText(
+        UiParts::Node("Reason", panel.transform(), kCentre, {1000.0f, 100.0f}, {0.0f, 60.0f}), "", 56.0f, kWhite);
     GameObject& retry = UiParts::Node(controls::kRetryButton, panel.transform(), kCentre, {520.0f, 170.0f}, {0.0f, -160.0f});
     UiParts::AddImage(retry, Shape::RoundedRect, kPink).cornerRadius = 85.0f;
     UIController* controller = &ui;

@@ -7,7 +7,7 @@ namespace hl::content {
 //   "tutorial", "tapToStart" > "TapPill"              the prompt (hidden until the intro ends); the
 //                                                     control fills the screen and takes a tap anywhere
 //   "upgradeStartingCoin", "upgradePassiveIncome"     UpgradeButtons with their fade groups
-//   "FailedPanel" > "retryButton"                     hidden until a failure
+//   "FailedPanel" > "Reason", "retryButton"           hidden until a failure; the reason says why
 //   "Transition"                                      the cover, last
 // The controller and the buttons are created in that order: the controller's start
 // credits passive income before the buttons lay out their prices.

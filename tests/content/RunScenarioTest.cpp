@@ -104,7 +104,42 @@ TEST_F(RunScenarioTest, BothFailurePathsInOneRunOpenOnePanelAndSendOneEvent) {
     EXPECT_EQ(Events("level_failed"), 1);
     EXPECT_EQ(haptics.Count(hl::HapticKind::Failure), 1);
     EXPECT_TRUE(Shown("FailedPanel"));
+    EXPECT_EQ(Ui().failedReason->text, "Too few models: 1 of 2");  // the first failure's reason stays
 }
+
+// A run that fails: the track, the starting cash, gate prices set after the set-up,
+// and what the failed panel says.
+struct FailedRun {
+    const char* name;
+    SmallTrack track;
+    int32_t cash;
+    std::vector<std::pair<const char*, int32_t>> prices;
+    const char* reason;
+};
+
+class FailedPanelReasonTest : public RunScenarioTest, public ::testing::WithParamInterface<FailedRun> {};
+
+TEST_P(FailedPanelReasonTest, ThePanelSaysWhyTheRunFailed) {
+    const FailedRun& run = GetParam();
+    LoadRun(run.track, run.cash);
+    for (const auto& [model, price] : run.prices) Price(model, price);
+    TapToStart();
+    ASSERT_TRUE(RunUntil([&] { return Shown("FailedPanel") && FailedPanelAlpha() > 0.5f; }, 15.0f));
+    EXPECT_TRUE(Shown("Reason"));
+    EXPECT_EQ(Ui().failedReason->text, run.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FailedPanelReasonTest,
+    ::testing::Values(
+        FailedRun{"GateWhereSheMeetsTheCheaperModel", SmallTrack(10, 20).Gate(5, {0, 1.8f}), 30,
+                  {{"Model 0.0", 31}, {"Model 0.1", 45}}, "Not enough cash: $30, she costs $31"},
+        FailedRun{"GateWhereSheMeetsThePricierModel", SmallTrack(10, 20).Gate(5, {0, 1.8f}), 30,
+                  {{"Model 0.0", 45}, {"Model 0.1", 31}}, "Not enough cash: $30, she costs $31"},
+        FailedRun{"GateWithCashEqualToThePrice", SmallTrack(10, 20).Gate(5, {0, 1.8f}), 40,
+                  {{"Model 0.0", 40}, {"Model 0.1", 40}}, "Not enough cash: $40, she costs $40"},
+        FailedRun{"EndWithOneModel", SmallTrack(10, 12).Gate(5, {0}), 100, {}, "Too few models: 1 of 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunScenarioTest, RetryReloadsTheLevelWithTheSameLayoutAndOutfits) {
     GameManager::SetLevel(2);
