@@ -19,6 +19,7 @@
 #include "content/ContentCheck.h"
 #include "content/ContentError.h"
 #include "content/Scenes.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/LocalClock.h"
@@ -88,6 +89,7 @@ void RequireDataDir(const std::filesystem::path& dataDir) {
 int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) {
     Log::Init(options.logLevel);
     if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
+    if (!options.dataDir.empty()) GlyphAtlas::SetCacheDirectory(options.dataDir);  // before any text or renderer
     try {
         ContentFolder::Select(options.contentDir);  // before anything reads content or the font
         return options.headless ? RunHeadless(options, out, err) : RunWindow(options, out, err);

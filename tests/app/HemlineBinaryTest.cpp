@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -159,6 +160,26 @@ TEST_F(HemlineBinaryTest, HeadlessScreenshotIsWrittenAtTheAskedTimeAndTheRunGoes
     EXPECT_EQ(late.exitCode, 1);
     EXPECT_EQ(LineCount(late.err), 1u) << late.err;
     EXPECT_THAT(late.err, HasSubstr("--at"));
+}
+
+TEST_F(HemlineBinaryTest, TheBakedFontIsKeptInTheDataDirAndADamagedCopyIsBakedAgain) {
+    auto shot = [this](const std::string& name) {
+        const auto file = scratch.path() / name;
+        const auto r = Run({"--headless", "--seconds", "1.5", "--screenshot", file.string(), "--at", "1.4", "--size",
+                            "180x320"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto cache = data.path() / "glyph-atlas.bin";
+    const std::string baked = shot("baked.png");
+    ASSERT_TRUE(std::filesystem::exists(cache));
+    const auto cacheSize = std::filesystem::file_size(cache);
+    EXPECT_EQ(shot("cached.png"), baked) << "text from the kept bake looks the same";
+
+    std::filesystem::resize_file(cache, cacheSize / 2);
+    EXPECT_EQ(shot("rebaked.png"), baked);
+    EXPECT_EQ(std::filesystem::file_size(cache), cacheSize) << "a damaged copy is replaced";
 }
 
 TEST_F(HemlineBinaryTest, BadScriptLineIsNamedWithItsLineNumber) {
