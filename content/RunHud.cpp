@@ -24,12 +24,15 @@ using hud::kWhite;
 const glm::vec4 kButtonFace{1.0f, 0.96f, 0.98f, 1.0f};
 const glm::vec4 kVideoOrange{1.0f, 0.62f, 0.2f, 1.0f};
 const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.72f};
+const glm::vec4 kHintPlate{kInk.r, kInk.g, kInk.b, 0.85f};
 
 void BuildPrompt(UIController& ui, Transform& canvas) {
     GameObject& tutorial = UiParts::Node("tutorial", canvas, kCentre, {600.0f, 260.0f}, {0.0f, -260.0f});
     Icon("Hand", tutorial.transform(), Shape::Hand, kWhite, {300.0f, 40.0f}, {150.0f, 150.0f});
-    GameObject& hint = UiParts::Node("Hint", tutorial.transform(), {0.5f, 0.0f}, {600.0f, 80.0f}, {0.0f, 30.0f});
-    UiParts::AddText(hint, "SWIPE TO STEER", 48.0f, kWhite);
+    // Above the prompt, clear of the designer, on a dark plate that reads over any background.
+    GameObject& hint = UiParts::Node("Hint", tutorial.transform(), kCentre, {640.0f, 100.0f}, {0.0f, 560.0f});
+    UiParts::AddImage(hint, Shape::RoundedRect, kHintPlate).cornerRadius = 50.0f;
+    UiParts::Label("HintLabel", hint.transform(), "SWIPE TO STEER", 52.0f, kWhite);
     tutorial.SetActive(false);
 
     // The control covers the screen, so a tap anywhere starts the run; the upgrade
