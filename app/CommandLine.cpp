@@ -28,7 +28,7 @@ const std::vector<std::string> kAdsModes = {std::string(LaunchOptions::kAdsFill)
 const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--frames", "--fixed-dt", "--script",
                                               "--snapshot", "--clock-offset", "--clock-at", "--remote", "--ads", "--screenshot",
                                               "--at", "--size", "--render-scale", "--autoplay", "--levels",
-                                              "--content-dir"};
+                                              "--content-dir", "--mute", "--record-audio"};
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -116,7 +116,7 @@ struct Raw {
     double seconds = 0, fixedDt = 0, clockOffset = 0, at = 0, renderScale = 0;
     std::string frames;
     int levels = 0;
-    std::string dataDir, contentDir, script, snapshot, screenshot, size, clockAt;
+    std::string dataDir, contentDir, script, snapshot, screenshot, size, clockAt, recordAudio;
     std::vector<std::string> remote;
     PrefsRequest prefs;
 };
@@ -157,6 +157,8 @@ private:
         app_.add_option("--render-scale", raw_.renderScale, "Scale of the 3D render resolution");
         app_.add_flag("--autoplay", options_.autoplay, "The bot plays; one summary line per level");
         app_.add_option("--levels", raw_.levels, "Levels the bot plays (with --autoplay)");
+        app_.add_flag("--mute", options_.mute, "No sound this run (the saved mute choice is left as it is)");
+        app_.add_option("--record-audio", raw_.recordAudio, "Write what the mixer plays to this .wav file (headless too)");
     }
 
     void AddPrefsCommand() {
@@ -216,6 +218,11 @@ private:
         options_.script = raw_.script;
         options_.snapshot = raw_.snapshot;
         if (!options_.snapshot.empty()) RequireDirectoryFor("--snapshot", options_.snapshot);
+        if (Given("--record-audio")) {
+            if (raw_.recordAudio.empty()) throw UsageError("--record-audio: must not be empty");
+            options_.recordAudio = raw_.recordAudio;
+            RequireDirectoryFor("--record-audio", options_.recordAudio);
+        }
         CheckLaterOptions();
         CheckPrefsCommand();
         return options_;
@@ -261,6 +268,13 @@ private:
     Raw raw_;
 };
 
+// An argument may hold line breaks; echoed in an error they would split its one line.
+std::string OneLine(std::string text) {
+    for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos; at += 2)
+        text.replace(at, 1, text[at] == '\n' ? "\\n" : "\\r");
+    return text;
+}
+
 // CLI11 names an unexpected argument by its text, which says nothing when it is empty.
 std::string ParseErrorText(const CLI::ParseError& e, int argc, const char* const* argv) {
     if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr)
@@ -286,10 +300,10 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return parser.app().exit(e, out, err);  // --help, --version
-        err << "hemline: " << ParseErrorText(e, argc, argv) << "\n";
+        err << "hemline: " << OneLine(ParseErrorText(e, argc, argv)) << "\n";
         return kExitUsage;
     } catch (const UsageError& e) {
-        err << "hemline: " << e.what() << "\n";
+        err << "hemline: " << OneLine(e.what()) << "\n";
         return kExitUsage;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/runtime/World.h"
+#include "game/core/Sfx.h"
 
 namespace hl::app {
 namespace {
@@ -29,6 +30,7 @@ int64_t HeadlessLoop::Run() {
         if (beforeFrame_ && !beforeFrame_()) return frame;
         world.Step(static_cast<float>(fixedDt_));
         Input::EndFrame();
+        Sfx::AfterFrame(fixedDt_);  // a sound started in this frame sounds from this frame's first sample
         if (afterFrame_) afterFrame_();
     }
     return frames_;

@@ -19,6 +19,7 @@
 #include "content/ContentCheck.h"
 #include "content/ContentError.h"
 #include "content/Scenes.h"
+#include "engine/audio/Mixer.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/ContentFolder.h"
@@ -33,6 +34,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ReviewCard.h"
 #include "engine/services/SocialAppEvents.h"
+#include "game/core/Sfx.h"
 #include "game/core/Vocabulary.h"
 #include "game/services/ResoScaler.h"
 
@@ -108,6 +110,15 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
     }
 }
 
+// Sounds are made after the save opens (it holds the mute choice); the recording starts with the first frame.
+void Launcher::StartSound(const Options& options) {
+    Mixer::Get().Reset();
+    Sfx::Load(options.mute);
+    std::string error;
+    if (!options.recordAudio.empty() && !Mixer::Get().StartRecording(options.recordAudio, &error))
+        throw RunError("--record-audio: " + error);
+}
+
 void Launcher::StartGame(const Options& options) {
     content::CheckContent();  // the game does not start on broken content
     RequireDataDir(options.dataDir);
@@ -120,12 +131,14 @@ void Launcher::StartGame(const Options& options) {
     RemoteConfig::Load(options.dataDir);
     AnalyticsLog::Open(options.dataDir);
     SocialAppEvents::Get().Start();
+    StartSound(options);
     content::RegisterScenes();
     World::Get().LoadScene(scenes::kBoot);
 }
 
 void Launcher::StopGame() {
     World::Get().Reset();  // OnDestroy hooks may still write, so the files close after
+    Mixer::Get().Reset();  // completes the recording and lets the speaker go
     AnalyticsLog::Close();
     Prefs::Close();
     ClockAt::Stop();

@@ -35,6 +35,8 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> remote;  // --remote KEY=VALUE, in the order given
     std::string ads = "fill";           // house-ad network mode
     std::string logLevel = "warn";
+    bool mute = false;                  // --mute: no sound this run (the save's choice is kept)
+    std::filesystem::path recordAudio;  // --record-audio: a .wav of what the mixer plays; empty for none
 
     bool autoplay = false;              // the bot plays (headless)
     std::optional<int> levels;          // levels the bot plays; 1 when not given

@@ -17,6 +17,7 @@
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Sfx.h"
 #include "game/core/Show.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
@@ -127,6 +128,7 @@ void FashionDesigner::OnTriggerEnter(hl::Collider& other) {
         if (Dollar* note = object.GetComponent<Dollar>()) {
             note->Hit();
             Haptics::Play(HapticKind::SoftImpact);
+            Sfx::Play(SfxCue::Note);
             Sum(note->value);
             RefreshPriceTags();
         }
@@ -134,6 +136,7 @@ void FashionDesigner::OnTriggerEnter(hl::Collider& other) {
         if (Enemy* hazard = object.GetComponent<Enemy>()) {
             hazard->Hit();
             Haptics::Play(HapticKind::Warning);
+            Sfx::Play(SfxCue::Hazard);
             Subtract(hazard->value);
             RefreshPriceTags();
         }
@@ -174,6 +177,7 @@ void FashionDesigner::Buy(AnotherModel& model) {
     Subtract(model.value);
     RefreshPriceTags();
     Haptics::Play(HapticKind::RigidImpact);
+    Sfx::Play(SfxCue::Hire);
 }
 
 void FashionDesigner::FailAtGate(int32_t cheaperPrice) {
@@ -195,6 +199,7 @@ void FashionDesigner::TurnBack() {
     for (const hl::Ref<AnotherModel>& hired : activeAnotherModels)
         if (AnotherModel* m = hired.get()) m->NotEnoughMoney(true);
     Haptics::Play(HapticKind::Warning);
+    Sfx::Play(SfxCue::TurnBack);
 }
 
 // Forward motion goes on meanwhile, so the walk and the push add up.

@@ -10,6 +10,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Sfx.h"
 #include "game/core/Show.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
@@ -68,6 +69,7 @@ void UIController::OpenFailedPanel(bool atGate, const std::string& reason) {
     if (hl::Text* line = failedReason.get()) line->SetText(reason);
     hl::MakerClient::LevelFailed(GameManager::LevelNumber());
     hl::Haptics::Play(hl::HapticKind::Failure);
+    Sfx::Play(SfxCue::Fail);
     notAgainFailed = true;
     Invoke(&UIController::FadeFailedPanel, atGate ? kFailedAtGateDelay : kFailedAtEndDelay);
 }

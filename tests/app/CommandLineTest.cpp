@@ -171,6 +171,8 @@ TEST(CommandLineTest, BadArgumentsExitWith2AndOneLineNamingThem) {
         {{"--snapshot", ""}, "--snapshot"},
         {{"--screenshot", ""}, "--screenshot"},
         {{"--headless", ""}, "argument 2 is empty"},
+        {{"--headless", "two\nlines"}, "two\\nlines"},
+        {{"--size", "1x\r\n2"}, "--size"},
         {{"--render-scale", "0"}, "--render-scale"},
         {{"--autoplay", "--levels", "0"}, "--levels"},
         {{"--levels", "3"}, "--autoplay"},

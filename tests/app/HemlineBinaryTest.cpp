@@ -99,11 +99,13 @@ TEST_F(HemlineBinaryTest, BadArgumentsGiveOneLineNamingThemAndExitCode2) {
         {{"--headless", "--frames", "1", "--clock-offset", "soon"}, "--clock-offset"},
         {{"--headless", "--frames", "1", "--script", "/no/such/script.jsonl"}, "/no/such/script.jsonl"},
         {{"--headless", "--frames", "1", "--snapshot", "/no/such/dir/s.json"}, "--snapshot"},
+        {{"--headless", "--frames", "1", "--record-audio", "/no/such/dir/a.wav"}, "--record-audio"},
         {{"--headless", "--frames", "1", "--bogus"}, "--bogus"},
         {{"--headless"}, "--seconds"},
         {{"prefs", "set", "Diamond"}, "VALUE"},
         {{"prefs"}, "prefs"},
         {{"prefs", "list", "--headless"}, "--headless"},
+        {{"prefs", "list", "--mute"}, "--mute"},
     };
     for (const auto& [args, named] : cases) {
         const auto r = Run(args);

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -27,16 +28,22 @@ struct WindowRun {
 // A window that never closes by itself is stopped here, and the test fails instead of hanging.
 constexpr const char* kTimeLimit = "timeout 60 ";
 
-// The real binary in a window on a virtual X display.
+// The real binary in a window on a virtual X display. Its own exit code is kept in a file:
+// xvfb-run's may tell of its clean-up instead when several run at once.
 WindowRun RunInWindow(const std::string& args, const test::TempDir& dir) {
     const std::string log = (dir / "window.log").string();
-    const std::string cmd = kTimeLimit + std::string("xvfb-run -a -s '-screen 0 1024x1280x24' env SDL_VIDEODRIVER=x11 '") + HEMLINE_BINARY +
-                            "' --data-dir '" + (dir / "data").string() + "' " + args + " > '" + log + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    WindowRun run;
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.output = test::ReadBytes(log);
-    return run;
+    const std::string code = (dir / "exit-code").string();
+    const std::string run = "'" + std::string(HEMLINE_BINARY) + "' --data-dir '" + (dir / "data").string() + "' " + args +
+                            " > '" + log + "' 2>&1; echo \\$? > '" + code + "'";
+    const std::string cmd = kTimeLimit + std::string("xvfb-run -a -s '-screen 0 1024x1280x24' env SDL_VIDEODRIVER=x11 sh -c \"") +
+                            run + "\" > /dev/null 2>&1";
+    std::remove(code.c_str());
+    std::system(cmd.c_str());
+    WindowRun result;
+    const std::string written = test::ReadBytes(code);
+    if (!written.empty()) result.exitCode = std::stoi(written);
+    result.output = test::ReadBytes(log);
+    return result;
 }
 
 nlohmann::json Snapshot(const std::filesystem::path& file) {
