@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
+#include "content/DressingSnapshot.h"
 #include "content/Scenes.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Time.h"
@@ -12,7 +14,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/DressingStageController.h"
+#include "game/dressing/TouchHandler.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UpgradeButton.h"
 
 namespace hl::app {
 namespace {
@@ -29,6 +33,10 @@ constexpr float kOnAim = 0.02f;  // world units close enough to hold the finger 
 constexpr double kDressingSettleSeconds = 3.0;  // before the first touch, past the room's intro
 constexpr double kDressingSeconds = 30.0;        // for the done button to become pressable
 constexpr double kRunwaySeconds = 90.0;          // the show, the jury and the wait for the collect button
+constexpr double kUpgradeWaitSeconds = 1.0;      // at the prompt, for the upgrade buttons to fade in
+constexpr int kMaxUpgradesPerLevel = 20;         // a bound on presses, whatever the prices say
+constexpr const char* kUpgrades[] = {controls::kUpgradeStartingCoin, controls::kUpgradePassiveIncome};
+constexpr double kMoveSettleSeconds = 0.6;       // after a drag's start, for the garment to land and the meters to count
 constexpr float kDressingTouchHeight = 0.85f;    // share of the screen height, up from the bottom: above the models
 
 size_t HiredModels() {
@@ -94,7 +102,7 @@ void AutoplayBot::OnRunScene(double now) {
         stage_ = Stage::Prompt;
         return;
     }
-    if (stage_ == Stage::Leaving) {  // back from the reward: the level is complete
+    if (stage_ == Stage::Leaving || stage_ == Stage::Runway) {  // back from the reward: the level is complete
         FinishLevel();
         if (outcome_ != Outcome::Playing) return;
     }
@@ -106,11 +114,16 @@ void AutoplayBot::StartLevel(double now) {
     levelStart_ = now;
     runs_ = 1;
     summary_.clear();
+    stageStart_ = now;
+    claimed_ = false;
+    upgradesBought_ = 0;
     stage_ = Stage::Prompt;
 }
 
 void AutoplayBot::FinishLevel() {
     summary_ += "; " + std::to_string(GameManager::Diamond() - diamondsBefore_) + " diamonds";
+    if (claimed_) summary_ += " claimed";
+    if (settings_.buyUpgrades) summary_ += "; " + std::to_string(upgradesBought_) + " upgrades bought";
     Say("level " + std::to_string(level_) + ": " + summary_);
     if (++levelsPlayed_ >= settings_.levels) outcome_ = Outcome::Played;
 }
@@ -126,6 +139,8 @@ void AutoplayBot::OnDressingScene(double now) {
     stage_ = Stage::Dressing;
     stageStart_ = now;
     touchedDressing_ = false;
+    planner_ = GarmentPlanner();
+    dressed_ = false;
 }
 
 void AutoplayBot::OnRunwayScene(double now) {
@@ -148,6 +163,7 @@ void AutoplayBot::Play(double now) {
     if (DismissCard()) return;
     switch (stage_) {
         case Stage::Prompt:
+            if (settings_.buyUpgrades && runs_ == 1 && (now - stageStart_ < kUpgradeWaitSeconds || BuyUpgrade())) break;
             if (finger_.Tap(controls::kTapToStart)) stage_ = Stage::Running;
             break;
         case Stage::Running: Run(); break;
@@ -203,29 +219,73 @@ void AutoplayBot::RunFailed() {
     stage_ = Stage::Failed;
 }
 
-// The first touch brings the done button in; then it is pressed as soon as it can be.
+// The first touch brings the done button in; then garments go where the targets ask
+// for them, and done is pressed as soon as no drag helps and it can be.
 void AutoplayBot::Dress(double now) {
-    if (!touchedDressing_ && now - stageStart_ >= kDressingSettleSeconds) {
+    if (!touchedDressing_) {
+        if (now - stageStart_ < kDressingSettleSeconds) return;
         const glm::vec2 above(static_cast<float>(Screen::width()) * 0.5f,
                               static_cast<float>(Screen::height()) * kDressingTouchHeight);
         touchedDressing_ = finger_.TapAt(above);
+        lastMoveAt_ = now;
         return;
     }
+    if (!dressed_ && DressNext(now)) return;
     // Without a runway the play ends in the dressed room, the run models still there to read.
-    if (touchedDressing_ && !World::Get().HasScene(scenes::kRunway) && BotFinger::CanPress(controls::kDoneBtn)) {
+    if (!World::Get().HasScene(scenes::kRunway) && BotFinger::CanPress(controls::kDoneBtn)) {
         Say("level " + std::to_string(level_) + ": " + summary_);
         StopAt("the runway stage cannot be played yet");
         return;
     }
-    if (touchedDressing_ && finger_.Tap(controls::kDoneBtn)) {
-        summary_ += "; dressed";
-        stage_ = Stage::Leaving;
+    if (finger_.Tap(controls::kDoneBtn)) {
+        PressDone();
         return;
     }
     if (now - stageStart_ > kDressingSeconds) StopAt("the dressing room shows no done button");
 }
 
+// Starts the next helpful drag once the last one has landed; false when none is left.
+bool AutoplayBot::DressNext(double now) {
+    const TouchHandler* touch = TouchHandler::instance.get();
+    const bool busy = !finger_.idle() || (touch != nullptr && touch->IsGarmentHeldOrReturning());
+    if (busy || now - lastMoveAt_ < kMoveSettleSeconds) return true;
+    const std::optional<GarmentMove> move = planner_.Next(content::DressingSnapshot());
+    if (!move) {
+        dressed_ = true;
+        return false;
+    }
+    if (finger_.Swipe(move->from, move->to)) lastMoveAt_ = now;
+    stageStart_ = now;  // the done button's wait starts after the last drag
+    return true;
+}
+
+void AutoplayBot::PressDone() {
+    char score[16];
+    std::snprintf(score, sizeof score, "%.2f", GarmentPlanner::Score(content::DressingSnapshot()));
+    summary_ += "; dressed in " + std::to_string(planner_.moves()) + " drags, score " + score;
+    stage_ = Stage::Leaving;
+}
+
+// One press on an upgrade its diamonds pay for; false when none can be bought.
+bool AutoplayBot::BuyUpgrade() {
+    if (upgradesBought_ >= kMaxUpgradesPerLevel) return false;
+    if (!finger_.idle()) return true;  // the last press is still lifting
+    for (const char* name : kUpgrades) {
+        const GameObject* object = World::Get().Find(name);
+        const UpgradeButton* upgrade = object ? object->GetComponent<UpgradeButton>() : nullptr;
+        if (upgrade == nullptr || !upgrade->CanPurchase() || !finger_.Tap(name)) continue;
+        ++upgradesBought_;
+        return true;
+    }
+    return false;
+}
+
+// Claims through the video when the policy says so, else (or when no video pays) collects.
 void AutoplayBot::CollectReward(double now) {
+    if (settings_.claimReward && !claimed_ && finger_.Tap(controls::kClaimButton)) {
+        claimed_ = true;
+        return;
+    }
     if (finger_.Tap(controls::kCollectButton)) {
         stage_ = Stage::Leaving;
         return;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/BotFinger.h"
+#include "app/GarmentPlanner.h"
 #include "app/RunPilot.h"
 
 namespace hl::app {
@@ -13,7 +14,8 @@ namespace hl::app {
 // Input, while reading the game's state to decide. In the run stage it taps to start,
 // steers for the model it can afford at each gate, for notes on the way and around
 // hazards, and retries a failed run. Later stages are played as far as their controls
-// exist: a stage it cannot play ends the demo. It prints one summary line per level,
+// exist: a stage it cannot play ends the demo. In the dressing room it carries garments
+// to the models whose targets ask for them, as the room shows them, then presses done. It prints one summary line per level,
 // draws nothing from the game's random generator and reads no wall clock.
 class AutoplayBot {
 public:
@@ -23,6 +25,8 @@ public:
     struct Settings {
         int levels = 1;                               // levels to play
         double levelSeconds = kDefaultLevelSeconds;   // a level taking longer means the bot is stuck
+        bool claimReward = false;                     // claims the reward through the video instead of collecting it
+        bool buyUpgrades = false;                     // buys every upgrade it can afford before a level's first run
     };
     enum class Outcome {
         Playing,     // not finished yet
@@ -60,7 +64,10 @@ private:
     void Steer();
     void RunFailed();
     void Dress(double now);
+    bool DressNext(double now);
+    void PressDone();
     void CollectReward(double now);
+    bool BuyUpgrade();
 
     void Say(const std::string& line);
     void StopAt(const std::string& reason);
@@ -81,6 +88,11 @@ private:
     std::string summary_;         // the level's line so far, after "level N: "
     int32_t diamondsBefore_ = 0;  // at the start of the runway
     bool touchedDressing_ = false;
+    bool claimed_ = false;        // the claim button was pressed this level
+    int upgradesBought_ = 0;      // this level
+    GarmentPlanner planner_;      // the room's drags, afresh each level
+    double lastMoveAt_ = 0;       // unscaled seconds of the last drag's start
+    bool dressed_ = false;        // no drag helps any more
 };
 
 }  // namespace hl::app

@@ -28,7 +28,9 @@ const std::vector<std::string> kAdsModes = {std::string(LaunchOptions::kAdsFill)
 const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--frames", "--fixed-dt", "--script",
                                               "--snapshot", "--clock-offset", "--clock-at", "--remote", "--ads", "--screenshot",
                                               "--at", "--size", "--render-scale", "--autoplay", "--levels",
-                                              "--content-dir", "--mute", "--record-audio"};
+                                              "--reward", "--upgrades", "--content-dir", "--mute", "--record-audio"};
+const std::vector<std::string> kRewardPolicies = {"collect", "claim"};
+const std::vector<std::string> kUpgradePolicies = {"none", "buy"};
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -157,6 +159,10 @@ private:
         app_.add_option("--render-scale", raw_.renderScale, "Scale of the 3D render resolution");
         app_.add_flag("--autoplay", options_.autoplay, "The bot plays; one summary line per level");
         app_.add_option("--levels", raw_.levels, "Levels the bot plays (with --autoplay)");
+        app_.add_option("--reward", options_.reward, "The bot collects the level's reward or claims it through the video: collect or claim")
+            ->check(CLI::IsMember(kRewardPolicies));
+        app_.add_option("--upgrades", options_.upgrades, "The bot buys the upgrades it can afford before each run, or none: buy or none")
+            ->check(CLI::IsMember(kUpgradePolicies));
         app_.add_flag("--mute", options_.mute, "No sound this run (the saved mute choice is left as it is)");
         app_.add_option("--record-audio", raw_.recordAudio, "Write what the mixer plays to this .wav file (headless too)");
     }
@@ -249,6 +255,8 @@ private:
             if (raw_.levels < 1) throw UsageError("--levels: must be at least 1");
             options_.levels = raw_.levels;
         }
+        for (const char* policy : {"--reward", "--upgrades"})
+            if (Given(policy) && !options_.autoplay) throw UsageError(std::string(policy) + ": a policy of --autoplay; add --autoplay");
         if (options_.autoplay && !options_.script.empty())
             throw UsageError("--autoplay: the bot plays by itself; leave out --script");
     }

@@ -42,7 +42,8 @@ namespace hl::app {
 namespace {
 
 AutoplayBot::Settings AutoplaySettings(const Options& options) {
-    return {options.levels.value_or(1), AutoplayBot::kDefaultLevelSeconds};
+    return {options.levels.value_or(1), AutoplayBot::kDefaultLevelSeconds, options.reward == "claim",
+            options.upgrades == "buy"};
 }
 
 // Reports how a bot run ended (`cutShort`: why the loop ended while it still played); the exit code.

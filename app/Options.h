@@ -40,6 +40,8 @@ struct Options {
 
     bool autoplay = false;              // the bot plays (headless)
     std::optional<int> levels;          // levels the bot plays; 1 when not given
+    std::string reward = "collect";     // the bot's reward: "collect" it, or "claim" it through the video
+    std::string upgrades = "none";      // the bot's upgrades between levels: "none", or "buy" what it can afford
 
     // Accepted now, built later.
     std::filesystem::path screenshot;

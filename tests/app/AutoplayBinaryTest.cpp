@@ -38,16 +38,18 @@ Json ReadJson(const std::filesystem::path& file) {
 struct RunPassed {
     int hired = -1;
     int cash = -1;
+    int drags = -1;
+    float score = -1.0f;
     int diamonds = -1;
 };
 
-// The numbers of a "level 1: run passed, N models hired, cash C; dressed; D diamonds" line;
+// The numbers of a "level 1: run passed, N models hired, cash C; dressed in K drags, score S; D diamonds" line;
 // nothing if the line is otherwise.
 std::optional<RunPassed> ReadRunPassed(const std::string& line) {
     RunPassed r;
     int end = 0;
-    const bool read = std::sscanf(line.c_str(), "level 1: run passed, %d models hired, cash %d; dressed; %d diamonds%n",
-                                  &r.hired, &r.cash, &r.diamonds, &end) == 3;
+    const bool read = std::sscanf(line.c_str(), "level 1: run passed, %d models hired, cash %d; dressed in %d drags, score %f; %d diamonds%n",
+                                  &r.hired, &r.cash, &r.drags, &r.score, &r.diamonds, &end) == 5;
     if (!read || end != static_cast<int>(line.size())) return std::nullopt;
     return r;
 }
@@ -87,6 +89,8 @@ TEST_F(AutoplayBinaryTest, TheBotPlaysTheFirstLevelWithTheDefaultSaveAndEndsOnTh
     ASSERT_TRUE(passed) << lines[0];
     EXPECT_GE(passed->hired, 2);
     EXPECT_GT(passed->diamonds, 0);
+    EXPECT_GT(passed->score, 0.0f);
+    EXPECT_LE(passed->score, 1.0f);
 
     const Json snapshot = ReadJson(file);
     ASSERT_TRUE(snapshot.is_object());
@@ -102,7 +106,7 @@ TEST_F(AutoplayBinaryTest, TheHiredModelsArePricedAndDressedAsInARunNobodyPlays)
     test::TempDir botData, plainData;
     const auto botFile = scratch / "bot.json";
     const auto plainFile = scratch / "plain.json";
-    // The bot stands in the dressing room at 24 s of the first level, before its done press.
+    // The bot stands in the dressing room at 24 s of the first level, before its first drag.
     ASSERT_EQ(Run({"--headless", "--autoplay", "--seconds", "24", "--snapshot", botFile.string()}, botData).exitCode, 0);
     ASSERT_EQ(Run({"--headless", "--frames", "10", "--snapshot", plainFile.string()}, plainData).exitCode, 0);
     const Json bot = ReadJson(botFile);

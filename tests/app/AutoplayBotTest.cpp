@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "content/DressingSnapshot.h"
 #include "content/RunContent.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
@@ -83,7 +87,8 @@ protected:
     }
 
     // Plays from the boot scene until the bot finishes or `frames` have run; returns the frames run.
-    int Play(AutoplayBot& bot, int frames, bool checkRandom = false) {
+    // `watch` runs after every frame.
+    int Play(AutoplayBot& bot, int frames, bool checkRandom = false, const std::function<void()>& watch = {}) {
         World::Get().LoadScene(scenes::kBoot);
         for (int frame = 0; frame < frames; ++frame) {
             const RandomStream before = Random::shared();
@@ -95,6 +100,7 @@ protected:
             if (!goOn) return frame;
             World::Get().Step(kDt);
             Input::EndFrame();
+            if (watch) watch();
         }
         return frames;
     }
@@ -106,13 +112,26 @@ protected:
 
 TEST_F(AutoplayBotTest, PlaysTheFirstLevelWithTheDefaultSaveWithoutDrawingFromTheSharedGenerator) {
     AutoplayBot bot({.levels = 1}, out);
-    Play(bot, 2 * kMinuteOfFrames, true);
+    std::optional<float> arrivalScore;  // as the room opens, before any drag
+    Play(bot, 2 * kMinuteOfFrames, true, [&] {
+        if (arrivalScore) return;
+        const nlohmann::json room = content::DressingSnapshot();
+        if (room.is_object() && !room["models"].empty()) arrivalScore = GarmentPlanner::Score(room);
+    });
     EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::Played) << out.str();
     EXPECT_EQ(GameManager::Level(), 1);
     const std::vector<std::string> lines = Lines(out.str());
     ASSERT_EQ(lines.size(), 1u) << out.str();
     EXPECT_THAT(lines[0], StartsWith("level 1: run passed, "));
-    EXPECT_THAT(lines[0], EndsWith("; dressed; " + std::to_string(GameManager::Diamond()) + " diamonds"));
+    EXPECT_THAT(lines[0], EndsWith("; " + std::to_string(GameManager::Diamond()) + " diamonds"));
+    int drags = -1;
+    float score = -1.0f;
+    const size_t dressed = lines[0].find("; dressed in ");
+    ASSERT_NE(dressed, std::string::npos) << lines[0];
+    ASSERT_EQ(std::sscanf(lines[0].c_str() + dressed, "; dressed in %d drags, score %f", &drags, &score), 2) << lines[0];
+    ASSERT_TRUE(arrivalScore);
+    EXPECT_GT(drags, 0);
+    EXPECT_GT(score, *arrivalScore) << "the drags carried garments to the models whose targets ask for them";
 }
 
 TEST_F(AutoplayBotTest, AFailedRunIsRetriedUntilItGivesUp) {

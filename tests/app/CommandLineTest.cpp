@@ -177,6 +177,10 @@ TEST(CommandLineTest, BadArgumentsExitWith2AndOneLineNamingThem) {
         {{"--autoplay", "--levels", "0"}, "--levels"},
         {{"--levels", "3"}, "--autoplay"},
         {{"--autoplay", "--script", "input.jsonl"}, "--script"},
+        {{"--autoplay", "--reward", "keep"}, "--reward"},
+        {{"--autoplay", "--upgrades", "all"}, "--upgrades"},
+        {{"--reward", "claim"}, "--autoplay"},
+        {{"--upgrades", "buy"}, "--autoplay"},
         {{"--at", "-2"}, "--at"},
         {{"--unknown"}, "--unknown"},
         {{"prefs", "get"}, "KEY"},
@@ -209,7 +213,7 @@ TEST(CommandLineTest, ContentDirTakesAFolderHoldingData) {
 
 TEST(CommandLineTest, LaterFeaturesParseIntoTheOptions) {
     const Parsed p = Parse({"--screenshot", "shot.png", "--at", "3", "--size", "540x960", "--render-scale", "0.75",
-                            "--autoplay", "--levels", "4"});
+                            "--autoplay", "--levels", "4", "--reward", "claim", "--upgrades", "buy"});
     ASSERT_FALSE(p.exit) << p.err;
     EXPECT_EQ(p.options.screenshot, "shot.png");
     EXPECT_EQ(p.options.screenshotAt, 3.0);
@@ -217,6 +221,11 @@ TEST(CommandLineTest, LaterFeaturesParseIntoTheOptions) {
     EXPECT_EQ(p.options.renderScale, 0.75);
     EXPECT_TRUE(p.options.autoplay);
     EXPECT_EQ(p.options.levels, 4);
+    EXPECT_EQ(p.options.reward, "claim");
+    EXPECT_EQ(p.options.upgrades, "buy");
+    const Parsed defaults = Parse({"--autoplay"});
+    EXPECT_EQ(defaults.options.reward, "collect");
+    EXPECT_EQ(defaults.options.upgrades, "none");
 }
 
 TEST(CommandLineTest, HelpAndVersionEndTheRunWithZero) {
