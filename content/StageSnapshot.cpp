@@ -66,6 +66,7 @@ Json UiSection() {
             {"tutorial", Shown(ui->tutorial.get())},
             {"upgradeButtons", upgrades},
             {"failedPanel", ui->failedPanel ? GroupState(*ui->failedPanel) : Json()},
+            {"failedReason", TextOf(ui->failedReason)},
             {"transition", cover},
             {"notAgainFailed", ui->notAgainFailed},
             {"levelCompleted", ui->levelCompleted ? LevelCompletedState(*ui->levelCompleted) : Json()}};

@@ -162,7 +162,7 @@ void FashionDesigner::TouchModel(AnotherModel& model) {
     // (equal cash buys neither). A single gate or a model alone only turns her back.
     const AnotherModel* neighbour = model.neighbourModel.get();
     if (!model.isSingleGate && neighbour != nullptr && totalMoney <= neighbour->value)
-        FailAtGate();
+        FailAtGate(std::min(model.value, neighbour->value));
     else
         TurnBack();
 }
@@ -180,7 +180,7 @@ void FashionDesigner::Buy(AnotherModel& model) {
     Sfx::Play(SfxCue::Hire);
 }
 
-void FashionDesigner::FailAtGate() {
+void FashionDesigner::FailAtGate(int32_t cheaperPrice) {
     if (hl::NavMeshAgent* agent = navMeshAgent.get()) agent->SetEnabled(false);
     PushBack(states::kRunnerBeaten);
     for (const hl::Ref<AnotherModel>& hired : activeAnotherModels)
@@ -189,7 +189,8 @@ void FashionDesigner::FailAtGate() {
         session->move = false;
         session->leftAndRightFree = false;
     }
-    if (UIController* ui = UIController::instance.get()) ui->OpenFailedPanel(true);
+    if (UIController* ui = UIController::instance.get())
+        ui->OpenFailedPanel(true, UIController::NotEnoughCash(totalMoney, cheaperPrice));
     Haptics::Play(HapticKind::Warning);
 }
 
@@ -256,7 +257,8 @@ hl::Routine FashionDesigner::EndOfRun() {
     AnotherModelManager* registry = AnotherModelManager::instance.get();
     UIController* ui = UIController::instance.get();
     if (registry == nullptr || registry->activeAnotherModels.size() < kModelsToPass) {
-        if (ui) ui->OpenFailedPanel(false);
+        const size_t hired = registry ? registry->activeAnotherModels.size() : 0;
+        if (ui) ui->OpenFailedPanel(false, UIController::TooFewModels(hired, kModelsToPass));
         co_return;
     }
     if (ui) {

@@ -6,6 +6,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/MakerClient.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
@@ -55,8 +56,17 @@ void UIController::InputMovement_TouchStarted() {
     }
 }
 
-void UIController::OpenFailedPanel(bool atGate) {
+std::string UIController::NotEnoughCash(int32_t cash, int32_t price) {
+    return "Not enough cash: $" + std::to_string(cash) + ", she costs $" + std::to_string(price);
+}
+
+std::string UIController::TooFewModels(size_t hired, size_t needed) {
+    return "Too few models: " + std::to_string(hired) + " of " + std::to_string(needed);
+}
+
+void UIController::OpenFailedPanel(bool atGate, const std::string& reason) {
     if (notAgainFailed) return;
+    if (hl::Text* line = failedReason.get()) line->SetText(reason);
     hl::MakerClient::LevelFailed(GameManager::LevelNumber());
     hl::Haptics::Play(hl::HapticKind::Failure);
     Sfx::Play(SfxCue::Fail);
