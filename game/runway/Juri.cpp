@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteHandler.h"
+#include "game/core/Sfx.h"
 #include "game/dressing/ClothesManager.h"
 
 namespace {
@@ -70,6 +71,7 @@ void Juri::GiveScore() {
 }
 
 void Juri::LiftBoard(int32_t score) {
+    Sfx::Play(SfxCue::JuryBoard);
     if (hl::FullBodyIK* ik = fullBodyBipedIK.get()) ik->positionWeight = 1.0f;
     if (hl::GameObject* standing = board.get()) standing->SetActive(false);
     if (hl::GameObject* held = boardAtHand.get()) held->SetActive(true);

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/core/Sfx.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void AnimatedMultiplier::SetTextPassiveColor(size_t id) {
 
 void AnimatedMultiplier::Stop() {
     hl::Log::Error("Stop");
+    Sfx::Play(SfxCue::MultiplierStop);
     active = false;
     if (hl::GameObject* needle = arrow.get()) hl::tween::Kill(needle->transform());
 }

@@ -5,6 +5,7 @@
 #include "engine/runtime/Random.h"
 #include "engine/services/Haptics.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/Sfx.h"
 #include "game/ui/UIController.h"
 
 void CoinAnimator::AnimateCoinsTo(hl::GameObject* to, bool b) {
@@ -22,6 +23,7 @@ hl::Routine CoinAnimator::AnimateCoins() {
     for (hl::Transform* child : transform().children()) coins.emplace_back(&child->gameObject());
     for (const hl::Ref<hl::GameObject>& coin : coins) {
         hl::Haptics::Play(hl::HapticKind::RigidImpact);
+        Sfx::Play(SfxCue::Coins);
         if (hl::GameObject* c = coin.get()) AnimateSingleCoin(c->transform());
         co_await hl::WaitForSeconds{kBetweenBursts};
     }
