@@ -21,11 +21,11 @@ namespace {
 
 using hud::kCentre;
 using hud::kDiamondBlue;
+using hud::kVideoOrange;
 using hud::kWhite;
 
 const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.78f};
 const glm::vec4 kGold{1.0f, 0.85f, 0.2f, 1.0f};
-const glm::vec4 kVideoOrange{1.0f, 0.62f, 0.2f, 1.0f};
 const glm::vec4 kNeedle{0.98f, 0.98f, 1.0f, 1.0f};
 const glm::vec4 kFaint{1.0f, 1.0f, 1.0f, 0.15f};
 const glm::vec4 kHub{0.16f, 0.1f, 0.22f, 1.0f};

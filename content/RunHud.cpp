@@ -17,12 +17,12 @@ using hud::kBottomCentre;
 using hud::kCashGreen;
 using hud::kCentre;
 using hud::kDiamondBlue;
+using hud::kVideoOrange;
 using hud::kInk;
 using hud::kPink;
 using hud::kWhite;
 
 const glm::vec4 kButtonFace{1.0f, 0.96f, 0.98f, 1.0f};
-const glm::vec4 kVideoOrange{1.0f, 0.62f, 0.2f, 1.0f};
 const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.72f};
 const glm::vec4 kHintPlate{kInk.r, kInk.g, kInk.b, 0.85f};
 
