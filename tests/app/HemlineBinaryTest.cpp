@@ -6,10 +6,13 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/support/HemlineProcess.h"
 #include "tests/support/SaveFiles.h"
+#include "tests/support/StatsTable.h"
 
 namespace hl {
 namespace {
@@ -56,6 +59,22 @@ TEST_F(HemlineBinaryTest, RunThatStopsWithObjectsAliveExitsCleanly) {
     const auto r = Run({"--headless", "--frames", "3"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
+}
+
+TEST_F(HemlineBinaryTest, StatsPrintTheFrameTableAtExitAndNothingWithoutTheFlag) {
+    const auto r = Run({"--headless", "--frames", "90", "--stats"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("frame statistics over 90 frames, times in ms\n"));
+    EXPECT_EQ(test::StatsRows(r.out, "phase"), 0u) << "the header names the columns, it holds no figures";
+    EXPECT_THAT(r.out, ::testing::ContainsRegex("phase +median +p95 +max"));
+    for (const char* phase : {"start", "update", "timed calls, routines", "late update", "trigger contacts", "animation",
+                              "tweens", "camera rig", "destroy, scene load", "logic, all of the above", "sound", "frame"})
+        EXPECT_EQ(test::StatsRows(r.out, phase), 1u) << phase << " in\n" << r.out;
+    EXPECT_THAT(r.out, ::testing::ContainsRegex("heap allocations per frame: (median [0-9]+, p95 [0-9]+, max [0-9]+, "
+                                                "mean [0-9.]+|not counted in this build)"));
+
+    const auto plain = Run({"--headless", "--frames", "5"});
+    EXPECT_EQ(plain.out, "");
 }
 
 TEST_F(HemlineBinaryTest, PrefsSetThenGet) {
@@ -255,6 +274,29 @@ TEST_F(HemlineBinaryTest, HostileInputsGiveOneLineNamingThemNotACrash) {
         EXPECT_EQ(LineCount(r.err), 1u) << r.err;
         EXPECT_THAT(r.err, HasSubstr(c.named));
     }
+}
+
+// Root reads every directory, so a root run plays as the unprivileged "nobody" (setpriv, util-linux).
+TEST_F(HemlineBinaryTest, ADataDirThePlayerCannotReadPlaysOnWithoutSavingAndKeepsTheSave) {
+    ASSERT_EQ(Prefs({"set", "level", "4"}).exitCode, 0);
+    const std::string original = test::ReadBytes(data / "save.db");
+    namespace fs = std::filesystem;
+    fs::permissions(data.path(), fs::perms::none);
+    std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir", data.path().string()};
+    std::string program = HEMLINE_BINARY;
+    if (geteuid() == 0) {
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", HEMLINE_BINARY});
+        program = "setpriv";
+    }
+    fs::permissions(scratch.path(), fs::perms::all);  // the output files are opened before the switch
+    const auto r = test::RunProgram(program, args, scratch);
+    fs::permissions(data.path(), fs::perms::owner_all);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("save: cannot use " + (data / "save.db").string()));
+    EXPECT_THAT(r.err, HasSubstr("progress will not be kept this run"));
+    EXPECT_TRUE(test::ReadBytes(data / "save.db") == original);
+    EXPECT_TRUE(test::DamagedCopies(data.path()).empty());
+    EXPECT_EQ(Prefs({"get", "level"}).out, "4\n");
 }
 
 TEST_F(HemlineBinaryTest, ADeeplyNestedRemoteConfigIsOneWarningAndTheDefaults) {
