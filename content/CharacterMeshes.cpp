@@ -34,7 +34,7 @@ struct Profile {
 // Torso half-widths from the crotch up to the neck.
 constexpr Profile kTorso[] = {{0.80f, 0.135f, 0.095f}, {0.88f, 0.168f, 0.11f}, {0.98f, 0.156f, 0.102f},
                               {1.07f, 0.128f, 0.088f}, {1.17f, 0.125f, 0.086f}, {1.27f, 0.145f, 0.1f},
-                              {1.36f, 0.158f, 0.104f}, {1.43f, 0.125f, 0.08f},  {1.48f, 0.052f, 0.048f}};
+                              {1.36f, 0.165f, 0.104f}, {1.43f, 0.14f, 0.08f},   {1.48f, 0.052f, 0.048f}};
 // Limb half-widths from the ankle (wrist) up: a calf, a slimmer knee, a full thigh.
 constexpr Profile kLeg[] = {{0.04f, 0.033f, 0.033f}, {0.12f, 0.039f, 0.042f}, {0.32f, 0.056f, 0.06f},
                             {0.47f, 0.05f, 0.052f},  {0.66f, 0.075f, 0.078f}, {0.90f, 0.086f, 0.088f}};
