@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/ProcessState.h"
 #include "engine/services/LaunchOptions.h"
 
 namespace hl {
@@ -27,6 +28,8 @@ State& state() {
     static State s;
     return s;
 }
+
+[[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, &RemoteConfig::Clear);
 
 // A value found for a key, with where it came from for the warning line.
 struct Found {

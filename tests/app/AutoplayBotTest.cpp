@@ -17,6 +17,7 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Vocabulary.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace hl::app {
@@ -56,22 +57,13 @@ content::RunContent OneGateTrack(int32_t price) {
     return c;
 }
 
-class AutoplayBotTest : public ::testing::Test {
+class AutoplayBotTest : public test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        Input::Reset();
+        FreshProcess::SetUp();
         Prefs::Open(dir.path());
-        LaunchOptions::Reset();
         RemoteConfig::Load(dir.path());
         content::RegisterScenes();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Input::Reset();
-        Prefs::OpenInMemory();
-        LaunchOptions::Reset();
-        RemoteConfig::Clear();
     }
 
     // Lays the run scene on `c` instead of the game's own track (kept alive by the fixture).

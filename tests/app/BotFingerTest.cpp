@@ -24,7 +24,6 @@ class BotFingerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Get().Reset();
-        Input::Reset();
         Screen::Reset();
         ClickTargets::ClearLocators();
         UiEventSystem::AddClickLocator();
@@ -37,7 +36,6 @@ protected:
     }
     void TearDown() override {
         World::Get().Reset();
-        Input::Reset();
     }
     void Frame() {
         World::Get().Step(kDt);

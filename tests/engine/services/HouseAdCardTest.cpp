@@ -26,7 +26,6 @@ class HouseAdCardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Get().Reset();
-        LaunchOptions::Reset();
         AdMediation::Get();  // ticks the network each frame
         network.Start();
         card = HouseAdCard::Create().GetComponent<HouseAdCard>();
