@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/BotFinger.h"
+#include "app/autoplay/BotFinger.h"
 #include "content/UiParts.h"
 #include "engine/input/ClickTargets.h"
 #include "engine/input/Input.h"

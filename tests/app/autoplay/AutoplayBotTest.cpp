@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBot.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "content/RunContent.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
