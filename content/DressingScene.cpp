@@ -137,6 +137,7 @@ void BuildDressingScene() {
     input.fieldOfView = kRoomFieldOfView;
     input.modelsZ = kRowZ;
     BuildDressingInput(input, &room);
+    AccuracyMeter::BuildTouchHandler();
 
     BuildDressingHud(room);
     RegisterStageSnapshot();

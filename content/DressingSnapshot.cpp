@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "content/AccuracyMeter.h"
 #include "content/ModelPrefab.h"
 #include "content/ModelSnapshot.h"
 #include "engine/physics/BoxCollider.h"
@@ -14,6 +15,7 @@
 #include "engine/runtime/SnapshotSections.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
 #include "game/dressing/AccuracyRateControl.h"
@@ -107,6 +109,7 @@ json ModelEntry(const Camera* camera, const AnotherModel& model, size_t slot) {
         entry["maxCount"] = control->maxCount;
         entry["activeCount"] = control->activeCount;
         entry["score"] = control->score;
+        entry.update(AccuracyMeter::Snapshot(*control));
     }
     const json drop = DropPoint(camera, model.gameObject(), model.gameObject().name);
     entry["x"] = drop["x"];
@@ -118,13 +121,13 @@ json ButtonEntry(const Ref<RectTransform>& control) {
     const RectTransform* rect = control.get();
     if (rect == nullptr) return nullptr;
     const auto* button = rect->gameObject().GetComponent<Button>();
-    const glm::vec3 at = rect->transform().position();  // UI world positions are screen pixels
+    const glm::vec2 at = UiEventSystem::ScreenCenter(rect->gameObject()).value_or(glm::vec2(rect->transform().position()));
     const bool inside = at.x >= 0.0f && at.y >= 0.0f && at.x <= static_cast<float>(Screen::width()) &&
                         at.y <= static_cast<float>(Screen::height());
     json entry = {{"anchoredX", rect->anchoredPosition().x},
                   {"interactable", button != nullptr && button->interactable},
                   {"shown", rect->gameObject().activeInHierarchy() && inside}};
-    entry.update(ScriptPoint(glm::vec2(at)));
+    entry.update(ScriptPoint(at));
     return entry;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Gradient.h"
 #include "game/core/ClothesCategory.h"
@@ -73,6 +77,12 @@ public:
     hl::RaycastHit hit;                                 // unused
     hl::LayerMask layerMask = hl::Layers::kNothing;     // unused
 
+    static constexpr float kTickFadeInSeconds = 0.25f;   // the check-mark's flash: in, hold, out
+    static constexpr float kTickHoldSeconds = 0.1f;
+    static constexpr float kTickFadeOutSeconds = 0.25f;
+    static constexpr float kFixUpMeterSeconds = 0.2f;    // the meter refresh after a fix-up
+    static constexpr const char* kRewardPlacement = "rw_hundred_percent_button";
+
     // Adds one target garment: id `id` of category `c`.
     void AddTarget(ClothesCategory c, int32_t id);
     // Empties the targets and sets maxCount to 0 (before a new deal).
@@ -81,5 +91,40 @@ public:
     void Check();
     // Re-evaluates the score over `time` seconds: Check, then score = activeCount / maxCount
     // (0 when nothing was dealt, never NaN). Does nothing while the accuracy-rate mode is off.
+    // Then tweens the meter to the score over `time` seconds (linear): bar fill and colour,
+    // "%75" text and its colour. At the end a full meter hides the reward button and flashes
+    // the check-mark once; one below full (or with nothing dealt) re-arms both.
     void SetValue(float time);
+
+    // The check-mark flashes (in, success pulse and hold, out) while it is armed.
+    void TickShow();
+    glm::vec4 ColorFromGradient(float value) const { return gradient.Evaluate(value); }
+    glm::vec4 ColorFromGradientTxt(float value) const { return forTxtGradient.Evaluate(value); }
+    // The meter's text at `value` (0..1): "%" and the rounded percentage, halves to even.
+    static std::string PercentText(float value);
+
+    // The reward button was pressed (isFull already set): a rewarded video, then the fix-up.
+    void RewardedButton();
+    // The fix-up: fetches her target garments from the models who wear them, hands
+    // back what she wore in exchange, then refreshes every meter. While a garment is
+    // held or flying back it waits until that garment has come down.
+    void FindCorrectClothesId();
+
+private:
+    void ShowValue(float value);
+    void MeterSettled();
+    hl::Routine FixUpOnceHandsAreFree();
+    void FindCorrectClothes();
+    void BottomControl();
+    void TopControl();
+    void OutWearControl();
+    void ShoeControl();
+    void AccessoriesControl();
+    // One garment slot of the fix-up (bottom, top, outwear, shoes): she takes the target from
+    // the first model wearing it and hands that model the same-name garment of what she wore.
+    void SlotControl(ClothesCategory category, int32_t target, hl::Ref<Clothes>& slot, hl::Ref<Clothes>& oldGarment,
+                     hl::Ref<AnotherModel>& oldModel);
+    float ShownFill() const;
+
+    float shownValue_ = 0.0f;  // the value the meter shows now (when it has no bar image)
 };

@@ -185,8 +185,10 @@ void Part2Controller::Shuffle() {
     });
 }
 
+// A video that ends after the done press changes nothing: the outfits are recorded.
 void Part2Controller::MixClothes() {
     SetInteractable(shuffleBtn, true);
+    if (handedOver_) return;
     if (GarmentInHand() && putGarmentBack) putGarmentBack();
     for (const hl::Ref<AnotherModel>& ref : listOfAllActiveModels) {
         AnotherModel* model = ref.get();

@@ -263,6 +263,18 @@ TEST_F(DressingSceneTest, AReshuffleWhileAGarmentIsInHandIsRefused) {
     EXPECT_TRUE(AdsManager::rewardedPending());
 }
 
+// The outfits are recorded at the done press: a reshuffle video ending later changes none.
+TEST_F(DressingSceneTest, AReshuffleVideoEndingAfterTheDonePressChangesNothing) {
+    Enter(2);
+    const auto outfits = Outfits();
+    Room().Shuffle();
+    Ui().GoPartThree();
+    Run(kVideoSeconds);
+    EXPECT_EQ(Outfits(), outfits);
+    for (size_t i = 0; i < 2; ++i)
+        for (C c : kDealt) EXPECT_EQ(Slot(i).forClothesId->Ids(c), outfits[i][static_cast<size_t>(c)]) << CategoryKey(c);
+}
+
 TEST_F(DressingSceneTest, DoneHandsTheDressedModelsOverOnce) {
     Enter(3);
     std::vector<AnotherModel*> run;

@@ -17,6 +17,7 @@
 #include "game/core/RemoteHandler.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/AccuracyRateHandler.h"
+#include "game/dressing/DressingRoomHandler.h"
 #include "tests/support/BareModel.h"
 
 using C = ClothesCategory;
@@ -325,5 +326,33 @@ TEST_F(ModeTest, CheckAllModelsRefreshesEveryMeterButTheGivenOne) {
     EXPECT_FLOAT_EQ(Meter(1).score, 0.0f);
     EXPECT_FLOAT_EQ(Meter(2).score, 1.0f);
 }
+
+}  // namespace
+
+namespace {
+
+class OpenModelsTest : public DealTest, public ::testing::WithParamInterface<std::pair<int, size_t>> {};
+
+// Shows the first slots (as many as asked and there are), each at a drawn pose speed.
+TEST_P(OpenModelsTest, ShowsTheFirstSlots) {
+    const auto [count, shown] = GetParam();
+    std::vector<std::unique_ptr<BareModel>> slots;
+    DressingRoomHandler* handler = nullptr;
+    {
+        World::BuildScope scope;
+        handler = &hl::GameObject::Create("DressingRoomHandler").AddComponent<DressingRoomHandler>();
+    }
+    for (int i = 0; i < 3; ++i) {
+        slots.push_back(std::make_unique<BareModel>());
+        slots.back()->root->SetActive(false);
+        handler->anotherModels.emplace_back(slots.back()->model);
+    }
+    handler->OpenModels(count);
+    for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i]->root->activeSelf(), i < shown) << "slot " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(DressingRoomHandler, OpenModelsTest,
+                         ::testing::Values(std::pair{2, size_t{2}}, std::pair{3, size_t{3}}, std::pair{5, size_t{3}},
+                                           std::pair{0, size_t{0}}, std::pair{-1, size_t{0}}));
 
 }  // namespace

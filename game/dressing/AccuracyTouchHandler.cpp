@@ -1,0 +1,32 @@
+#include "game/dressing/AccuracyTouchHandler.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/GameObject.h"
+#include "game/core/Vocabulary.h"
+#include "game/dressing/AccuracyRateControl.h"
+
+namespace {
+
+AccuracyRateControl* MeterOf(hl::GameObject& button) {
+    hl::Transform* t = &button.transform();
+    for (int i = 0; i < AccuracyTouchHandler::kButtonDepth && t != nullptr; ++i) t = t->parent();
+    return t ? t->gameObject().GetComponent<AccuracyRateControl>() : nullptr;
+}
+
+}  // namespace
+
+void AccuracyTouchHandler::Update() {
+    if (!hl::Input::GetPointerDown()) return;
+    const hl::Camera* camera = hl::Camera::main();
+    if (camera == nullptr) return;
+    const hl::ScreenRay ray = camera->ScreenPointToRay(hl::Input::pointerPosition());
+    if (!hl::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, layerMask)) return;
+    hl::GameObject* object = hit.gameObject();
+    if (object == nullptr || !object->CompareTag(tags::kRewarded)) return;
+    AccuracyRateControl* meter = MeterOf(*object);
+    // isFull keeps a second tap from starting a second video.
+    if (meter == nullptr || meter->isFull) return;
+    meter->isFull = true;
+    meter->RewardedButton();
+}
