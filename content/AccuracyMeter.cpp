@@ -22,15 +22,18 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr glm::vec3 kMeterPos{0.0f, 2.3f, 0.0f};  // over her head, clear of hats
-constexpr glm::vec2 kCanvasSize{340.0f, 90.0f};    // canvas units
-constexpr float kCanvasScale = 0.003f;             // world units per canvas unit: about 1 wide, inside the models' spacing
+// The percentage on top, the bar under it, the button (or the check-mark) at the right:
+// compact, so the text stays large when a long row of models makes everything small.
+constexpr glm::vec2 kCanvasSize{250.0f, 120.0f};   // canvas units
+constexpr float kCanvasScale = 0.0034f;            // world units per canvas unit: 0.85 wide, inside the models' spacing
 constexpr glm::vec3 kFacing{0.0f, 180.0f, 0.0f};    // a canvas shows its face along -z: turned to face the way she does
-constexpr float kPercentWidth = 130.0f;            // room for "%100"
-constexpr glm::vec2 kTroughSize{120.0f, 40.0f};
-constexpr float kTroughLeft = 138.0f;
-constexpr float kButtonSize = 74.0f;
-constexpr float kButtonRight = 44.0f;              // centre from the right edge
-constexpr float kPercentFontSize = 50.0f;
+constexpr glm::vec2 kPercentSize{160.0f, 64.0f};
+constexpr glm::vec2 kPercentPos{98.0f, -38.0f};    // centre from the top-left corner
+constexpr glm::vec2 kTroughSize{150.0f, 30.0f};
+constexpr glm::vec2 kTroughPos{95.0f, 30.0f};      // centre from the bottom-left corner
+constexpr float kButtonSize = 76.0f;
+constexpr float kButtonRight = 46.0f;              // centre from the right edge
+constexpr float kPercentFontSize = 54.0f;
 constexpr float kButtonDepth = 30.0f;              // collider thickness, canvas units
 
 const glm::vec4 kPlate{0.16f, 0.12f, 0.22f, 0.88f};
@@ -80,14 +83,12 @@ AccuracyRateControl& AccuracyMeter::Build(AnotherModel& model) {
     model.accuracyRateCanvas = &root;
 
     GameObject& plate = UiParts::Stretched("Meter", root.transform());
-    UiParts::AddImage(plate, Shape::RoundedRect, kPlate).cornerRadius = kCanvasSize.y * 0.5f;
-    Text& percent = UiParts::AddText(UiParts::Node("Percent", plate.transform(), {0.0f, 0.5f}, {kPercentWidth, kCanvasSize.y},
-                                                   {kPercentWidth * 0.5f + 8.0f, 0.0f}),
+    UiParts::AddImage(plate, Shape::RoundedRect, kPlate).cornerRadius = kCanvasSize.y * 0.3f;
+    Text& percent = UiParts::AddText(UiParts::Node("Percent", plate.transform(), {0.0f, 1.0f}, kPercentSize, kPercentPos),
                                      AccuracyRateControl::PercentText(0.0f), kPercentFontSize,
                                      meter.ColorFromGradientTxt(0.0f));
     meter.accuracyRateText = &percent;
-    GameObject& trough = UiParts::Node("Trough", plate.transform(), {0.0f, 0.5f}, kTroughSize,
-                                       {kTroughLeft + kTroughSize.x * 0.5f, 0.0f});
+    GameObject& trough = UiParts::Node("Trough", plate.transform(), {0.0f, 0.0f}, kTroughSize, kTroughPos);
     UiParts::AddImage(trough, Shape::RoundedRect, kTrough).cornerRadius = kTroughSize.y * 0.5f;
     Image& fill = UiParts::AddImage(UiParts::Stretched("Fill", trough.transform()), Shape::RoundedRect,
                                     meter.ColorFromGradient(0.0f));

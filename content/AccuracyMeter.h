@@ -10,8 +10,9 @@ namespace hl::content {
 //
 //   "AccuracyRate"          Canvas (world), AccuracyRateControl; her accuracyRateCanvas
 //     "Meter"               dark plate
-//       "Fill"              the bar (filledImage), filled from the left, coloured along `gradient`
 //       "Percent"           "%75" (accuracyRateText), coloured along `forTxtGradient`
+//       "Trough"            the bar's dark bed
+//         "Fill"            the bar (filledImage), filled from the left, coloured along `gradient`
 //     "Tick"                the check-mark (tick), transparent until it flashes
 //     "Side"/"Slot"/"Mount"
 //       "<model> reward"    the reward button (rewardedImage): tag "Rewarded", a box collider

@@ -125,7 +125,7 @@ Json GarmentInputSection() {
     return {{"notDown", touch->notDown},
             {"firstTouch", touch->firstTouch},
             {"garmentInHand", touch->IsGarmentHeldOrReturning()},
-            {"inputStopped", !touch->tAction && touch->firstTouch},
+            {"inputStopped", touch->garmentInputStopped()},
             {"bin", bin},
             {"tutorial", tutorial},
             {"underwear", underwear}};

@@ -106,7 +106,7 @@ void AccuracyRateControl::Check() {
         for (size_t i = 0; i < list.size(); ++i) {
             const Clothes* garment = list[i].get();
             if (garment == nullptr || !garment->isActive) continue;
-            if (std::find(targets.begin(), targets.end(), static_cast<int32_t>(i)) != targets.end()) activeCount += 1.0f;
+            if (Contains(targets, i)) activeCount += 1.0f;
         }
     }
 }

@@ -117,7 +117,8 @@ void TouchHandler::Start() {
 }
 
 void TouchHandler::Update() {
-    if (const Part2Controller* room = Part2Controller::instance.get(); room && room->handedOver()) StopGarmentInput();
+    if (const Part2Controller* room = Part2Controller::instance.get(); !stopped_ && room && room->handedOver())
+        StopGarmentInput();
     if (tAction) tAction();
 }
 
@@ -180,7 +181,11 @@ void TouchHandler::Release() {
     isDragging = false;
     fp = lp;
     if (!std::exchange(holding_, false)) return;
-    if (!activeAnotherModelFirst || !hitClothesFirst) return;
+    if (!activeAnotherModelFirst || !hitClothesFirst) {
+        // A garment without a drag copy could not be dragged: it goes back on at once.
+        if (activeClothesFirst) FinishReturn();
+        return;
+    }
     if (GarbageControl* bin = garbageControl.get()) bin->SetColor(GarbageControl::kWhite);
     ClothesChangeControl();
     if (activeAnotherModelFirst && isGarbageClothes) {
@@ -430,6 +435,7 @@ void TouchHandler::PutHeldGarmentBack() {
 }
 
 void TouchHandler::StopGarmentInput() {
+    stopped_ = true;
     tAction = nullptr;
     isDragging = false;
     notDown = true;

@@ -47,7 +47,6 @@ public:
     static constexpr const char* kSocks3 = "socks 3";
     static constexpr size_t kAccessoryKindLength = 3;   // an accessory's kind: the first letters of its name
 
-
     bool isDragging = false;                      // a press is in progress (press to release)
     glm::vec3 fp{0.0f};                           // pointer at the previous frame of the press, drag units
     glm::vec3 lp{0.0f};                           // pointer at this frame of the press
@@ -112,6 +111,7 @@ public:
     void PutHeldGarmentBack();
     // Ends garment input for the stage: no press, drag or release is read any more.
     void StopGarmentInput();
+    bool garmentInputStopped() const { return stopped_; }
 
     void Awake() override;
     void Start() override;
@@ -134,5 +134,6 @@ private:
 
     bool holding_ = false;    // this press picked a garment and has not been released
     bool returning_ = false;  // a released garment is flying back
+    bool stopped_ = false;    // StopGarmentInput ran
     uint64_t holdCount_ = 0;  // pick-ups so far; a swap's late steps clear only their own pick-up
 };

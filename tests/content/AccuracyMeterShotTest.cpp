@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "app/Screenshot.h"
 #include "content/StageRooms.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Prefs.h"
@@ -92,7 +90,6 @@ TEST_F(AccuracyMeterShotTest, MetersShowTheirFillInTheGradientsColours) {
     Run(0.55f);
     ASSERT_EQ(full.accuracyRateControl->tick->GetAlpha(), 1.0f) << "the check-mark is in its flash";
     Render();
-    if (const char* dump = std::getenv("HEMLINE_SHOT_DUMP")) WritePng(dump, 540, 960, pixels(), nullptr);
 
     for (float along : {0.1f, 0.5f, 0.9f}) {
         SCOPED_TRACE(along);

@@ -2,13 +2,11 @@
 
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/InputScript.h"
 #include "app/Snapshot.h"
 #include "content/Scenes.h"
 #include "engine/render/Screen.h"
@@ -123,19 +121,6 @@ protected:
     }
     static void Append(std::vector<Json>& lines, const std::vector<Json>& more) { lines.insert(lines.end(), more.begin(), more.end()); }
 
-    // Plays `lines` (t counted from now, in unscaled seconds) for `seconds`, stepped at 60 frames a second.
-    void Play(const std::vector<Json>& lines, double seconds) {
-        std::stringstream text;
-        for (const Json& line : lines) text << line.dump() << "\n";
-        hl::app::InputScript script = hl::app::InputScript::Parse(
-            text, "scenario", {static_cast<float>(hl::Screen::width()), static_cast<float>(hl::Screen::height())});
-        for (int frame = 0; frame < static_cast<int>(seconds / kDt + 0.5); ++frame) {
-            script.FeedDue(frame * static_cast<double>(kDt));
-            World::Get().Step(kDt);
-            hl::Input::EndFrame();
-        }
-    }
-
     static std::vector<int> Worn(const Json& snap, int slot, C category) {
         return snap["dressing"]["models"][static_cast<size_t>(slot)]["worn"][std::string(CategoryKey(category))].get<std::vector<int>>();
     }
@@ -163,7 +148,7 @@ TEST_F(GarmentDragScenarioTest, TwoModelsExchangeTopsWithTheirColours) {
     Dress(0, {{C::Bottom, 0}, {C::Top, 0, 1}});
     Dress(1, {{C::Bottom, 1}, {C::Top, 3, 3}});
     const Json before = Snap();
-    Play(DragLines(GarmentAt(before, 0, C::Top, 0), SlotDrop(before, 1), 0.1), 0.8);
+    PlayScript(DragLines(GarmentAt(before, 0, C::Top, 0), SlotDrop(before, 1), 0.1), 0.8);
     const Json after = Snap();
     EXPECT_EQ(Worn(after, 0, C::Top), std::vector<int>{3});
     EXPECT_EQ(Worn(after, 1, C::Top), std::vector<int>{0});
@@ -182,14 +167,14 @@ TEST_F(GarmentDragScenarioTest, ABinDropThenABottomOntoTheModelWithoutOne) {
     const Json start = Snap();
     EXPECT_EQ(start["garmentInput"]["bin"]["shown"], true);
     std::vector<Json> lines = DragLines(GarmentAt(start, 1, C::Bottom, 8), DropAt(start, "bin"), 0.1);
-    Play(lines, 0.4 + 0.25);
+    PlayScript(lines, 0.4 + 0.25);
     const Json binned = Snap();
     EXPECT_TRUE(Worn(binned, 1, C::Bottom).empty());
     EXPECT_TRUE(Underwear(binned, 1, "lower"));
     EXPECT_NEAR(binned["garmentInput"]["bin"]["scale"].get<float>(), 1.1f, 0.03f);  // the pulse, a quarter second in
     EXPECT_EQ(haptics.Count(hl::HapticKind::Success), 1);
 
-    Play(DragLines(GarmentAt(binned, 0, C::Bottom, 2), SlotDrop(binned, 1), 1.0), 1.6);
+    PlayScript(DragLines(GarmentAt(binned, 0, C::Bottom, 2), SlotDrop(binned, 1), 1.0), 1.6);
     const Json after = Snap();
     EXPECT_TRUE(Worn(after, 0, C::Bottom).empty());
     EXPECT_EQ(Worn(after, 1, C::Bottom), std::vector<int>{2});
@@ -217,7 +202,7 @@ TEST_P(AccessoryDragScenarioTest, AccessoriesExchangeByKind) {
     Dress(0, {{C::Bottom, 0}, {C::Top, 0}, {C::Accessories, k.dropped}});
     Dress(1, {{C::Bottom, 1}, {C::Top, 1}, {C::Accessories, k.targetWears}});
     const Json before = Snap();
-    Play(DragLines(GarmentAt(before, 0, C::Accessories, k.dropped), SlotDrop(before, 1), 0.1), 0.8);
+    PlayScript(DragLines(GarmentAt(before, 0, C::Accessories, k.dropped), SlotDrop(before, 1), 0.1), 0.8);
     const Json after = Snap();
     EXPECT_EQ(Worn(after, 0, C::Accessories), k.sourceAfter);
     EXPECT_EQ(Worn(after, 1, C::Accessories), k.targetAfter);
@@ -236,12 +221,12 @@ TEST_F(GarmentDragScenarioTest, ADropOnItsOwnModelFliesBackInPointOneTwoSeconds)
     const Json before = Snap();
     const Json at = GarmentAt(before, 0, C::Top, 5);
     const Json nearby = Json::array({at[0].get<double>() + 20.0, at[1].get<double>() + 30.0});
-    Play(DragLines(at, nearby, 0.1), 0.5);  // released at 0.45 s, a twentieth of a second ago
+    PlayScript(DragLines(at, nearby, 0.1), 0.5);  // released at 0.45 s, a twentieth of a second ago
     const Json flying = Snap();
     EXPECT_TRUE(Worn(flying, 0, C::Top).empty());
     EXPECT_EQ(flying["garmentInput"]["garmentInHand"], true);
     EXPECT_EQ(flying["garmentInput"]["notDown"], true);
-    Play({}, 0.12);
+    PlayScript({}, 0.12);
     const Json back = Snap();
     EXPECT_EQ(Worn(back, 0, C::Top), std::vector<int>{5});
     EXPECT_EQ(Colours(0, C::Top, 5), (std::vector<int32_t>{2, 2, 2}));
@@ -266,12 +251,12 @@ TEST_P(SwapInterstitialTest, EachSwapAsksTheFacadeForAnInterstitial) {
     const InterstitialCase& k = GetParam();
     EnterRoom(1, k.remote);
     ASSERT_TRUE(RunUntil([] { return !hl::HouseAdNetwork::Get().showing(); }, 5.0f));  // the run's end may have shown one
-    Play({}, 1.5);
+    PlayScript({}, 1.5);
     Dress(0, {{C::Bottom, 0}, {C::Top, 0}});
     Dress(1, {{C::Bottom, 1}, {C::Top, 1}});
     const int before = Impressions("interstitial");
     const Json snap = Snap();
-    Play(DragLines(GarmentAt(snap, 0, C::Top, 0), k.swap ? SlotDrop(snap, 1) : GarmentAt(snap, 0, C::Top, 0), 0.1), 0.6);
+    PlayScript(DragLines(GarmentAt(snap, 0, C::Top, 0), k.swap ? SlotDrop(snap, 1) : GarmentAt(snap, 0, C::Top, 0), 0.1), 0.6);
     const Json after = Snap();
     EXPECT_EQ(Worn(after, 1, C::Top), std::vector<int>{k.swap ? 0 : 1});
     EXPECT_EQ(Impressions("interstitial") - before, k.shows ? 1 : 0);
@@ -295,18 +280,18 @@ TEST_F(GarmentDragScenarioTest, OnTheFirstLevelTheTutorialBlocksPressesButTheFir
     const double opened = hl::Time::unscaledTimeAsDouble();
     const Json start = Snap();
     EXPECT_EQ(start["garmentInput"]["notDown"], true);
-    Play(DragLines(GarmentAt(start, 0, C::Top, 0), SlotDrop(start, 1), 0.0), 0.5);  // the room is 1.5 s open
+    PlayScript(DragLines(GarmentAt(start, 0, C::Top, 0), SlotDrop(start, 1), 0.0), 0.5);  // the room is 1.5 s open
     const Json blocked = Snap();
     EXPECT_EQ(Worn(blocked, 1, C::Top), std::vector<int>{1});
     EXPECT_EQ(blocked["garmentInput"]["firstTouch"], true);
-    Play({}, 2.3);  // done button: 1 s wait, then a 1 s slide
+    PlayScript({}, 2.3);  // done button: 1 s wait, then a 1 s slide
     const Json later = Snap();
     EXPECT_NEAR(later["dressing"]["doneBtn"]["anchoredX"].get<float>(), Part2Controller::kDoneButtonX, 0.01f);
     EXPECT_EQ(later["dressing"]["doneBtn"]["shown"], true);
     EXPECT_EQ(later["dressing"]["shuffleBtn"]["shown"], false);
     EXPECT_EQ(later["garmentInput"]["notDown"], false);
     EXPECT_GT(hl::Time::unscaledTimeAsDouble() - opened + 1.0, 2.55);
-    Play(DragLines(GarmentAt(later, 0, C::Top, 0), SlotDrop(later, 1), 0.0), 0.6);
+    PlayScript(DragLines(GarmentAt(later, 0, C::Top, 0), SlotDrop(later, 1), 0.0), 0.6);
     EXPECT_EQ(Worn(Snap(), 1, C::Top), std::vector<int>{0});
 }
 
@@ -318,12 +303,12 @@ TEST_F(GarmentDragScenarioTest, DoneWhileAGarmentFliesBackRecordsItOnItsOwner) {
     Dress(1, {{C::Bottom, 1}, {C::Top, 1}});
     Json snap = Snap();
     const Json away = Json::array({20.0, 20.0});  // the ceiling's corner: nothing to drop on
-    Play(DragLines(GarmentAt(snap, 1, C::Bottom, 1), away, 0.1), 2.5);  // the done button is in by now
+    PlayScript(DragLines(GarmentAt(snap, 1, C::Bottom, 1), away, 0.1), 2.5);  // the done button is in by now
     snap = Snap();
     ASSERT_EQ(snap["dressing"]["doneBtn"]["shown"], true);
     std::vector<Json> lines = DragLines(GarmentAt(snap, 0, C::Top, 0), away, 0.1);
     lines.push_back({{"t", 0.45 + 0.02}, {"click", "doneBtn"}});
-    Play(lines, 0.6);
+    PlayScript(lines, 0.6);
     const Json done = Snap();
     EXPECT_EQ(done["dressing"]["handedOver"], true);
     EXPECT_EQ(done["garmentInput"]["inputStopped"], true);

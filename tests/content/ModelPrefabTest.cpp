@@ -101,6 +101,26 @@ TEST_F(ModelPrefabTest, ColourwaysAndBodyMaterialsComeFromTheCatalogue) {
     EXPECT_TRUE(model.underWear[0]->gameObject().activeSelf());
 }
 
+// A resting copy covers its garment; its pivot sits in front of the model's box, and its
+// up axis (the drop ray) points away from the viewer the model faces.
+TEST_F(ModelPrefabTest, ADragCopyRestsOverItsGarmentInFrontOfTheModel) {
+    AnotherModel& model = ModelPrefab::Build("Model");
+    model.transform().SetEulerAngles({0.0f, 180.0f, 0.0f});  // facing a viewer on -z
+    const hl::BoxCollider& box = *model.gameObject().GetComponent<hl::BoxCollider>();
+    for (C c : {C::Accessories, C::Bottom, C::Outwear, C::Shoes, C::Top}) {
+        const Clothes& worn = *model.forClothes.List(c)[0];
+        const Clothes& copy = *model.forClothesTrigger.List(c)[0];
+        SCOPED_TRACE(copy.gameObject().name);
+        const auto [wornLow, wornHigh] = worn.meshRenderer->mesh->Bounds();
+        const glm::vec3 wornMiddle = worn.transform().TransformPoint((wornLow + wornHigh) * 0.5f);
+        const auto [low, high] = copy.meshRenderer->mesh->Bounds();
+        const glm::vec3 copyMiddle = copy.transform().TransformPoint((low + high) * 0.5f);
+        EXPECT_LT(glm::distance(copyMiddle, wornMiddle), 1e-3f);
+        EXPECT_LT(copy.transform().position().z, box.bounds().min.z);
+        EXPECT_NEAR(glm::dot(copy.transform().up(), glm::vec3(0.0f, 0.0f, 1.0f)), 1.0f, 1e-4f);
+    }
+}
+
 TEST_F(ModelPrefabTest, PriceTagAndNavigationAreOptional) {
     AnotherModel& gate = ModelPrefab::Build("Gate");
     EXPECT_TRUE(gate.txtValue);

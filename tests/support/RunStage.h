@@ -3,13 +3,19 @@
 
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/InputScript.h"
 
 #include "content/RunContent.h"
 #include "content/Scenes.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
@@ -98,6 +104,19 @@ protected:
             Frames(1);
         }
         return done();
+    }
+
+    // Plays input-script `lines` (t counted from now, in unscaled seconds) for `seconds`.
+    void PlayScript(const std::vector<nlohmann::json>& lines, double seconds) {
+        std::stringstream text;
+        for (const nlohmann::json& line : lines) text << line.dump() << "\n";
+        app::InputScript script = app::InputScript::Parse(
+            text, "scenario", {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+        for (int frame = 0; frame < static_cast<int>(seconds / kDt + 0.5); ++frame) {
+            script.FeedDue(frame * static_cast<double>(kDt));
+            World::Get().Step(kDt);
+            Input::EndFrame();
+        }
     }
 
     // Presses and releases on the named control's centre, as a finger would.

@@ -15,6 +15,22 @@
 
 namespace hl::test {
 
+// Why the shared surface could not be made, if it could not.
+inline std::string& OffscreenSurfaceError() {
+    static std::string e;
+    return e;
+}
+
+// The test process's one offscreen GLES 3 surface with the UI drawn on it; null if none can be made.
+inline OffscreenSurface* SharedOffscreenSurface() {
+    static std::unique_ptr<OffscreenSurface> s = [] {
+        auto made = OffscreenSurface::Create(160, 240, &OffscreenSurfaceError());
+        if (made) UiRenderer::Attach(made->renderer());
+        return made;
+    }();
+    return s.get();
+}
+
 // Renders the World offscreen and reads pixels back. The GLES context is made
 // once per test process; if it cannot be made the test fails (CI has Mesa).
 class OffscreenTest : public ::testing::Test {
@@ -33,18 +49,8 @@ protected:
         Screen::Reset();
     }
 
-    static OffscreenSurface* surface() {
-        static std::unique_ptr<OffscreenSurface> s = [] {
-            auto made = OffscreenSurface::Create(kWidth, kHeight, &error());
-            if (made) UiRenderer::Attach(made->renderer());
-            return made;
-        }();
-        return s.get();
-    }
-    static std::string& error() {
-        static std::string e;
-        return e;
-    }
+    static OffscreenSurface* surface() { return SharedOffscreenSurface(); }
+    static std::string& error() { return OffscreenSurfaceError(); }
 
     // Renders a frame and keeps its pixels.
     void Render() {

@@ -379,6 +379,19 @@ TEST_F(GarmentRoomTest, APressRightAfterASwapNeitherRepeatsItNorLosesTheNextGarm
     for (int m : {0, 1, 2}) ExpectUnderwearFollowsOutfit(m);
 }
 
+TEST_F(GarmentRoomTest, AGarmentWithoutADragCopyGoesBackOnAtTheRelease) {
+    Build(2);
+    Wear(0, C::Top, 1);
+    Wear(1, C::Top, 0);
+    room[0]->forClothesTrigger.listOfTop.clear();
+    Drag(GarmentPoint(0, C::Top, 1), ModelPoint(1));
+    EXPECT_EQ(Ids(0, C::Top), std::vector<int>{1});
+    EXPECT_EQ(Ids(1, C::Top), std::vector<int>{0});
+    ExpectUnderwearFollowsOutfit(0);
+    EXPECT_FALSE(input.touch->IsGarmentHeldOrReturning());
+    EXPECT_FALSE(input.touch->notDown);
+}
+
 TEST_F(GarmentRoomTest, InTheBinAGarmentIsGoneAndTheBinPulses) {
     Build(2, false);
     Wear(0, C::Top, 1);
