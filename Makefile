@@ -1,7 +1,8 @@
 # The two everyday commands are `make play` and `make test`; each installs what is missing first.
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps build debug asan play test test-debug test-asan bench clean
+.PHONY: deps build debug asan play install package test test-debug test-asan bench clean
 
 deps:
 	@scripts/setup-deps
@@ -20,6 +21,14 @@ asan: deps
 
 play: build
 	@scripts/play build/release/hemline
+
+# The binary in PREFIX/bin, its content in PREFIX/share/hemline (DESTDIR is honoured).
+install: build
+	cmake --install build/release --prefix $(PREFIX) --strip
+
+# The Debian package, in build/package/.
+package: build
+	cpack --config build/release/CPackConfig.cmake -B $(CURDIR)/build/package
 
 test-debug: debug
 	ctest --preset debug -j $(JOBS)

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/AppError.h"
+#include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/Time.h"
 #include "engine/services/LaunchOptions.h"
 
@@ -23,7 +24,8 @@ const std::vector<std::string> kAdsModes = {std::string(LaunchOptions::kAdsFill)
 // Options about running the game, which `hemline prefs` has no use for.
 const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--frames", "--fixed-dt", "--script",
                                               "--snapshot", "--clock-offset", "--remote", "--ads", "--screenshot",
-                                              "--at", "--size", "--render-scale", "--autoplay", "--levels"};
+                                              "--at", "--size", "--render-scale", "--autoplay", "--levels",
+                                              "--content-dir"};
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -65,12 +67,20 @@ void RequireDirectoryFor(const char* name, const std::filesystem::path& file) {
                          Quoted(file.filename().string()) + " in");
 }
 
+std::filesystem::path CheckedContentDir(const std::string& dir) {
+    if (dir.empty()) throw UsageError("--content-dir: must not be empty");
+    if (!ContentFolder::Holds(dir))
+        throw UsageError("--content-dir: " + Quoted(dir) + " is not a content folder (it holds no " +
+                         ContentFolder::kDataFolder + "/ folder)");
+    return dir;
+}
+
 // Everything CLI11 fills in, before it is checked and copied into Options.
 struct Raw {
     double seconds = 0, fixedDt = 0, clockOffset = 0, at = 0, renderScale = 0;
     int64_t frames = 0;
     int levels = 0;
-    std::string dataDir, script, snapshot, screenshot, size;
+    std::string dataDir, contentDir, script, snapshot, screenshot, size;
     std::vector<std::string> remote;
     PrefsRequest prefs;
 };
@@ -97,6 +107,7 @@ private:
         app_.add_option("--frames", raw_.frames, "Stop after this many frames (headless)");
         app_.add_option("--fixed-dt", raw_.fixedDt, "Fixed step in seconds (default 1/60 when headless)");
         app_.add_option("--data-dir", raw_.dataDir, "Saves, remote config, analytics log (default: XDG data dir)");
+        app_.add_option("--content-dir", raw_.contentDir, "The content folder: data/*.json and fonts/ (default: the installed copy)");
         app_.add_option("--script", raw_.script, "Input script: JSON lines of down, move, up and click");
         app_.add_option("--snapshot", raw_.snapshot, "Write the state as JSON when the run ends");
         app_.add_option("--clock-offset", raw_.clockOffset, "Shift the local clock by SECONDS");
@@ -150,6 +161,7 @@ private:
         for (const std::string& pair : raw_.remote) options_.remote.push_back(SplitRemote(pair));
         if (Given("--data-dir") && raw_.dataDir.empty()) throw UsageError("--data-dir: must not be empty");
         options_.dataDir = raw_.dataDir.empty() ? CommandLine::DefaultDataDir() : std::filesystem::path(raw_.dataDir);
+        if (Given("--content-dir")) options_.contentDir = CheckedContentDir(raw_.contentDir);
         options_.script = raw_.script;
         options_.snapshot = raw_.snapshot;
         if (!options_.snapshot.empty()) RequireDirectoryFor("--snapshot", options_.snapshot);

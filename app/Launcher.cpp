@@ -19,6 +19,7 @@
 #include "content/ContentError.h"
 #include "content/Scenes.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
@@ -76,6 +77,7 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
     Log::Init(options.logLevel);
     if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
     try {
+        ContentFolder::Select(options.contentDir);  // before anything reads content or the font
         return options.headless ? RunHeadless(options, out, err) : RunWindow(options, out, err);
     } catch (const UsageError& e) {
         err << "hemline: " << e.what() << "\n";
@@ -85,6 +87,9 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
         return kExitFailed;
     } catch (const ContentError& e) {
         err << "hemline: bad content: " << e.what() << "\n";
+        return kExitFailed;
+    } catch (const ContentFolderMissing& e) {
+        err << "hemline: " << e.what() << "\n";
         return kExitFailed;
     }
 }

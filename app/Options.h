@@ -27,6 +27,7 @@ struct Options {
     std::optional<int64_t> frames;      // frames to run
     std::optional<double> fixedDt;      // seconds per frame
     std::filesystem::path dataDir;      // saves, remote config, analytics log
+    std::filesystem::path contentDir;   // --content-dir: the content folder; empty to look it up
     std::filesystem::path script;       // input script; empty for none
     std::filesystem::path snapshot;     // snapshot written when the run ends; empty for none
     double clockOffsetSeconds = 0;      // shift of the local wall clock

@@ -27,7 +27,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr glm::vec2 kBinSize{0.75f, 0.95f};   // world units
+constexpr glm::vec2 kBinSize{0.6f, 0.75f};    // world units
+constexpr glm::vec4 kBinMarks{0.35f, 0.37f, 0.42f, 1.0f};  // the lid and the ribs drawn over the bin's body
+constexpr glm::vec2 kLidSize{0.72f, 0.1f};
+constexpr float kLidHeight = 0.43f;           // above the body's middle
+constexpr glm::vec2 kRibSize{0.05f, 0.5f};
+constexpr float kRibSpacing = 0.15f;
+constexpr float kMarksAhead = -0.01f;         // towards the viewer, so the marks draw over the body
 constexpr float kBinDepth = 0.8f;             // of its drop box, so copies in front of the row reach it
 constexpr int kTutorialSortingOrder = -1;     // under the HUD, so the cover hides it too
 constexpr glm::vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};
@@ -37,6 +43,19 @@ constexpr glm::vec2 kHandStart{-230.0f, -60.0f};  // canvas units from the scree
 constexpr glm::vec2 kHandEnd{230.0f, -60.0f};
 constexpr float kHandEndScale = 0.85f;
 constexpr float kDragPlaneLead = 0.45f;  // the copies move this far in front of the row
+
+// A lid and three ribs, so the bin reads as a bin; only the body takes the highlight.
+void AddBinMarks(GameObject& bin) {
+    const auto mark = [&](const char* name, glm::vec2 size, glm::vec2 at) {
+        GameObject& part = GameObject::Create(name, &bin.transform());
+        part.transform().SetLocalPosition({at, kMarksAhead});
+        auto& sprite = part.AddComponent<SpriteRenderer>();
+        sprite.size = size;
+        sprite.color = kBinMarks;
+    };
+    mark("BinLid", kLidSize, {0.0f, kLidHeight});
+    for (int i = -1; i <= 1; ++i) mark("BinRib", kRibSize, {kRibSpacing * static_cast<float>(i), 0.0f});
+}
 
 GameObject& BuildBin(const DressingInputLayout& layout, GarbageControl*& out) {
     GameObject& bin = GameObject::Create("Garbage");
@@ -49,6 +68,7 @@ GameObject& BuildBin(const DressingInputLayout& layout, GarbageControl*& out) {
     sprite.color = GarbageControl::kWhite;
     auto& box = bin.AddComponent<BoxCollider>();
     box.size = glm::vec3(kBinSize, kBinDepth);
+    AddBinMarks(bin);
     out = &bin.AddComponent<GarbageControl>();
     out->spriteRenderer = &sprite;
     bin.SetActive(false);
@@ -62,9 +82,9 @@ TutorialForPart2& BuildTutorial(GameObject*& pointerHand) {
     auto& tutorial = root.AddComponent<TutorialForPart2>();
     Transform& t = root.transform();
     const glm::vec2 centre(0.5f);
-    tutorial.tutorialTxt = &UiParts::AddText(UiParts::Node("tutorialTxt", t, {0.5f, 0.8f}, {900.0f, 120.0f}),
-                                             "Drag clothes from one model to another", 56.0f, kLabelColour);
-    tutorial.tapToChoose = &UiParts::AddText(UiParts::Node("tapToChoose", t, {0.5f, 0.25f}, {900.0f, 100.0f}),
+    tutorial.tutorialTxt = &UiParts::AddText(UiParts::Node("tutorialTxt", t, {0.5f, 0.86f}, {1000.0f, 120.0f}),
+                                             "Drag clothes onto another model", 58.0f, kLabelColour);
+    tutorial.tapToChoose = &UiParts::AddText(UiParts::Node("tapToChoose", t, {0.5f, 0.16f}, {900.0f, 100.0f}),
                                              "Tap a garment to choose it", 48.0f, kLabelColour);
     GameObject& start = UiParts::Node("handStart", t, centre, kHandSize, kHandStart);
     GameObject& end = UiParts::Node("handEnd", t, centre, kHandSize, kHandEnd);

@@ -7,12 +7,13 @@
 
 #include "content/CharacterMeshes.h"
 #include "content/ContentError.h"
+#include "engine/runtime/ContentFolder.h"
 
 using nlohmann::json;
 
 namespace {
 
-constexpr const char* kCatalogueFile = "data/catalogue.json";
+constexpr const char* kCatalogueFile = "catalogue.json";
 constexpr std::array<ClothesCategory, 5> kPooledCategories = {ClothesCategory::Accessories, ClothesCategory::Bottom,
                                                               ClothesCategory::Outwear, ClothesCategory::Shoes,
                                                               ClothesCategory::Top};
@@ -235,7 +236,7 @@ GarmentCatalogue GarmentCatalogue::Load(const std::filesystem::path& file) {
     return Parse(in, root);
 }
 
-std::filesystem::path GarmentCatalogue::DefaultPath() { return std::filesystem::path(HEMLINE_CONTENT_DIR) / kCatalogueFile; }
+std::filesystem::path GarmentCatalogue::DefaultPath() { return hl::ContentFolder::DataFile(kCatalogueFile); }
 
 const GarmentCatalogue& GarmentCatalogue::Default() {
     static const GarmentCatalogue catalogue = Load(DefaultPath());

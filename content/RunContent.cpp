@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ContentError.h"
+#include "engine/runtime/ContentFolder.h"
 
 namespace hl::content {
 namespace {
@@ -39,7 +40,7 @@ RunContent RunContent::Load(const std::filesystem::path& dataDir) {
     return content;
 }
 
-std::filesystem::path RunContent::DataDir() { return std::filesystem::path(HEMLINE_CONTENT_DIR) / "data"; }
+std::filesystem::path RunContent::DataDir() { return ContentFolder::Get() / ContentFolder::kDataFolder; }
 
 const RunContent& RunContent::Get() {
     static std::optional<RunContent> loaded;

@@ -14,7 +14,7 @@ struct RunContent {
 
     // Reads DIR/levels.json and DIR/track.json; throws ContentError naming the file, entry and fault.
     static RunContent Load(const std::filesystem::path& dataDir);
-    // The game's own content (content/data), read once on first use.
+    // The game's own content (the content folder's data/), read once on first use.
     static const RunContent& Get();
     static std::filesystem::path DataDir();
 };

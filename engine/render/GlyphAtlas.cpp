@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,11 +15,8 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/Log.h"
-
-#ifndef HEMLINE_ASSETS_DIR
-#define HEMLINE_ASSETS_DIR "assets"
-#endif
 
 namespace hl {
 namespace {
@@ -28,7 +24,7 @@ namespace {
 constexpr int kGlyphPadding = 6;                  // pixels of distance field around each glyph
 constexpr float kDistanceScale = 128.0f / kGlyphPadding;  // field units per pixel
 constexpr int kIconPadding = 8;
-constexpr const char* kFontFile = "fonts/DejaVuSans.ttf";
+constexpr const char* kFontFile = "DejaVuSans.ttf";
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::vector<uint32_t> Charset() {
@@ -116,13 +112,10 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 std::string GlyphAtlas::FontPath() {
     namespace fs = std::filesystem;
-    std::vector<std::string> candidates;
-    if (const char* dir = std::getenv("HEMLINE_ASSETS_DIR")) candidates.push_back(std::string(dir) + "/" + kFontFile);
-    candidates.push_back(std::string(HEMLINE_ASSETS_DIR) + "/" + kFontFile);
-    candidates.push_back(kSystemFont);
-    for (const auto& c : candidates)
-        if (std::error_code ec; fs::exists(c, ec)) return c;
-    return candidates.front();
+    const std::string own = (ContentFolder::Get() / ContentFolder::kFontsFolder / kFontFile).string();
+    for (const std::string& candidate : {own, std::string(kSystemFont)})
+        if (std::error_code ec; fs::exists(candidate, ec)) return candidate;
+    return own;
 }
 
 const GlyphAtlas& GlyphAtlas::Get() {

@@ -30,10 +30,10 @@ public:
         glm::vec2 size{0.0f};  // pixels; its proportions are kept when fitted into a rectangle
     };
 
-    // The process-wide atlas, built on first call. The font is assets/fonts/DejaVuSans.ttf
-    // (see FontPath); without it text draws nothing and an error is logged once.
+    // The process-wide atlas, built on first call. The font is the content folder's
+    // fonts/DejaVuSans.ttf (see FontPath); without it text draws nothing and an error is logged once.
     static const GlyphAtlas& Get();
-    // Where the font is looked for: $HEMLINE_ASSETS_DIR, the build's assets folder, the system font.
+    // Where the font is looked for: the content folder's fonts/, then the system's DejaVu Sans.
     static std::string FontPath();
 
     const Glyph* FindGlyph(uint32_t codepoint) const;  // null for characters the atlas lacks ('?' is used)

@@ -6,6 +6,7 @@
 
 #include "app/AppError.h"
 #include "app/CommandLine.h"
+#include "tests/support/TempDir.h"
 
 namespace hl::app {
 namespace {
@@ -152,6 +153,8 @@ TEST(CommandLineTest, BadArgumentsExitWith2AndOneLineNamingThem) {
         {{"--ads", "always"}, "--ads"},
         {{"--log-level", "chatty"}, "--log-level"},
         {{"--data-dir", ""}, "--data-dir"},
+        {{"--content-dir", ""}, "--content-dir"},
+        {{"--content-dir", "/nonexistent/hemline-content"}, "/nonexistent/hemline-content"},
         {{"--size", "540"}, "--size"},
         {{"--size", "0x960"}, "--size"},
         {{"--size", "540x960x2"}, "--size"},
@@ -172,6 +175,21 @@ TEST(CommandLineTest, BadArgumentsExitWith2AndOneLineNamingThem) {
         EXPECT_THAT(p.err, HasSubstr(named));
         EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err;
     }
+}
+
+TEST(CommandLineTest, ContentDirTakesAFolderHoldingData) {
+    const test::TempDir folder;
+    std::filesystem::create_directory(folder / "data");
+    const Parsed p = Parse({"--headless", "--content-dir", folder.path().string()});
+    ASSERT_FALSE(p.exit) << p.err;
+    EXPECT_EQ(p.options.contentDir, folder.path());
+    EXPECT_TRUE(Parse({"--headless"}).options.contentDir.empty()) << "empty: the folder is looked up";
+
+    const Parsed withoutData = Parse({"--headless", "--content-dir", (folder / "data").string()});
+    EXPECT_EQ(withoutData.exit, 2);
+    EXPECT_THAT(withoutData.err, HasSubstr("not a content folder"));
+    EXPECT_EQ(Parse({"prefs", "list", "--content-dir", folder.path().string()}).exit, 2)
+        << "the prefs command reads no content";
 }
 
 TEST(CommandLineTest, LaterFeaturesParseIntoTheOptions) {

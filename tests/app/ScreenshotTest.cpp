@@ -4,14 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "app/Screenshot.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -20,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "tests/support/PngFile.h"
 
 namespace hl {
 namespace {
@@ -66,16 +59,12 @@ TEST_F(ScreenshotTest, WritesTheFrameAtTheRequestedTimeAndGoesOn) {
         ASSERT_TRUE(shot->AfterFrame(&error)) << error;
         EXPECT_EQ(fs::exists(request.path), frame >= 3) << "frame " << frame << " at " << Time::unscaledTime();
     }
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(request.path.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(w, 90);
-    EXPECT_EQ(h, 160);
-    auto at = [&](int x, int y) { return data + (static_cast<size_t>(y) * w + x) * 4; };  // rows from the top
-    EXPECT_EQ(at(45, 80)[1], 255);  // the box in the middle
-    EXPECT_EQ(at(2, 2)[2], 255);    // sky in the corner
-    EXPECT_EQ(at(2, 2)[1], 0);
-    stbi_image_free(data);
+    const test::PngFile png = test::PngFile::Load(request.path);
+    EXPECT_EQ(png.width, 90);
+    ASSERT_EQ(png.height, 160);
+    EXPECT_EQ(png.At(45, 80).g, 255);  // the box in the middle
+    EXPECT_EQ(png.At(2, 2).b, 255);    // sky in the corner
+    EXPECT_EQ(png.At(2, 2).g, 0);
 }
 
 TEST_F(ScreenshotTest, AnUnwritablePathIsReportedWithItsName) {

@@ -44,18 +44,19 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-// Runs this test binary's case `test` again in a real window under xvfb, with `variable` set,
-// and returns what it printed.
-std::string RunChildUnderXvfb(const char* variable, const std::string& test, int& status) {
+// Runs this test binary's case `test` again in a real window under xvfb, with `variable` set;
+// fails unless it ran and exited cleanly, and gives back what it printed.
+void RunChildUnderXvfb(const char* variable, const std::string& test, std::string& output) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "xvfb-run is missing: apt-get install xvfb";
     const std::string log =
         (std::filesystem::temp_directory_path() / ("hemline-window-play-" + std::to_string(getpid()) + ".log")).string();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string cmd = "xvfb-run -a -s '-screen 0 1024x1280x24' env SDL_VIDEODRIVER=x11 " + std::string(variable) +
                             "=1 '" + self + "' --gtest_filter=WindowPlayTest." + test + " > '" + log + "' 2>&1";
-    status = std::system(cmd.c_str());
-    const std::string output = ReadAll(log);
+    const int status = std::system(cmd.c_str());
+    output = ReadAll(log);
     std::filesystem::remove(log);
-    return output;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 }
 
 // A left-button mouse event at Input's pixel (origin bottom-left), in window coordinates.
@@ -130,10 +131,8 @@ TEST(WindowPlayTest, TheRunStagePlaysWithTheMouse) {
         std::fflush(stdout);
         std::_Exit(rc);
     }
-    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "xvfb-run is missing: apt-get install xvfb";
-    int status = 0;
-    const std::string output = RunChildUnderXvfb(kChildVariable, "TheRunStagePlaysWithTheMouse", status);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::string output;
+    ASSERT_NO_FATAL_FAILURE(RunChildUnderXvfb(kChildVariable, "TheRunStagePlaysWithTheMouse", output));
     float x = 0.0f, z = 0.0f;
     int started = 0, running = 0;
     const size_t at = output.find("started ");
@@ -238,10 +237,8 @@ TEST(WindowPlayTest, TheDressingRoomPlaysWithTheMouse) {
         std::fflush(stdout);
         std::_Exit(rc);
     }
-    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "xvfb-run is missing: apt-get install xvfb";
-    int status = 0;
-    const std::string output = RunChildUnderXvfb(kDressingChildVariable, "TheDressingRoomPlaysWithTheMouse", status);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::string output;
+    ASSERT_NO_FATAL_FAILURE(RunChildUnderXvfb(kDressingChildVariable, "TheDressingRoomPlaysWithTheMouse", output));
     int top0 = -1, top1 = -1, handedOver = 0;
     const size_t at = output.find("tops ");
     ASSERT_NE(at, std::string::npos) << output;
