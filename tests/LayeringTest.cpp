@@ -11,8 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The repository root: the content folder's parent.
-const fs::path kRoot = fs::path(HEMLINE_CONTENT_DIR).parent_path();
+// The repository root: this file's folder's parent.
+const fs::path kRoot = fs::path(__FILE__).parent_path().parent_path();
 
 struct Layer {
     const char* folder;

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kPlayScript = fs::path(HEMLINE_CONTENT_DIR).parent_path() / "scripts" / "play";
+const fs::path kPlayScript = fs::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" / "play";
 
 // `make play` with no display plays the demo on a data directory of its own, so the
 // player's save (here: a home of the test's) is never touched, and it leaves nothing behind.
