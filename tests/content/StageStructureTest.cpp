@@ -183,8 +183,9 @@ const std::vector<Wiring>& DressingSceneWiring() {
 }
 
 std::set<std::string> TopLevelKeys() {
+    const nlohmann::json snapshot = hl::app::Snapshot::Build();  // kept alive while its items are read
     std::set<std::string> keys;
-    for (const auto& [key, value] : hl::app::Snapshot::Build().items()) keys.insert(key);
+    for (const auto& [key, value] : snapshot.items()) keys.insert(key);
     return keys;
 }
 
