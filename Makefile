@@ -2,7 +2,9 @@
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: deps build debug asan play install package test test-debug test-asan bench clean
+FUZZ_SECONDS ?= 30
+
+.PHONY: deps build debug asan play install package test test-debug test-asan bench fuzz clean
 
 deps:
 	@scripts/setup-deps
@@ -38,6 +40,12 @@ test-asan: asan
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --preset asan -j $(JOBS)
 
 test: test-debug test-asan
+
+# libFuzzer targets (clang) over the remote config, input scripts, command line, track and save, FUZZ_SECONDS each.
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/fuzz build/fuzz $(FUZZ_SECONDS)
 
 bench: build
 	build/release/hemline_bench

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 
 #include "app/AppError.h"
+#include "app/ClockAt.h"
+#include "app/HeadlessLoop.h"
 #include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/Time.h"
 #include "engine/services/LaunchOptions.h"
@@ -23,11 +26,26 @@ const std::vector<std::string> kAdsModes = {std::string(LaunchOptions::kAdsFill)
                                             std::string(LaunchOptions::kAdsSkip)};
 // Options about running the game, which `hemline prefs` has no use for.
 const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--frames", "--fixed-dt", "--script",
-                                              "--snapshot", "--clock-offset", "--remote", "--ads", "--screenshot",
+                                              "--snapshot", "--clock-offset", "--clock-at", "--remote", "--ads", "--screenshot",
                                               "--at", "--size", "--render-scale", "--autoplay", "--levels",
-                                              "--content-dir"};
+                                              "--reward", "--upgrades", "--content-dir", "--mute", "--record-audio"};
+const std::vector<std::string> kRewardPolicies = {"collect", "claim"};
+const std::vector<std::string> kUpgradePolicies = {"none", "buy"};
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string FormatNumber(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::optional<int64_t> ParseWholeNumber(std::string_view text) {
+    int64_t value = 0;
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (err != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 
 void RequireFinite(const char* name, double value) {
     if (!std::isfinite(value)) throw UsageError(std::string(name) + ": expected a number, got " + std::to_string(value));
@@ -38,6 +56,21 @@ void RequireNotNegative(const char* name, double value) {
     if (value < 0) throw UsageError(std::string(name) + ": must not be negative");
 }
 
+// Bounds of the numbers the command line takes, far beyond any real run but within what the arithmetic holds.
+constexpr double kMaxSeconds = 1e9;           // about 32 years of play
+constexpr int64_t kMaxFrames = 1'000'000'000'000;
+constexpr double kMaxClockOffsetSeconds = 1e10;  // about 317 years either way; the tick count stays in 64 bits
+
+void RequireAtMost(const char* name, double value, double max) {
+    if (value > max) throw UsageError(std::string(name) + ": must be at most " + FormatNumber(max));
+    if (value < -max) throw UsageError(std::string(name) + ": must be at least " + FormatNumber(-max));
+}
+
+// An option given as "" is a mistake (a shell variable that was not set), not "none".
+void RequireNotEmpty(const char* name, bool given, const std::string& value) {
+    if (given && value.empty()) throw UsageError(std::string(name) + ": must not be empty");
+}
+
 std::pair<std::string, std::string> SplitRemote(const std::string& text) {
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) throw UsageError("--remote: expected KEY=VALUE, got " + Quoted(text));
@@ -45,17 +78,22 @@ std::pair<std::string, std::string> SplitRemote(const std::string& text) {
 }
 
 std::optional<int> ParsePositiveInt(std::string_view text) {
-    int value = 0;
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (err != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
-    return value;
+    const std::optional<int64_t> value = ParseWholeNumber(text);
+    if (!value || *value <= 0 || *value > INT32_MAX) return std::nullopt;
+    return static_cast<int>(*value);
 }
+
+// Beyond this a frame buffer (and a screenshot of it) would take gigabytes, past what GL drivers offer.
+constexpr int kMaxSizeSide = 8192;
+const glm::ivec2 kLargestDefaultScreen{static_cast<int>(HeadlessLoop::kScreenWidth), static_cast<int>(HeadlessLoop::kScreenHeight)};
 
 glm::ivec2 ParseSize(const std::string& text) {
     const size_t x = text.find('x');
     const std::optional<int> w = x == std::string::npos ? std::nullopt : ParsePositiveInt(std::string_view(text).substr(0, x));
     const std::optional<int> h = x == std::string::npos ? std::nullopt : ParsePositiveInt(std::string_view(text).substr(x + 1));
     if (!w || !h) throw UsageError("--size: expected WIDTHxHEIGHT in pixels, like 540x960, got " + Quoted(text));
+    if (*w > kMaxSizeSide || *h > kMaxSizeSide)
+        throw UsageError("--size: at most " + std::to_string(kMaxSizeSide) + " pixels a side, got " + Quoted(text));
     return {*w, *h};
 }
 
@@ -78,9 +116,9 @@ std::filesystem::path CheckedContentDir(const std::string& dir) {
 // Everything CLI11 fills in, before it is checked and copied into Options.
 struct Raw {
     double seconds = 0, fixedDt = 0, clockOffset = 0, at = 0, renderScale = 0;
-    int64_t frames = 0;
+    std::string frames;
     int levels = 0;
-    std::string dataDir, contentDir, script, snapshot, screenshot, size;
+    std::string dataDir, contentDir, script, snapshot, screenshot, size, clockAt, recordAudio;
     std::vector<std::string> remote;
     PrefsRequest prefs;
 };
@@ -91,6 +129,7 @@ public:
         app_.set_version_flag("--version", std::string("hemline ") + HEMLINE_VERSION);
         AddRunOptions();
         AddPrefsCommand();
+        AddBalanceCommand();
     }
 
     Options Parse(int argc, const char* const* argv) {
@@ -111,6 +150,7 @@ private:
         app_.add_option("--script", raw_.script, "Input script: JSON lines of down, move, up and click");
         app_.add_option("--snapshot", raw_.snapshot, "Write the state as JSON when the run ends");
         app_.add_option("--clock-offset", raw_.clockOffset, "Shift the local clock by SECONDS");
+        app_.add_option("--clock-at", raw_.clockAt, "Freeze the local clock at TIME (ISO 8601 or unix seconds); it runs with unscaled time");
         app_.add_option("--remote", raw_.remote, "Override a remote value: KEY=VALUE (repeatable)");
         app_.add_option("--ads", options_.ads, "House-ad network: fill, none or skip")->check(CLI::IsMember(kAdsModes));
         app_.add_option("--log-level", options_.logLevel, "debug, info, warn, error or off")->check(CLI::IsMember(kLogLevels));
@@ -120,6 +160,12 @@ private:
         app_.add_option("--render-scale", raw_.renderScale, "Scale of the 3D render resolution");
         app_.add_flag("--autoplay", options_.autoplay, "The bot plays; one summary line per level");
         app_.add_option("--levels", raw_.levels, "Levels the bot plays (with --autoplay)");
+        app_.add_option("--reward", options_.reward, "The bot collects the level's reward or claims it through the video: collect or claim")
+            ->check(CLI::IsMember(kRewardPolicies));
+        app_.add_option("--upgrades", options_.upgrades, "The bot buys the upgrades it can afford before each run, or none: buy or none")
+            ->check(CLI::IsMember(kUpgradePolicies));
+        app_.add_flag("--mute", options_.mute, "No sound this run (the saved mute choice is left as it is)");
+        app_.add_option("--record-audio", raw_.recordAudio, "Write what the mixer plays to this .wav file (headless too)");
     }
 
     void AddPrefsCommand() {
@@ -139,16 +185,28 @@ private:
         if (value) sub->add_option("VALUE", raw_.prefs.value, "Value to store")->required();
     }
 
+    void AddBalanceCommand() {
+        balanceCommand_ = app_.add_subcommand("balance", "The bot plays levels 0..N-1 headless; writes balance.csv, balance.html and a table");
+        balanceCommand_->fallthrough();
+        balanceCommand_->add_option("--levels", options_.balance.levels, "Levels to play, from the first (default 20)");
+        balanceCommand_->add_option("--runs", options_.balance.runs, "Runs of each level, each from a fresh save (default 3)");
+        balanceCommand_->add_option("--out", options_.balance.outDir, "Folder for balance.csv and balance.html (default: here)");
+    }
+
     bool Given(const std::string& name) const { return app_.count(name) > 0; }
 
     Options Check() {
         if (Given("--seconds")) {
             RequireNotNegative("--seconds", raw_.seconds);
+            RequireAtMost("--seconds", raw_.seconds, kMaxSeconds);
             options_.seconds = raw_.seconds;
         }
         if (Given("--frames")) {
-            if (raw_.frames < 0) throw UsageError("--frames: must not be negative");
-            options_.frames = raw_.frames;
+            const std::optional<int64_t> frames = ParseWholeNumber(raw_.frames);
+            if (!frames || *frames < 0 || *frames > kMaxFrames)
+                throw UsageError("--frames: expected a whole number from 0 to " + std::to_string(kMaxFrames) + ", got " +
+                                 Quoted(raw_.frames));
+            options_.frames = *frames;
         }
         if (Given("--fixed-dt")) {
             const double max = static_cast<double>(Time::kMaximumDeltaTime);
@@ -157,16 +215,32 @@ private:
             options_.fixedDt = raw_.fixedDt;
         }
         RequireFinite("--clock-offset", raw_.clockOffset);
+        RequireAtMost("--clock-offset", raw_.clockOffset, kMaxClockOffsetSeconds);
         options_.clockOffsetSeconds = raw_.clockOffset;
+        if (Given("--clock-at")) {
+            options_.clockAtTicks = ClockAt::ParseTicks(raw_.clockAt);
+            if (!options_.clockAtTicks)
+                throw UsageError("--clock-at: expected unix seconds or an ISO 8601 time like 2026-01-01T09:30:00 (years 1 to 9999), got " +
+                                 Quoted(raw_.clockAt));
+        }
         for (const std::string& pair : raw_.remote) options_.remote.push_back(SplitRemote(pair));
         if (Given("--data-dir") && raw_.dataDir.empty()) throw UsageError("--data-dir: must not be empty");
         options_.dataDir = raw_.dataDir.empty() ? CommandLine::DefaultDataDir() : std::filesystem::path(raw_.dataDir);
         if (Given("--content-dir")) options_.contentDir = CheckedContentDir(raw_.contentDir);
+        RequireNotEmpty("--script", Given("--script"), raw_.script);
+        RequireNotEmpty("--snapshot", Given("--snapshot"), raw_.snapshot);
+        RequireNotEmpty("--screenshot", Given("--screenshot"), raw_.screenshot);
         options_.script = raw_.script;
         options_.snapshot = raw_.snapshot;
         if (!options_.snapshot.empty()) RequireDirectoryFor("--snapshot", options_.snapshot);
+        if (Given("--record-audio")) {
+            if (raw_.recordAudio.empty()) throw UsageError("--record-audio: must not be empty");
+            options_.recordAudio = raw_.recordAudio;
+            RequireDirectoryFor("--record-audio", options_.recordAudio);
+        }
         CheckLaterOptions();
         CheckPrefsCommand();
+        CheckBalanceCommand();
         return options_;
     }
 
@@ -179,6 +253,11 @@ private:
         if (Given("--size")) options_.size = ParseSize(raw_.size);
         if (Given("--render-scale")) {
             if (!std::isfinite(raw_.renderScale) || raw_.renderScale <= 0) throw UsageError("--render-scale: must be more than 0");
+            // The 3D scene is drawn at the screen's size divided by the scale; it must stay a buffer GL can make.
+            const glm::ivec2 screen = options_.size.value_or(kLargestDefaultScreen);
+            if (std::max(screen.x, screen.y) / raw_.renderScale > kMaxSizeSide)
+                throw UsageError("--render-scale: " + FormatNumber(raw_.renderScale) + " would draw the 3D scene wider than " +
+                                 std::to_string(kMaxSizeSide) + " pixels");
             options_.renderScale = raw_.renderScale;
         }
         if (Given("--levels")) {
@@ -186,6 +265,8 @@ private:
             if (raw_.levels < 1) throw UsageError("--levels: must be at least 1");
             options_.levels = raw_.levels;
         }
+        for (const char* policy : {"--reward", "--upgrades"})
+            if (Given(policy) && !options_.autoplay) throw UsageError(std::string(policy) + ": a policy of --autoplay; add --autoplay");
         if (options_.autoplay && !options_.script.empty())
             throw UsageError("--autoplay: the bot plays by itself; leave out --script");
     }
@@ -199,11 +280,37 @@ private:
         options_.prefs = raw_.prefs;
     }
 
+    void CheckBalanceCommand() {
+        if (!balanceCommand_->parsed()) return;
+        for (const std::string& name : kRunOptions)
+            if (name != "--content-dir" && Given(name)) throw UsageError("balance: " + name + " does not apply to the balance command");
+        if (options_.balance.levels < 1) throw UsageError("balance --levels: must be at least 1");
+        if (options_.balance.runs < 1) throw UsageError("balance --runs: must be at least 1");
+        if (options_.balance.outDir.empty()) throw UsageError("balance --out: must name a folder");
+        options_.balance.requested = true;
+    }
+
     CLI::App app_;
     CLI::App* prefsCommand_ = nullptr;
+    CLI::App* balanceCommand_ = nullptr;
     Options options_;
     Raw raw_;
 };
+
+// An argument may hold line breaks; echoed in an error they would split its one line.
+std::string OneLine(std::string text) {
+    for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos; at += 2)
+        text.replace(at, 1, text[at] == '\n' ? "\\n" : "\\r");
+    return text;
+}
+
+// CLI11 names an unexpected argument by its text, which says nothing when it is empty.
+std::string ParseErrorText(const CLI::ParseError& e, int argc, const char* const* argv) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr)
+        for (int i = 1; i < argc; ++i)
+            if (argv[i][0] == '\0') return "argument " + std::to_string(i) + " is empty; expected an option like --headless";
+    return e.what();
+}
 
 }  // namespace
 
@@ -222,10 +329,10 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, std::os
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return parser.app().exit(e, out, err);  // --help, --version
-        err << "hemline: " << e.what() << "\n";
+        err << "hemline: " << OneLine(ParseErrorText(e, argc, argv)) << "\n";
         return kExitUsage;
     } catch (const UsageError& e) {
-        err << "hemline: " << e.what() << "\n";
+        err << "hemline: " << OneLine(e.what()) << "\n";
         return kExitUsage;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/runtime/World.h"
+#include "game/core/Sfx.h"
 
 namespace hl::app {
 namespace {
@@ -14,7 +15,10 @@ HeadlessLoop::HeadlessLoop(double fixedDt, int64_t frames, InputScript script)
     : fixedDt_(fixedDt), frames_(frames), script_(std::move(script)) {}
 
 int64_t HeadlessLoop::FramesFor(double seconds, double fixedDt) {
-    return static_cast<int64_t>(std::ceil(seconds / fixedDt - kFrameSlack));
+    const double frames = std::ceil(seconds / fixedDt - kFrameSlack);
+    // Past what int64 holds the run is endless in practice; the cast itself would be undefined.
+    if (!(frames < static_cast<double>(INT64_MAX))) return INT64_MAX;
+    return frames > 0 ? static_cast<int64_t>(frames) : 0;
 }
 
 int64_t HeadlessLoop::Run() {
@@ -26,6 +30,7 @@ int64_t HeadlessLoop::Run() {
         if (beforeFrame_ && !beforeFrame_()) return frame;
         world.Step(static_cast<float>(fixedDt_));
         Input::EndFrame();
+        Sfx::AfterFrame(fixedDt_);  // a sound started in this frame sounds from this frame's first sample
         if (afterFrame_) afterFrame_();
     }
     return frames_;

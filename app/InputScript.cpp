@@ -9,6 +9,7 @@
 #include "app/AppError.h"
 #include "engine/input/ClickTargets.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/JsonText.h"
 
 namespace hl::app {
 namespace {
@@ -59,8 +60,9 @@ public:
     }
 
     InputScript::Line Read(const std::string& text, int number) const {
-        const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded()) Fail(number, "not a JSON object");
+        const JsonText::Result parsed = JsonText::Parse(text);
+        if (!parsed.ok()) Fail(number, "not valid JSON: " + parsed.error);
+        const nlohmann::json& j = parsed.value;
         if (!j.is_object()) Fail(number, "expected a JSON object like {\"t\":1.5,\"up\":true}");
         InputScript::Line line;
         line.number = number;
@@ -89,6 +91,9 @@ private:
 }  // namespace
 
 InputScript InputScript::Load(const std::filesystem::path& file, glm::vec2 screenSize) {
+    std::error_code ec;
+    // A directory opens as a stream that reads nothing, which would pass for an empty script.
+    if (std::filesystem::is_directory(file, ec)) throw UsageError("--script: " + file.string() + " is a directory, not a script file");
     std::ifstream in(file);
     if (!in) throw UsageError("--script: cannot read " + file.string());
     return Parse(in, file.string(), screenSize);

@@ -10,7 +10,9 @@
 
 #include "app/AppError.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/ClockAt.h"
 #include "app/HeadlessLoop.h"
+#include "app/BalanceCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Screenshot.h"
 #include "app/Snapshot.h"
@@ -18,6 +20,8 @@
 #include "content/ContentCheck.h"
 #include "content/ContentError.h"
 #include "content/Scenes.h"
+#include "engine/audio/Mixer.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/LocalClock.h"
@@ -31,6 +35,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ReviewCard.h"
 #include "engine/services/SocialAppEvents.h"
+#include "game/core/Sfx.h"
 #include "game/core/Vocabulary.h"
 #include "game/services/ResoScaler.h"
 
@@ -38,7 +43,8 @@ namespace hl::app {
 namespace {
 
 AutoplayBot::Settings AutoplaySettings(const Options& options) {
-    return {options.levels.value_or(1), AutoplayBot::kDefaultLevelSeconds};
+    return {options.levels.value_or(1), AutoplayBot::kDefaultLevelSeconds, options.reward == "claim",
+            options.upgrades == "buy"};
 }
 
 // Reports how a bot run ended (`cutShort`: why the loop ended while it still played); the exit code.
@@ -71,11 +77,24 @@ int64_t FrameLimit(const Options& options) {
     return limit;
 }
 
+// The data directory must exist or be made before anything opens a file in it; a path the
+// filesystem refuses (too long, under a file, not permitted) stops the run naming it.
+void RequireDataDir(const std::filesystem::path& dataDir) {
+    std::error_code made;
+    std::filesystem::create_directories(dataDir, made);
+    std::error_code checked;
+    if (std::filesystem::is_directory(dataDir, checked)) return;
+    if (std::filesystem::exists(dataDir, checked)) throw UsageError("--data-dir: " + dataDir.string() + " is not a directory");
+    throw UsageError("--data-dir: cannot use " + dataDir.string() + ": " + (made ? made : checked).message());
+}
+
 }  // namespace
 
 int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) {
     Log::Init(options.logLevel);
     if (options.prefs.action != PrefsRequest::Action::None) return PrefsCommand::Run(options.prefs, options.dataDir, out, err);
+    if (options.balance.requested) return BalanceCommand::Run(options.balance, options.contentDir, out, err);
+    if (!options.dataDir.empty()) GlyphAtlas::SetCacheDirectory(options.dataDir);  // before any text or renderer
     try {
         ContentFolder::Select(options.contentDir);  // before anything reads content or the font
         return options.headless ? RunHeadless(options, out, err) : RunWindow(options, out, err);
@@ -94,24 +113,38 @@ int Launcher::Run(const Options& options, std::ostream& out, std::ostream& err) 
     }
 }
 
+// Sounds are made after the save opens (it holds the mute choice); the recording starts with the first frame.
+void Launcher::StartSound(const Options& options) {
+    Mixer::Get().Reset();
+    Sfx::Load(options.mute);
+    std::string error;
+    if (!options.recordAudio.empty() && !Mixer::Get().StartRecording(options.recordAudio, &error))
+        throw RunError("--record-audio: " + error);
+}
+
 void Launcher::StartGame(const Options& options) {
     content::CheckContent();  // the game does not start on broken content
+    RequireDataDir(options.dataDir);
     LaunchOptions::Reset();
     LaunchOptions::SetAdsMode(options.ads);
     for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);
     LocalClock::SetOffsetSeconds(options.clockOffsetSeconds);
+    if (options.clockAtTicks) ClockAt::Start(*options.clockAtTicks);
     Prefs::Open(options.dataDir);  // a save that cannot be made is logged; the game still starts
     RemoteConfig::Load(options.dataDir);
     AnalyticsLog::Open(options.dataDir);
     SocialAppEvents::Get().Start();
+    StartSound(options);
     content::RegisterScenes();
     World::Get().LoadScene(scenes::kBoot);
 }
 
 void Launcher::StopGame() {
     World::Get().Reset();  // OnDestroy hooks may still write, so the files close after
+    Mixer::Get().Reset();  // completes the recording and lets the speaker go
     AnalyticsLog::Close();
     Prefs::Close();
+    ClockAt::Stop();
 }
 
 // The phone services' cards (house ads, the review question) wait for the player's tap in a window.
@@ -124,6 +157,11 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
     window.renderScale = static_cast<float>(options.renderScale.value_or(0.0));
     window.screenshotPath = options.screenshot.string();
     window.screenshotAt = static_cast<float>(options.screenshotAt.value_or(0.0));
+    window.maxFrames = options.frames.value_or(-1);
+    if (options.seconds)
+        window.afterFrame = [limit = *options.seconds] {
+            if (Time::unscaledTimeAsDouble() + Time::kEpsilon >= limit) CloseWindow();
+        };
     InputScript script = options.script.empty() ? InputScript() : InputScript::Load(options.script, glm::vec2(size));
     window.beforeFrame = [&script] { script.FeedDue(Time::unscaledTimeAsDouble()); };
     std::optional<AutoplayBot> bot;

@@ -22,6 +22,7 @@ public:
     static int RunWindow(const Options& options, std::ostream& out, std::ostream& err);
 
 private:
+    static void StartSound(const Options& options);
     static int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 };
 

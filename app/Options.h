@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "app/BalanceCommand.h"
+
 namespace hl::app {
 
 // `hemline prefs ACTION [KEY [VALUE]]`.
@@ -31,12 +33,17 @@ struct Options {
     std::filesystem::path script;       // input script; empty for none
     std::filesystem::path snapshot;     // snapshot written when the run ends; empty for none
     double clockOffsetSeconds = 0;      // shift of the local wall clock
+    std::optional<int64_t> clockAtTicks;  // --clock-at: the local clock starts here and runs with unscaled time
     std::vector<std::pair<std::string, std::string>> remote;  // --remote KEY=VALUE, in the order given
     std::string ads = "fill";           // house-ad network mode
     std::string logLevel = "warn";
+    bool mute = false;                  // --mute: no sound this run (the save's choice is kept)
+    std::filesystem::path recordAudio;  // --record-audio: a .wav of what the mixer plays; empty for none
 
     bool autoplay = false;              // the bot plays (headless)
     std::optional<int> levels;          // levels the bot plays; 1 when not given
+    std::string reward = "collect";     // the bot's reward: "collect" it, or "claim" it through the video
+    std::string upgrades = "none";      // the bot's upgrades between levels: "none", or "buy" what it can afford
 
     // Accepted now, built later.
     std::filesystem::path screenshot;
@@ -45,6 +52,7 @@ struct Options {
     std::optional<double> renderScale;
 
     PrefsRequest prefs;
+    BalanceRequest balance;
 
     double headlessFixedDt() const { return fixedDt.value_or(kHeadlessFixedDt); }
 };

@@ -3,10 +3,14 @@
 #include <charconv>
 #include <cstdint>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "app/AppError.h"
+#include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Prefs.h"
+#include "game/core/GameManager.h"
+#include "game/services/AnalyticsExtension.h"
 
 namespace hl::app {
 namespace {
@@ -19,9 +23,27 @@ const Prefs::Entry* FindEntry(const std::vector<Prefs::Entry>& entries, const st
     return nullptr;
 }
 
+// Keys the game reads as integers, and the time stamps it reads as tick texts.
+const std::set<std::string_view> kIntegerKeys = {
+    GameManager::kLevelKey,      GameManager::kDiamondKey, GameManager::kStartingMoneyKey,
+    GameManager::kStartingCoinLevelKey, GameManager::kPassiveIncomeLevelKey, GameManager::kMoneyKey,
+    AnalyticsExtension::kExperimentGroupSetKey};
+const std::set<std::string_view> kStampKeys = {GameManager::kLastIncomeCheckTimeKey, GameManager::kLastInterstitialSecondsKey};
+
+// Whether VALUE is stored as an integer; a value the game could not read under KEY is refused.
+bool StoresInteger(const std::string& key, const std::string& value) {
+    const bool integer = PrefsCommand::IsIntegerText(value);
+    if (kIntegerKeys.contains(key) && !integer)
+        throw UsageError("prefs set: the game reads " + key + " as a 32-bit integer; \"" + value + "\" is not one");
+    if (!kStampKeys.contains(key)) return integer;
+    if (!LocalClock::Parse(value))
+        throw UsageError("prefs set: the game reads " + key + " as a tick count (plain digits); \"" + value + "\" is not one");
+    return false;
+}
+
 // Stores the value and reads it back, so a write the save refused is not reported as done.
 void Set(const std::string& key, const std::string& value) {
-    const bool integer = PrefsCommand::IsIntegerText(value);
+    const bool integer = StoresInteger(key, value);
     if (integer)
         Prefs::SetInt(key, std::stoi(value));
     else

@@ -38,7 +38,8 @@ nlohmann::json Snapshot::Build() {
 }
 
 void Snapshot::Write(const std::filesystem::path& file) {
-    const std::string text = Build().dump(kIndent) + "\n";
+    // A saved text need not be valid UTF-8; its bad bytes come out as U+FFFD instead of stopping the dump.
+    const std::string text = Build().dump(kIndent, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::ofstream outFile(file, std::ios::binary | std::ios::trunc);
     outFile << text;
     outFile.flush();

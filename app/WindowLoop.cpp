@@ -7,13 +7,16 @@
 #include <SDL2/SDL.h>
 
 #include "app/Screenshot.h"
+#include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Time.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/core/Sfx.h"
 #include "game/services/ResoScaler.h"
 
 namespace hl {
@@ -84,6 +87,9 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
     std::this_thread::sleep_until(end);
 }
 
+// The M key turns sound off and on (the choice is saved).
+bool IsMuteToggle(const SDL_Event& e) { return e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_m && e.key.repeat == 0; }
+
 }  // namespace
 
 bool IsCloseRequest(const SDL_Event& e) {
@@ -112,6 +118,7 @@ int RunWindow(const WindowOptions& options) {
         return 1;
     }
     UiRenderer::Attach(*renderer);
+    if (std::string audioError; !Mixer::Get().OpenDevice(&audioError)) Log::Warn("{}; playing without sound", audioError);
     if (options.renderScale > 0.0f) ResoScaler::SetCommandLineScale(options.renderScale);
 
     PointerFeed pointer(context->window());
@@ -124,6 +131,7 @@ int RunWindow(const WindowOptions& options) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (IsCloseRequest(e)) close = true;
+            if (IsMuteToggle(e)) Sfx::ToggleMute();
             pointer.Handle(e);
         }
         if (close) break;
@@ -135,6 +143,7 @@ int RunWindow(const WindowOptions& options) {
         last = frameStart;
         World::Get().Step(dt);
         Input::EndFrame();
+        Sfx::AfterFrame(dt);
 
         renderer->RenderFrame(0, size.x, size.y);
         if (!screenshotDone && Time::unscaledTimeAsDouble() + Time::kEpsilon >= options.screenshotAt) {
@@ -149,6 +158,11 @@ int RunWindow(const WindowOptions& options) {
         PaceFrame(frameStart);
     }
     renderer.reset();
+    if (!screenshotDone) {
+        std::fprintf(stderr, "hemline: the window closed before --at %g s; no screenshot written to %s\n",
+                     static_cast<double>(options.screenshotAt), options.screenshotPath.c_str());
+        exitCode = 1;
+    }
     return exitCode;
 }
 

@@ -23,8 +23,9 @@ struct WindowOptions {
 // Opens the window and runs the World until the window's close button or Esc
 // closes it. SDL events feed engine Input (first finger or left mouse button,
 // pixels from the bottom-left); frames are paced to Time::targetFrameRate() (vsync
-// when it is -1). Returns 0 after a clean close; 1 with a one-line message on stderr
-// when no window or no GLES 3 context can be had, or the screenshot can't be written.
+// when it is -1), and it stops after maxFrames frames. Returns 0 after a clean close;
+// 1 with a one-line message on stderr when no window or no GLES 3 context can be had,
+// or the screenshot can't be written or its time was never reached.
 int RunWindow(const WindowOptions& options);
 
 // Whether an event closes the game: quit, the window's close button, Esc (or Android's back).

@@ -2,8 +2,6 @@
 // a HUD) drawn offscreen, at phone sizes and resolution scales. The target is 60
 // frames per second at 540x960, scale 1, on two cores: run with LP_NUM_THREADS=2
 // to give Mesa's software renderer two threads.
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +11,7 @@
 #include "content/RunEnvironment.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "bench/BenchSurface.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -21,24 +20,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiRenderer.h"
 #include "game/services/ResoScaler.h"
 
 namespace hl {
 namespace {
 
 constexpr int kWarmUpFrames = 5;
-
-OffscreenSurface* Surface() {
-    static std::unique_ptr<OffscreenSurface> surface = [] {
-        std::string error;
-        auto s = OffscreenSurface::Create(540, 960, &error);
-        if (!s) std::fprintf(stderr, "render bench: %s\n", error.c_str());
-        else UiRenderer::Attach(s->renderer());
-        return s;
-    }();
-    return surface.get();
-}
 
 void Prop(const content::PropLook& look, const glm::vec3& at) {
     auto& r = GameObject::Create("Prop").AddComponent<MeshRenderer>();
@@ -86,7 +73,7 @@ ResoScaler& BuildScene() {
 }
 
 void BM_RunStageFrame(benchmark::State& state) {
-    OffscreenSurface* surface = Surface();
+    OffscreenSurface* surface = bench::SharedSurface();
     if (surface == nullptr) {
         state.SkipWithError("no offscreen GLES 3 context");
         return;

@@ -1,59 +1,16 @@
 // Frame cost of the runtime and its heap allocations per frame in steady state.
-// Global operator new is replaced below to count allocations; every benchmark reports
-// `allocs_per_frame`, which should read 0 once the frame has warmed up.
+// Every benchmark reports `allocs_per_frame` (see CountingAllocator), which should
+// read 0 once the frame has warmed up.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Routine.h"
 #include "engine/runtime/World.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-
-std::atomic<int64_t> gAllocations{0};
-
-// Out of line, so the compiler does not pair the replaced operators with malloc and free and warn.
-[[gnu::noinline]] void* CountedAlloc(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-[[gnu::noinline]] void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    return std::aligned_alloc(a, ((size == 0 ? 1 : size) + a - 1) / a * a);
-}
-
-[[gnu::noinline]] void Free(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = CountedAlloc(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (void* p = CountedAlignedAlloc(size, align)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, std::size_t) noexcept { Free(p); }
-void operator delete[](void* p, std::size_t) noexcept { Free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { Free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { Free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Free(p); }
 
 namespace {
 
@@ -132,9 +89,9 @@ void Warm() {
 // Steps frames for the benchmark's iterations and reports the heap allocations per frame.
 void RunFrames(benchmark::State& state) {
     Warm();
-    const int64_t before = gAllocations.load();
+    const int64_t before = hl::bench::AllocationCount();
     for (auto _ : state) hl::World::Get().Step(kStep);
-    const int64_t allocations = gAllocations.load() - before;
+    const int64_t allocations = hl::bench::AllocationCount() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     hl::World::Get().Reset();

@@ -5,17 +5,16 @@
 #include <limits>
 
 #include "content/ContentError.h"
+#include "engine/runtime/JsonText.h"
 
 namespace hl::content {
 
 nlohmann::json ContentEntry::ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(file.string(), "file", "cannot be opened");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file.string(), "file", std::string("is not valid JSON (") + e.what() + ")");
-    }
+    JsonText::Result parsed = JsonText::Parse(in);
+    if (!parsed.ok()) throw ContentError(file.string(), "file", "is not valid JSON (" + parsed.error + ")");
+    return std::move(parsed.value);
 }
 
 ContentEntry::ContentEntry(std::string file, std::string path, const nlohmann::json& value)
@@ -43,6 +42,8 @@ const nlohmann::json& ContentEntry::Field(std::string_view key) const {
 int32_t ContentEntry::Int(std::string_view key) const {
     const nlohmann::json& v = Field(key);
     if (!v.is_number_integer()) Fail(key, "must be a whole number");
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        Fail(key, "is out of range");
     const int64_t n = v.get<int64_t>();
     if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
         Fail(key, "is out of range");
@@ -59,6 +60,7 @@ float ContentEntry::Float(std::string_view key) const {
     if (!v.is_number()) Fail(key, "must be a number");
     const double d = v.get<double>();
     if (!std::isfinite(d)) Fail(key, "must be finite");
+    if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(key, "is beyond the range of a float");
     return static_cast<float>(d);
 }
 
@@ -79,7 +81,9 @@ glm::vec3 ContentEntry::Vec3(std::string_view key) const {
     if (!v.is_array() || v.size() != 3) Fail(key, "must be [x, y, z]");
     glm::vec3 out;
     for (int i = 0; i < 3; ++i) {
-        if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) Fail(key, "must be [x, y, z] of numbers");
+        if (!v[i].is_number() || !std::isfinite(v[i].get<double>()) ||
+            std::fabs(v[i].get<double>()) > std::numeric_limits<float>::max())
+            Fail(key, "must be [x, y, z] of numbers");
         out[i] = v[i].get<float>();
     }
     return out;

@@ -13,14 +13,8 @@
 namespace hl::content {
 namespace {
 
-struct Piece {
-    ClothesCategory category;
-    int32_t id;
-    size_t colourway;
-};
-
 // Ids in the catalogue's lists; colourway 1 is each garment's second variant.
-constexpr Piece kOutfit[] = {{ClothesCategory::Outwear, 3, 1}, {ClothesCategory::Top, 6, 1},
+constexpr LookPiece kOutfit[] = {{ClothesCategory::Outwear, 3, 1}, {ClothesCategory::Top, 6, 1},
                              {ClothesCategory::Bottom, 1, 1},  {ClothesCategory::Shoes, 1, 1},
                              {ClothesCategory::Hair, 3, 0}};
 constexpr size_t kSkin = 1;
@@ -58,7 +52,7 @@ SkinnedMeshRenderer& Skinned(GameObject& parent, const char* name, MeshPtr mesh,
     return renderer;
 }
 
-std::vector<MaterialPtr> GarmentMaterials(const GarmentCatalogue& cat, const Piece& piece) {
+std::vector<MaterialPtr> GarmentMaterials(const GarmentCatalogue& cat, const LookPiece& piece) {
     const auto& garment = cat.Of(piece.category)[static_cast<size_t>(piece.id)];
     if (piece.category == ClothesCategory::Hair) return {ToMaterial(cat.body.hairs[kHairColour])};
     if (garment.slots.empty()) return {ToMaterial(garment.colour)};
@@ -70,6 +64,11 @@ std::vector<MaterialPtr> GarmentMaterials(const GarmentCatalogue& cat, const Pie
 }  // namespace
 
 DesignerLook BuildDesignerLook(GameObject& parent, float footY) {
+    return BuildCharacterLook(parent, footY, kOutfit, kSkin, kLipstick);
+}
+
+DesignerLook BuildCharacterLook(GameObject& parent, float footY, std::span<const LookPiece> outfit, size_t skin,
+                                size_t lipstick) {
     const GarmentCatalogue& cat = GarmentCatalogue::Default();
     GameObject& visual = GameObject::Create("DesignerVisual", &parent.transform());
     visual.transform().SetLocalPosition({0.0f, footY, 0.0f});
@@ -80,18 +79,18 @@ DesignerLook BuildDesignerLook(GameObject& parent, float footY) {
     auto& body = Skinned(visual, "Body", CharacterMeshes::Body(), bones);
     body.castShadowBlob = true;
     const MaterialPtr black = ToMaterial(cat.body.black);
-    body.SetSharedMaterials({ToMaterial(cat.body.skins[kSkin % cat.body.skins.size()]),
-                             ToMaterial(cat.body.lipsticks[kLipstick % cat.body.lipsticks.size()]), black, black});
+    body.SetSharedMaterials({ToMaterial(cat.body.skins[skin % cat.body.skins.size()]),
+                             ToMaterial(cat.body.lipsticks[lipstick % cat.body.lipsticks.size()]), black, black});
     Skinned(visual, "Eyes", CharacterMeshes::Eyes(), bones).SetSharedMaterials({ToMaterial(cat.body.eyes[0])});
 
-    for (const Piece& piece : kOutfit) {
+    for (const LookPiece& piece : outfit) {
         const auto& list = cat.Of(piece.category);
         if (static_cast<size_t>(piece.id) >= list.size()) continue;
         const auto& garment = list[static_cast<size_t>(piece.id)];
         Skinned(visual, garment.name.c_str(), CharacterMeshes::Garment(piece.category, garment), bones)
             .SetSharedMaterials(GarmentMaterials(cat, piece));
     }
-    return {&animator, &body};
+    return {&animator, &body, bones};
 }
 
 }  // namespace hl::content

@@ -20,7 +20,6 @@ constexpr float kDockHeight = 190.0f;    // canvas units above the screen's bott
 constexpr glm::vec2 kButtonSize{60.0f, 24.0f};  // dock units
 constexpr float kLabelSize = 11.0f;      // dock units
 const glm::vec4 kDonePink{1.0f, 0.45f, 0.68f, 1.0f};
-const glm::vec4 kVideoOrange{1.0f, 0.62f, 0.2f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 
 struct Side {
@@ -57,7 +56,7 @@ void BuildDressingButtons(UIController& ui, Part2Controller& room) {
     });
     ui.doneBtn = doneButton.gameObject().GetComponent<RectTransform>();
 
-    const Side shuffle{"ShuffleDock", controls::kShuffleBtn, "SHUFFLE", {0.0f, 0.0f}, kDockInset, 0.0f, -UIController::kDoneButtonOutX, kVideoOrange};
+    const Side shuffle{"ShuffleDock", controls::kShuffleBtn, "SHUFFLE", {0.0f, 0.0f}, kDockInset, 0.0f, -UIController::kDoneButtonOutX, hud::kVideoOrange};
     Button& shuffleButton = BuildSlidingButton(root.transform(), shuffle);
     Ref<Part2Controller> controller = &room;
     shuffleButton.AddListener([controller] {

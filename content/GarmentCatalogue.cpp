@@ -7,6 +7,7 @@
 
 #include "content/CharacterMeshes.h"
 #include "content/ContentError.h"
+#include "engine/runtime/JsonText.h"
 #include "engine/runtime/ContentFolder.h"
 
 using nlohmann::json;
@@ -227,13 +228,9 @@ GarmentCatalogue GarmentCatalogue::Load(const std::filesystem::path& file) {
     const Reader in(file.string());
     std::ifstream stream(file);
     if (!stream) in.Fail("file", "cannot be opened");
-    json root;
-    try {
-        root = json::parse(stream);
-    } catch (const json::parse_error& e) {
-        in.Fail("file", std::string("is not valid JSON (") + e.what() + ")");
-    }
-    return Parse(in, root);
+    const hl::JsonText::Result parsed = hl::JsonText::Parse(stream);
+    if (!parsed.ok()) in.Fail("file", "is not valid JSON (" + parsed.error + ")");
+    return Parse(in, parsed.value);
 }
 
 std::filesystem::path GarmentCatalogue::DefaultPath() { return hl::ContentFolder::DataFile(kCatalogueFile); }

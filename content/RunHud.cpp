@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RaycastArea.h"
 #include "game/core/Vocabulary.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UpgradeButton.h"
@@ -16,26 +17,33 @@ using hud::kBottomCentre;
 using hud::kCashGreen;
 using hud::kCentre;
 using hud::kDiamondBlue;
+using hud::kVideoOrange;
 using hud::kInk;
 using hud::kPink;
 using hud::kWhite;
 
 const glm::vec4 kButtonFace{1.0f, 0.96f, 0.98f, 1.0f};
-const glm::vec4 kVideoOrange{1.0f, 0.62f, 0.2f, 1.0f};
 const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.72f};
+const glm::vec4 kHintPlate{kInk.r, kInk.g, kInk.b, 0.85f};
 
 void BuildPrompt(UIController& ui, Transform& canvas) {
     GameObject& tutorial = UiParts::Node("tutorial", canvas, kCentre, {600.0f, 260.0f}, {0.0f, -260.0f});
     Icon("Hand", tutorial.transform(), Shape::Hand, kWhite, {300.0f, 40.0f}, {150.0f, 150.0f});
-    GameObject& hint = UiParts::Node("Hint", tutorial.transform(), {0.5f, 0.0f}, {600.0f, 80.0f}, {0.0f, 30.0f});
-    UiParts::AddText(hint, "SWIPE TO STEER", 48.0f, kWhite);
+    // Above the prompt, clear of the designer, on a dark plate that reads over any background.
+    GameObject& hint = UiParts::Node("Hint", tutorial.transform(), kCentre, {640.0f, 100.0f}, {0.0f, 560.0f});
+    UiParts::AddImage(hint, Shape::RoundedRect, kHintPlate).cornerRadius = 50.0f;
+    UiParts::Label("HintLabel", hint.transform(), "SWIPE TO STEER", 52.0f, kWhite);
     tutorial.SetActive(false);
 
-    GameObject& tap = UiParts::Node(controls::kTapToStart, canvas, kCentre, {700.0f, 170.0f}, {0.0f, 40.0f});
-    UiParts::AddImage(tap, Shape::RoundedRect, kPink).cornerRadius = 85.0f;
+    // The control covers the screen, so a tap anywhere starts the run; the upgrade
+    // buttons are built after it and take their own taps.
+    GameObject& tap = UiParts::Stretched(controls::kTapToStart, canvas);
+    tap.AddComponent<RaycastArea>();
     UIController* controller = &ui;
     tap.AddComponent<Button>().AddListener([controller] { controller->StartGame(); });
-    UiParts::Label("TapLabel", tap.transform(), "TAP TO START", 64.0f, kWhite);
+    GameObject& pill = UiParts::Node("TapPill", tap.transform(), kCentre, {700.0f, 170.0f}, {0.0f, 40.0f});
+    UiParts::AddImage(pill, Shape::RoundedRect, kPink).cornerRadius = 85.0f;
+    UiParts::Label("TapLabel", pill.transform(), "TAP TO START", 64.0f, kWhite);
     tap.SetActive(false);
 
     ui.tutorial = &tutorial;
@@ -98,6 +106,8 @@ void BuildFailedPanel(UIController& ui, Transform& canvas) {
     UiParts::AddImage(panel, Shape::Rect, kDim);
     UiParts::AddText(UiParts::Node("Title", panel.transform(), kCentre, {900.0f, 160.0f}, {0.0f, 220.0f}),
                      "LEVEL FAILED", 110.0f, kWhite);
+    ui.failedReason = &UiParts::AddText(
+        UiParts::Node("Reason", panel.transform(), kCentre, {1000.0f, 100.0f}, {0.0f, 60.0f}), "", 56.0f, kWhite);
     GameObject& retry = UiParts::Node(controls::kRetryButton, panel.transform(), kCentre, {520.0f, 170.0f}, {0.0f, -160.0f});
     UiParts::AddImage(retry, Shape::RoundedRect, kPink).cornerRadius = 85.0f;
     UIController* controller = &ui;

@@ -4,9 +4,10 @@
 namespace hl::content {
 
 // The run stage's screen layer: the shared heads-up (StageHud) and
-//   "tutorial", "tapToStart"                          the prompt (hidden until the intro ends)
+//   "tutorial", "tapToStart" > "TapPill"              the prompt (hidden until the intro ends); the
+//                                                     control fills the screen and takes a tap anywhere
 //   "upgradeStartingCoin", "upgradePassiveIncome"     UpgradeButtons with their fade groups
-//   "FailedPanel" > "retryButton"                     hidden until a failure
+//   "FailedPanel" > "Reason", "retryButton"           hidden until a failure; the reason says why
 //   "Transition"                                      the cover, last
 // The controller and the buttons are created in that order: the controller's start
 // credits passive income before the buttons lay out their prices.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/SnapshotSections.h"
+#include "game/run/FashionDesigner.h"
 #include "game/run/ForwardMovement.h"
 #include "game/run/InputMovement.h"
 #include "game/run/MovementController.h"
@@ -12,12 +13,14 @@ namespace {
 
 nlohmann::json Vector(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
-// The steered object is the runner: her world position shows the run, her local x the steering.
+// The steered object is the runner: her world position shows the run, her local x the steering; her cash beside it.
 nlohmann::json RunnerSection() {
     const MovementController* controller = MovementController::instance.get();
     if (controller == nullptr) return nullptr;
     const Transform& t = controller->transform();
-    return {{"position", Vector(t.position())}, {"localPosition", Vector(t.localPosition())}};
+    nlohmann::json section = {{"position", Vector(t.position())}, {"localPosition", Vector(t.localPosition())}};
+    if (const FashionDesigner* designer = FashionDesigner::instance.get()) section["totalMoney"] = designer->totalMoney;
+    return section;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ void RegisterScenes() {
     world.RegisterScene(scenes::kBoot, BuildBootScene);
     world.RegisterScene(scenes::kRun, [] { BuildRunScene(); });
     world.RegisterScene(scenes::kDressing, BuildDressingScene);
+    world.RegisterScene(scenes::kRunway, BuildRunwayScene);
     RegisterModelSnapshot();
 }
 

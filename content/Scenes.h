@@ -13,5 +13,6 @@ void BuildRunScene();
 // The run stage on given levels and track (tests lay out small tracks of their own).
 void BuildRunScene(const RunContent& content);
 void BuildDressingScene();
+void BuildRunwayScene();
 
 }  // namespace hl::content

@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
+#include "game/ui/AnimatedMultiplier.h"
+#include "game/ui/LevelCompleted.h"
 #include "game/ui/UIController.h"
 
 namespace hl::content {
@@ -28,6 +30,22 @@ Json GroupState(const CanvasGroup& group) {
     return {{"name", group.gameObject().name},
             {"shown", Shown(&group.gameObject()) && group.alpha > 0.0f},
             {"alpha", group.alpha}};
+}
+
+// The runway's reward panel: its fade, the dial's multiplier and needle, and the buttons' state.
+Json LevelCompletedState(const LevelCompleted& panel) {
+    const CanvasGroup* group = panel.gameObject().GetComponent<CanvasGroup>();
+    Json state = group ? GroupState(*group) : Json{{"name", panel.gameObject().name}};
+    state["txt"] = TextOf(panel.txt);
+    state["collectScale"] = panel.collectButton ? panel.collectButton->transform().localScale().x : 0.0f;
+    state["paidOut"] = panel.paidOut();
+    if (const AnimatedMultiplier* dial = panel.animatedMultiplier.get()) {
+        state["multi"] = dial->multi;
+        state["needleAngle"] = dial->NeedleAngle();
+        state["swinging"] = dial->active;
+        state["txtTotal"] = TextOf(dial->txtTotal);
+    }
+    return state;
 }
 
 Json UiSection() {
@@ -48,8 +66,10 @@ Json UiSection() {
             {"tutorial", Shown(ui->tutorial.get())},
             {"upgradeButtons", upgrades},
             {"failedPanel", ui->failedPanel ? GroupState(*ui->failedPanel) : Json()},
+            {"failedReason", TextOf(ui->failedReason)},
             {"transition", cover},
-            {"notAgainFailed", ui->notAgainFailed}};
+            {"notAgainFailed", ui->notAgainFailed},
+            {"levelCompleted", ui->levelCompleted ? LevelCompletedState(*ui->levelCompleted) : Json()}};
 }
 
 Json RegistrySection() {

@@ -7,6 +7,8 @@ namespace hl::content {
 namespace {
 
 constexpr size_t kMaxModelsPerGate = 2;
+// The navmesh is baked and the scenery laid along the whole track, so its length is bounded.
+constexpr float kMaxEndZ = 2000.0f;
 
 TrackLayout::GateGroup ReadGateGroup(const ContentEntry& e) {
     TrackLayout::GateGroup group;
@@ -73,6 +75,7 @@ TrackLayout TrackLayout::Load(const std::filesystem::path& file) {
     if (end.String("tag") != tags::kPart2) end.Fail("tag", std::string("must be \"") + tags::kPart2 + "\"");
     track.endZ = end.Float("z");
     if (track.endZ <= track.gateGroups.back().z) end.Fail("z", "must lie beyond the last gate group");
+    if (track.endZ > kMaxEndZ) end.Fail("z", "must be at most " + std::to_string(static_cast<int>(kMaxEndZ)));
     return track;
 }
 

@@ -16,7 +16,8 @@ std::string Models(size_t count) { return std::to_string(count) + (count == 1 ? 
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(Settings settings, std::ostream& out) : settings_(settings), out_(out) {}
+AutoplayBot::AutoplayBot(Settings settings, std::ostream& out)
+    : settings_(settings), out_(out), runway_(settings.claimReward) {}
 
 bool AutoplayBot::BeforeFrame() {
     if (outcome_ != Outcome::Playing) return false;
@@ -72,7 +73,8 @@ void AutoplayBot::OnRunScene(double now) {
         ++runs_;
         return;
     }
-    if (stage_ == Stage::Leaving) {  // back from the reward: the level is complete
+    // Back from the reward (collected, or claimed and handed over by the video): the level is complete.
+    if (stage_ == Stage::Leaving || stage_ == Stage::Runway) {
         FinishLevel();
         if (outcome_ != Outcome::Playing) return;
     }
@@ -84,11 +86,14 @@ void AutoplayBot::StartLevel(double now) {
     levelStart_ = now;
     runs_ = 1;
     summary_.clear();
+    upgrades_.Enter();
     stage_ = Stage::Run;
 }
 
 void AutoplayBot::FinishLevel() {
     summary_ += "; " + std::to_string(GameReadout::Diamonds() - diamondsBefore_) + " diamonds";
+    if (runway_.claimed()) summary_ += " claimed";
+    if (settings_.buyUpgrades) summary_ += "; " + std::to_string(upgrades_.bought()) + " upgrades bought";
     SayLevel();
     if (++levelsPlayed_ >= settings_.levels) outcome_ = Outcome::Played;
 }
@@ -124,13 +129,12 @@ bool AutoplayBot::DismissCard() {
 void AutoplayBot::Play(double now) {
     if (DismissCard()) return;
     switch (stage_) {
-        case Stage::Run: Handle(run_.Play(finger_)); break;
-        case Stage::Dressing: {
-            const PilotReport report = dressing_.Play(finger_, now);
-            if (report.kind == PilotReport::Kind::Finished) summary_ += "; dressed";
-            Handle(report);
+        case Stage::Run:
+            // Upgrades are bought at the prompt of a level's first run, before its tap.
+            if (settings_.buyUpgrades && runs_ == 1 && run_.atPrompt() && upgrades_.Shopping(finger_, now)) break;
+            Handle(run_.Play(finger_));
             break;
-        }
+        case Stage::Dressing: Handle(dressing_.Play(finger_, now)); break;
         case Stage::Runway: Handle(runway_.Play(finger_, now)); break;
         case Stage::Starting:
         case Stage::Leaving: break;
@@ -141,7 +145,10 @@ void AutoplayBot::Handle(const PilotReport& report) {
     switch (report.kind) {
         case PilotReport::Kind::Playing: break;
         case PilotReport::Kind::Failed: RunFailed(report.detail); break;
-        case PilotReport::Kind::Finished: stage_ = Stage::Leaving; break;
+        case PilotReport::Kind::Finished:
+            if (!report.detail.empty()) summary_ += "; " + report.detail;
+            stage_ = Stage::Leaving;
+            break;
         case PilotReport::Kind::CannotGoOn:
             if (report.levelLineFirst) SayLevel();
             StopAt(report.detail);

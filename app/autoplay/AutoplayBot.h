@@ -9,16 +9,19 @@
 #include "app/autoplay/PilotReport.h"
 #include "app/autoplay/RunPilot.h"
 #include "app/autoplay/RunwayPilot.h"
+#include "app/autoplay/UpgradePilot.h"
 
 namespace hl::app {
 
 // `hemline --autoplay`: plays the game through its own input only, a finger on engine
 // Input, while reading the game's state (GameReadout) to decide. This is the driver:
 // it follows the scenes, hands each stage to its pilot, retries failed runs and keeps
-// the summary. In the run stage it taps to start, steers for the model it can afford
-// at each gate, for notes on the way and around hazards, and retries a failed run.
-// Later stages are played as far as their controls exist: a stage it cannot play
-// ends the demo. It prints one summary line per level,
+// the summary. Before a level's first run it may buy upgrades (UpgradePilot); in the
+// run it taps to start, steers for the model it can afford at each gate, for notes on
+// the way and around hazards (RunPilot); in the dressing room it carries garments to
+// the models whose targets ask for them, then presses done (DressingPilot); on the
+// runway it claims or collects the reward (RunwayPilot). A stage it cannot play ends
+// the demo. It prints one summary line per level,
 // draws nothing from the game's random generator and reads no wall clock.
 class AutoplayBot {
 public:
@@ -28,6 +31,8 @@ public:
     struct Settings {
         int levels = 1;                               // levels to play
         double levelSeconds = kDefaultLevelSeconds;   // a level taking longer means the bot is stuck
+        bool claimReward = false;                     // claims the reward through the video instead of collecting it
+        bool buyUpgrades = false;                     // buys every upgrade it can afford before a level's first run
     };
     enum class Outcome {
         Playing,     // not finished yet
@@ -73,6 +78,7 @@ private:
     std::ostream& out_;
     Outcome outcome_ = Outcome::Playing;
     BotFinger finger_;
+    UpgradePilot upgrades_;
     RunPilot run_;
     DressingPilot dressing_;
     RunwayPilot runway_;

@@ -33,6 +33,7 @@ bool ReachesControl(glm::vec2 p, std::string_view name) {
 
 void BotFinger::BeginFrame() {
     liftedThisFrame_ = false;
+    if (state_ == State::Swiping) SwipeStep();
     if (state_ != State::Tapping) return;
     Input::FeedUp();
     state_ = State::Up;
@@ -63,7 +64,7 @@ glm::vec2 BotFinger::DragAnchor() {
 }
 
 void BotFinger::Drag(float dx) {
-    if (state_ == State::Tapping) return;
+    if (state_ == State::Tapping || state_ == State::Swiping) return;
     if (state_ == State::Up) {
         if (!CanGoDown()) return;
         position_ = DragAnchor();
@@ -78,6 +79,27 @@ void BotFinger::Drag(float dx) {
         return;
     }
     position_.x = x;
+    Input::FeedMove(position_);
+}
+
+bool BotFinger::Swipe(glm::vec2 from, glm::vec2 to) {
+    if (!CanGoDown()) return false;
+    Input::FeedDown(from);
+    position_ = swipeFrom_ = from;
+    swipeTo_ = to;
+    swipeFrame_ = 0;
+    state_ = State::Swiping;
+    return true;
+}
+
+void BotFinger::SwipeStep() {
+    if (++swipeFrame_ > kSwipeFrames) {
+        Input::FeedUp();
+        state_ = State::Up;
+        liftedThisFrame_ = true;
+        return;
+    }
+    position_ = glm::mix(swipeFrom_, swipeTo_, static_cast<float>(swipeFrame_) / static_cast<float>(kSwipeFrames));
     Input::FeedMove(position_);
 }
 

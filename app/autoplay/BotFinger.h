@@ -26,6 +26,9 @@ public:
     // Holds the finger down and slides it `dx` pixels sideways this frame. The first
     // call of a drag only presses; a slide that would leave the screen lifts instead.
     void Drag(float dx);
+    // Presses at `from`, slides to `to` over the next kSwipeFrames frames and lifts on
+    // the frame after: a garment carried onto a model. False while the finger is busy.
+    bool Swipe(glm::vec2 from, glm::vec2 to);
     // Lifts a held drag; nothing if the finger is up.
     void Release();
 
@@ -33,7 +36,11 @@ public:
     bool idle() const { return state_ == State::Up; }
 
 private:
-    enum class State { Up, Tapping, Dragging };
+    static constexpr int kSwipeFrames = 18;
+
+    enum class State { Up, Tapping, Dragging, Swiping };
+
+    void SwipeStep();
 
     static glm::vec2 DragAnchor();
 
@@ -42,6 +49,8 @@ private:
     State state_ = State::Up;
     bool liftedThisFrame_ = false;
     glm::vec2 position_{0.0f};
+    glm::vec2 swipeFrom_{0.0f}, swipeTo_{0.0f};
+    int swipeFrame_ = 0;
 };
 
 }  // namespace hl::app

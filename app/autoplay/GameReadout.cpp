@@ -1,13 +1,16 @@
 #include "app/autoplay/GameReadout.h"
 
+#include "content/DressingSnapshot.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/World.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
 #include "game/dressing/DressingStageController.h"
+#include "game/dressing/TouchHandler.h"
 #include "game/run/FashionDesigner.h"
 #include "game/run/MovementController.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UpgradeButton.h"
 
 namespace hl::app {
 
@@ -15,7 +18,7 @@ int GameReadout::Scene() { return World::Get().activeScene(); }
 int GameReadout::SceneLoads() { return World::Get().sceneLoadCount(); }
 bool GameReadout::SceneBuilt(int scene) { return World::Get().HasScene(scene); }
 
-int GameReadout::Level() { return GameManager::Level() + 1; }
+int GameReadout::Level() { return GameManager::LevelNumber(); }
 int32_t GameReadout::Diamonds() { return GameManager::Diamond(); }
 
 size_t GameReadout::HiredModels() {
@@ -24,6 +27,12 @@ size_t GameReadout::HiredModels() {
 }
 
 int32_t GameReadout::RunCash() { return AnotherModelManager::totalMoney; }
+
+bool GameReadout::CanBuyUpgrade(const char* name) {
+    const GameObject* object = World::Get().Find(name);
+    const UpgradeButton* upgrade = object ? object->GetComponent<UpgradeButton>() : nullptr;
+    return upgrade != nullptr && upgrade->CanPurchase();
+}
 
 bool GameReadout::RunFailed() {
     const UIController* ui = UIController::instance.get();
@@ -63,5 +72,12 @@ const Collider* GameReadout::RunnerBox() {
 }
 
 bool GameReadout::DressingRoomOpen() { return static_cast<bool>(Part2Controller::instance); }
+
+nlohmann::json GameReadout::DressingRoom() { return content::DressingSnapshot(); }
+
+bool GameReadout::GarmentInHand() {
+    const TouchHandler* touch = TouchHandler::instance.get();
+    return touch != nullptr && touch->IsGarmentHeldOrReturning();
+}
 
 }  // namespace hl::app

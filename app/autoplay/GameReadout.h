@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 namespace hl {
 class Collider;
 }
@@ -20,6 +22,7 @@ struct GameReadout {
     static int32_t Diamonds();
     static size_t HiredModels();        // in the registry
     static int32_t RunCash();           // the run's cash as the later stages show it
+    static bool CanBuyUpgrade(const char* name);  // the named upgrade button is there and its diamonds pay
 
     static bool RunFailed();            // the failed panel is opening or open in this scene
     static bool Steerable();            // the runner walks and takes steering
@@ -30,6 +33,8 @@ struct GameReadout {
     static const Collider* RunnerBox(); // her live trigger box, if any
 
     static bool DressingRoomOpen();     // the dressing stage's controller is live
+    static nlohmann::json DressingRoom();  // what the room shows, as its `dressing` snapshot section
+    static bool GarmentInHand();        // a garment is held or still flying back
 };
 
 }  // namespace hl::app

@@ -16,18 +16,22 @@ void MotionForecast::Record(Collider& box, double now) {
     const Ref<Collider> ref(&box);
     auto it = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.box == ref; });
     if (it == tracks_.end()) {
-        tracks_.push_back({ref, {}});
+        tracks_.push_back({ref, {}, std::nullopt});
         it = tracks_.end() - 1;
     }
     // Time stands still while an ad holds the time scale at 0: one sample per instant.
     if (!it->samples.empty() && it->samples.back().t >= now) return;
     it->samples.push_back({now, CentreXOf(box)});
+    it->summary.reset();
 }
 
 void MotionForecast::Prune(double now) {
     std::erase_if(tracks_, [](const Track& t) { return !t.box; });
     for (Track& track : tracks_)
-        while (!track.samples.empty() && track.samples.front().t < now - kWindowSeconds) track.samples.pop_front();
+        while (!track.samples.empty() && track.samples.front().t < now - kWindowSeconds) {
+            track.samples.pop_front();
+            track.summary.reset();
+        }
 }
 
 const MotionForecast::Track* MotionForecast::Find(const Collider& box) const {
@@ -39,25 +43,33 @@ const MotionForecast::Track* MotionForecast::Find(const Collider& box) const {
 std::pair<float, float> MotionForecast::Range(const Collider& box) const {
     const Track* track = Find(box);
     if (track == nullptr || track->samples.empty()) return {CentreXOf(box), CentreXOf(box)};
-    const auto [lo, hi] = std::minmax_element(track->samples.begin(), track->samples.end(),
-                                              [](const Sample& a, const Sample& b) { return a.x < b.x; });
-    return {lo->x, hi->x};
+    const Summary& summary = SummaryOf(*track);
+    return {summary.lo, summary.hi};
+}
+
+const MotionForecast::Summary& MotionForecast::SummaryOf(const Track& track) {
+    if (!track.summary) {
+        const auto [lo, hi] = std::minmax_element(track.samples.begin(), track.samples.end(),
+                                                  [](const Sample& a, const Sample& b) { return a.x < b.x; });
+        track.summary = Summary{lo->x, hi->x, Period(track, lo->x, hi->x)};
+    }
+    return *track.summary;
 }
 
 // The time between the last two upward crossings of the middle of the swing: the
 // swing is fastest there, so the crossing times are sharp.
-std::optional<double> MotionForecast::Period(const Track& track) {
-    const auto [lo, hi] = std::minmax_element(track.samples.begin(), track.samples.end(),
-                                              [](const Sample& a, const Sample& b) { return a.x < b.x; });
-    const float middle = (lo->x + hi->x) * 0.5f;
-    std::vector<double> crossings;
-    for (size_t i = 1; i < track.samples.size(); ++i) {
+std::optional<double> MotionForecast::Period(const Track& track, float lo, float hi) {
+    const float middle = (lo + hi) * 0.5f;
+    std::optional<double> last;
+    for (size_t i = track.samples.size(); i-- > 1;) {  // from the newest back
         const Sample& a = track.samples[i - 1];
         const Sample& b = track.samples[i];
-        if (a.x < middle && b.x >= middle) crossings.push_back(a.t + (b.t - a.t) * (middle - a.x) / (b.x - a.x));
+        if (!(a.x < middle && b.x >= middle)) continue;
+        const double crossing = a.t + (b.t - a.t) * (middle - a.x) / (b.x - a.x);
+        if (last) return *last - crossing;
+        last = crossing;
     }
-    if (crossings.size() < 2) return std::nullopt;
-    return crossings.back() - crossings[crossings.size() - 2];
+    return std::nullopt;
 }
 
 float MotionForecast::XAt(const Track& track, double t) {
@@ -75,7 +87,7 @@ std::optional<float> MotionForecast::CentreX(const Collider& box, double ahead) 
     if (track == nullptr || track->samples.empty()) return CentreXOf(box);
     const auto [lo, hi] = Range(box);
     if (hi - lo <= kStillTolerance) return CentreXOf(box);
-    const std::optional<double> period = Period(*track);
+    const std::optional<double> period = SummaryOf(*track).period;
     if (!period || *period <= 0.0) return std::nullopt;
     const double now = track->samples.back().t;
     const double back = std::ceil(ahead / *period) * *period;  // whole periods, reaching into the past

@@ -36,13 +36,20 @@ private:
         double t;
         float x;
     };
+    // What the samples say, worked out once per change of them: the planner asks many times a frame.
+    struct Summary {
+        float lo = 0, hi = 0;          // lowest and highest centre X
+        std::optional<double> period;  // see Period
+    };
     struct Track {
         Ref<Collider> box;
         std::deque<Sample> samples;  // oldest first
+        mutable std::optional<Summary> summary;  // cleared whenever the samples change
     };
 
     const Track* Find(const Collider& box) const;
-    static std::optional<double> Period(const Track& track);
+    static const Summary& SummaryOf(const Track& track);
+    static std::optional<double> Period(const Track& track, float lo, float hi);
     static float XAt(const Track& track, double t);
 
     std::vector<Track> tracks_;

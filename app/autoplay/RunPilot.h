@@ -15,6 +15,7 @@ public:
     // After a reported failure: press the retry control, then wait for the new run scene.
     void Retry() { step_ = Step::PressRetry; }
     bool retrying() const { return step_ == Step::Retrying; }
+    bool atPrompt() const { return step_ == Step::Prompt; }
 
 private:
     enum class Step { Prompt, Running, Failed, PressRetry, Retrying };

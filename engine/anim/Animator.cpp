@@ -72,23 +72,24 @@ void Animator::Advance(float gameDelta) {
         if (!currentName_.empty()) WarnOnce("clip", currentName_);
         return;
     }
-    Pose pose;
-    clip->Sample(currentTime_, pose);
+    pose_.Clear();
+    clip->Sample(currentTime_, pose_);
     if (!previousName_.empty())
         if (const AnimationClipPtr before = Resolve(previousName_)) {
-            Pose old;
-            before->Sample(previousTime_, old);
-            pose = Pose::Blend(old, pose, fadeElapsed_ / fadeLength_);
+            fadingPose_.Clear();
+            before->Sample(previousTime_, fadingPose_);
+            pose_.BlendFrom(fadingPose_, fadeElapsed_ / fadeLength_);
         }
-    Apply(pose);
+    Apply(pose_);
 }
 
 void Animator::Apply(const Pose& pose) {
-    for (const auto& [name, bone] : pose.bones()) {
-        Transform* t = FindBone(name);
+    for (size_t i = 0; i < pose.size(); ++i) {
+        const Pose::Entry& e = pose.entry(i);
+        Transform* t = FindBone(e.name);
         if (t == nullptr) continue;
-        t->SetLocalRotation(bone.rotation);
-        if (bone.hasPosition) t->SetLocalPosition(bone.position);
+        t->SetLocalRotation(e.bone.rotation);
+        if (e.bone.hasPosition) t->SetLocalPosition(e.bone.position);
     }
 }
 

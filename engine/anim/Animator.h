@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorOverrideController.h"
+#include "engine/anim/Pose.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 
@@ -68,6 +69,8 @@ private:
     float fadeElapsed_ = 0.0f;       // clip seconds since the crossfade began
     float fadeLength_ = 0.0f;
     bool chosenOnce_ = false;
+    Pose pose_;        // this frame's, kept so refilling it allocates nothing
+    Pose fadingPose_;  // the clip being faded out, likewise
     std::map<std::string, Ref<GameObject>, std::less<>> boneCache_;  // a null handle: no bone of that name
     std::set<std::string, std::less<>> warned_;
 };

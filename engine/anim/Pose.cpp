@@ -1,13 +1,33 @@
 #include "engine/anim/Pose.h"
 
+#include <utility>
+
 #include "engine/runtime/Transform.h"
 
 namespace hl {
 
+size_t Pose::IndexOf(std::string_view bone) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].name == bone) return i;
+    return entries_.size();
+}
+
+Pose::Bone& Pose::Slot(std::string_view bone) {
+    if (last_ < size_ && entries_[last_].name == bone) return entries_[last_].bone;
+    // The usual case: the spare entry next in line is the bone the last fill set next.
+    size_t i = size_ < entries_.size() && entries_[size_].name == bone ? size_ : IndexOf(bone);
+    if (i == entries_.size()) entries_.push_back({std::string(bone), Bone{}});
+    if (i >= size_) {
+        std::swap(entries_[i], entries_[size_]);
+        i = size_++;
+        entries_[i].bone = Bone{};
+    }
+    last_ = i;
+    return entries_[i].bone;
+}
+
 void Pose::SetRotation(std::string_view bone, const glm::quat& localRotation) {
-    auto it = bones_.find(bone);
-    if (it == bones_.end()) it = bones_.emplace(std::string(bone), Bone{}).first;
-    it->second.rotation = glm::normalize(localRotation);
+    Slot(bone).rotation = glm::normalize(localRotation);
 }
 
 void Pose::SetEulerAngles(std::string_view bone, const glm::vec3& degrees) {
@@ -15,33 +35,34 @@ void Pose::SetEulerAngles(std::string_view bone, const glm::vec3& degrees) {
 }
 
 void Pose::SetPosition(std::string_view bone, const glm::vec3& localPosition) {
-    auto it = bones_.find(bone);
-    if (it == bones_.end()) it = bones_.emplace(std::string(bone), Bone{}).first;
-    it->second.position = localPosition;
-    it->second.hasPosition = true;
+    Bone& b = Slot(bone);
+    b.position = localPosition;
+    b.hasPosition = true;
 }
 
 const Pose::Bone* Pose::Find(std::string_view bone) const {
-    const auto it = bones_.find(bone);
-    return it == bones_.end() ? nullptr : &it->second;
+    const size_t i = IndexOf(bone);
+    return i < size_ ? &entries_[i].bone : nullptr;
 }
 
-Pose Pose::Blend(const Pose& from, const Pose& to, float t) {
-    Pose out = from;
-    for (const auto& [name, target] : to.bones_) {
-        auto it = out.bones_.find(name);
-        if (it == out.bones_.end()) {
-            out.bones_.emplace(name, target);
+void Pose::BlendFrom(const Pose& from, float t) {
+    const size_t ownBones = size_;
+    for (size_t k = 0; k < from.size_; ++k) {
+        const Entry& source = from.entries_[k];
+        const size_t i = IndexOf(source.name);
+        if (i >= ownBones) {
+            Slot(source.name) = source.bone;  // only `from` holds it
             continue;
         }
-        Bone& b = it->second;
-        b.rotation = glm::slerp(b.rotation, target.rotation, t);
-        if (b.hasPosition && target.hasPosition)
-            b.position = glm::mix(b.position, target.position, t);
-        else if (target.hasPosition)
-            b = Bone{b.rotation, target.position, true};
+        Bone& b = entries_[i].bone;
+        const Bone target = b;
+        b.rotation = glm::slerp(source.bone.rotation, target.rotation, t);
+        if (source.bone.hasPosition && target.hasPosition)
+            b.position = glm::mix(source.bone.position, target.position, t);
+        else if (!target.hasPosition)
+            b.position = source.bone.position;
+        b.hasPosition = source.bone.hasPosition || target.hasPosition;
     }
-    return out;
 }
 
 }  // namespace hl

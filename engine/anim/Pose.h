@@ -1,7 +1,7 @@
 #pragma once
-#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -10,7 +10,8 @@ namespace hl {
 
 // Local transform values of named bones at one moment: what a clip samples and
 // the animator writes onto the bone objects (found by name under the animator's
-// object). A bone a pose leaves out keeps whatever it had.
+// object). A bone a pose leaves out keeps whatever it had. A pose cleared and filled
+// again with the same bones in the same order (a clip sampled each frame) allocates nothing.
 class Pose {
 public:
     struct Bone {
@@ -18,20 +19,31 @@ public:
         glm::vec3 position{0.0f};                    // local position; used only when hasPosition
         bool hasPosition = false;
     };
+    struct Entry {
+        std::string name;
+        Bone bone;
+    };
 
     void SetRotation(std::string_view bone, const glm::quat& localRotation);
     void SetEulerAngles(std::string_view bone, const glm::vec3& degrees);  // same order as Transform's Euler angles
     void SetPosition(std::string_view bone, const glm::vec3& localPosition);
     const Bone* Find(std::string_view bone) const;  // null when the pose leaves the bone out
-    const std::map<std::string, Bone, std::less<>>& bones() const { return bones_; }
-    void Clear() { bones_.clear(); }
+    size_t size() const { return size_; }            // bones held
+    const Entry& entry(size_t i) const { return entries_[i]; }  // i < size(), in the order first set
+    // Forgets every bone; keeps the storage (and the names) for the next fill.
+    void Clear() { size_ = 0; }
 
-    // `from` blended toward `to` by `t` (0 gives `from`, 1 gives `to`); a bone only one of them
-    // holds is taken as it is.
-    static Pose Blend(const Pose& from, const Pose& to, float t);
+    // Makes this pose the blend of `from` toward it by `t` (0 gives `from`, 1 leaves it as it
+    // is); a bone only one of them holds is taken as it is.
+    void BlendFrom(const Pose& from, float t);
 
 private:
-    std::map<std::string, Bone, std::less<>> bones_;
+    Bone& Slot(std::string_view bone);   // the bone's entry, added if the pose leaves it out
+    size_t IndexOf(std::string_view bone) const;  // among held and spare entries; entries_.size() if none
+
+    std::vector<Entry> entries_;  // the first size_ are held, the rest spare; names are unique
+    size_t size_ = 0;
+    size_t last_ = 0;             // the entry touched last: a rotation and a position of one bone come together
 };
 
 }  // namespace hl

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsScene.h"
 
-#include <vector>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/GameObject.h"
@@ -8,15 +9,6 @@
 
 namespace hl {
 namespace {
-
-struct LiveBox {
-    Ref<Collider> ref;
-    GameObject* object;
-    OrientedBox box;
-    Bounds bounds;
-    bool trigger;
-    uint64_t key;
-};
 
 uint64_t KeyOf(const Object& o) { return (uint64_t{o.handleSlot()} << 32) | o.handleGeneration(); }
 
@@ -55,38 +47,63 @@ void PhysicsScene::Install() {
     World::Get().AddSystem(World::Phase::BeforeUpdate, [this] { DeliverContacts(); });
     World::Get().AddResetHook([this] {
         touching_.clear();
+        boxes_.clear();
+        entered_.clear();
         colliders_.Clear();
     });
 }
 
-void PhysicsScene::DeliverContacts() {
-    std::vector<LiveBox> boxes;
+void PhysicsScene::CollectBoxes() {
+    boxes_.clear();
     colliders_.ForEachLive([&](Collider& c) {
         auto* box = dynamic_cast<BoxCollider*>(&c);
         if (box == nullptr) return;
         const OrientedBox world = box->worldBox();
-        boxes.push_back({Ref<Collider>(box), &box->gameObject(), world, world.bounds(), box->isTrigger, KeyOf(*box)});
+        boxes_.push_back({Ref<Collider>(box), &box->gameObject(), world, world.bounds(), box->isTrigger, KeyOf(*box)});
     });
+}
 
-    std::set<PairKey> now;
-    std::vector<std::pair<size_t, size_t>> entered;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        for (size_t j = i + 1; j < boxes.size(); ++j) {
-            const LiveBox& a = boxes[i];
-            const LiveBox& b = boxes[j];
+// Sweeps the boxes along the track (z): only boxes whose z ranges meet are tested.
+// A box with a NaN bound overlaps nothing and stays out of the sweep.
+void PhysicsScene::FindOverlaps() {
+    byNearEdge_.clear();
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        if (!glm::any(glm::isnan(boxes_[i].bounds.min)) && !glm::any(glm::isnan(boxes_[i].bounds.max)))
+            byNearEdge_.push_back(i);
+    std::sort(byNearEdge_.begin(), byNearEdge_.end(),
+              [this](size_t a, size_t b) { return boxes_[a].bounds.min.z < boxes_[b].bounds.min.z; });
+    touchingNow_.clear();
+    entered_.clear();
+    for (size_t s = 0; s < byNearEdge_.size(); ++s) {
+        const LiveBox& first = boxes_[byNearEdge_[s]];
+        for (size_t t = s + 1; t < byNearEdge_.size() && boxes_[byNearEdge_[t]].bounds.min.z <= first.bounds.max.z; ++t) {
+            const size_t i = std::min(byNearEdge_[s], byNearEdge_[t]);
+            const size_t j = std::max(byNearEdge_[s], byNearEdge_[t]);
+            const LiveBox& a = boxes_[i];
+            const LiveBox& b = boxes_[j];
             if (!a.trigger && !b.trigger) continue;
             if (a.object == b.object) continue;
             if (!a.bounds.Intersects(b.bounds) || !a.box.Overlaps(b.box)) continue;
             const PairKey key{a.key, b.key};
-            now.insert(key);
-            if (!touching_.contains(key)) entered.emplace_back(i, j);
+            touchingNow_.push_back(key);
+            if (!std::binary_search(touching_.begin(), touching_.end(), key)) entered_.emplace_back(i, j);
         }
     }
-    touching_ = std::move(now);
+    std::sort(touchingNow_.begin(), touchingNow_.end());
+    touching_.swap(touchingNow_);
+    std::sort(entered_.begin(), entered_.end());  // delivered in collider creation order, first box first
+}
 
-    for (const auto& [i, j] : entered) {
-        DeliverTo(boxes[i].ref, boxes[j].ref);
-        DeliverTo(boxes[j].ref, boxes[i].ref);
+void PhysicsScene::DeliverContacts() {
+    CollectBoxes();
+    FindOverlaps();
+    // By value: a handler may add colliders, and the next pass reuses the lists.
+    for (size_t k = 0; k < entered_.size(); ++k) {
+        const auto [i, j] = entered_[k];
+        const Ref<Collider> a = boxes_[i].ref;
+        const Ref<Collider> b = boxes_[j].ref;
+        DeliverTo(a, b);
+        DeliverTo(b, a);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <set>
 #include <utility>
+#include <vector>
 
+#include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/OrientedBox.h"
 #include "engine/runtime/ComponentList.h"
 
 namespace hl {
@@ -24,12 +26,29 @@ private:
     using Key = uint64_t;  // a collider's handle slot and generation
     using PairKey = std::pair<Key, Key>;
 
+    // A live box as this pass sees it.
+    struct LiveBox {
+        Ref<Collider> ref;
+        GameObject* object;
+        OrientedBox box;
+        Bounds bounds;
+        bool trigger;
+        Key key;
+    };
+
     PhysicsScene() = default;
     void Install();
+    void CollectBoxes();
+    void FindOverlaps();
 
     ComponentList<Collider> colliders_;
-    std::set<PairKey> touching_;  // pairs that overlapped at the last pass
+    std::vector<PairKey> touching_;  // pairs that overlapped at the last pass, sorted
     bool installed_ = false;
+    // The pass's working lists, kept so a frame allocates nothing.
+    std::vector<LiveBox> boxes_;                       // in collider creation order
+    std::vector<size_t> byNearEdge_;                   // indices into boxes_ by bounds.min.z
+    std::vector<PairKey> touchingNow_;
+    std::vector<std::pair<size_t, size_t>> entered_;   // (lower, higher) indices into boxes_
 };
 
 }  // namespace hl

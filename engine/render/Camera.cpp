@@ -11,12 +11,13 @@ namespace hl {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* c : World::Get().FindObjectsOfType<Camera>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (c->gameObject().CompareTag("MainCamera")) return c;
-        if (first == nullptr) first = c;
-    }
-    return first;
+    Camera* tagged = nullptr;
+    World::Get().ForEachObjectOfType<Camera>([&first, &tagged](Camera& c) {
+        if (tagged != nullptr || !c.isActiveAndEnabled()) return;
+        if (c.gameObject().CompareTag("MainCamera")) tagged = &c;
+        if (first == nullptr) first = &c;
+    });
+    return tagged ? tagged : first;
 }
 
 int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }

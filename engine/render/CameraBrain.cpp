@@ -19,8 +19,9 @@ void InstallRig() {
     if (installed) return;
     installed = true;
     World::Get().AddSystem(World::Phase::AfterLateUpdate, [] {
-        for (CameraBrain* brain : World::Get().FindObjectsOfType<CameraBrain>())
-            if (brain->isActiveAndEnabled()) brain->Step(Time::deltaTime());
+        World::Get().ForEachObjectOfType<CameraBrain>([](CameraBrain& brain) {
+            if (brain.isActiveAndEnabled()) brain.Step(Time::deltaTime());
+        });
     });
 }
 
@@ -30,12 +31,11 @@ void CameraBrain::Awake() { InstallRig(); }
 
 VirtualCamera* CameraBrain::ChooseLive() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : World::Get().FindObjectsOfType<VirtualCamera>()) {
-        if (!v->isActiveAndEnabled()) continue;
-        if (!best || v->priority > best->priority ||
-            (v->priority == best->priority && v->enableOrder() > best->enableOrder()))
-            best = v;
-    }
+    World::Get().ForEachObjectOfType<VirtualCamera>([&best](VirtualCamera& v) {
+        if (!v.isActiveAndEnabled()) return;
+        if (!best || v.priority > best->priority || (v.priority == best->priority && v.enableOrder() > best->enableOrder()))
+            best = &v;
+    });
     return best;
 }
 
@@ -60,8 +60,9 @@ void CameraBrain::Step(float deltaTime) {
         blendDuration_ = hadLive ? defaultBlend : 0.0f;
         live_ = Ref<VirtualCamera>(chosen);
     }
-    for (VirtualCamera* v : World::Get().FindObjectsOfType<VirtualCamera>())
-        if (v->isActiveAndEnabled() && v != chosen) v->UpdatePose(deltaTime);
+    World::Get().ForEachObjectOfType<VirtualCamera>([chosen, deltaTime](VirtualCamera& v) {
+        if (v.isActiveAndEnabled() && &v != chosen) v.UpdatePose(deltaTime);
+    });
     const CameraPose target = chosen->UpdatePose(deltaTime);
     if (!isBlending()) {
         Apply(camera, target);

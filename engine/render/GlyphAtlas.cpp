@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -162,6 +163,147 @@ void GlyphAtlas::BakeIcons() {
     }
 }
 
+// A glyph as the font gives it, before it is placed in the atlas.
+struct BakedGlyph {
+    uint32_t codepoint = 0;
+    float advance = 0.0f;
+    int32_t w = 0, h = 0, xoff = 0, yoff = 0;
+    std::vector<uint8_t> sdf;  // w × h, empty when the glyph has no bitmap
+};
+struct BakedFont {
+    float ascent = 0.0f;
+    float lineHeight = 0.0f;
+    std::vector<BakedGlyph> glyphs;                  // in charset order; glyphs the font lacks left out
+    std::vector<std::pair<uint64_t, float>> kerning;  // (a << 32 | b, pixels)
+};
+
+namespace {
+
+constexpr uint64_t kCacheMagic = 0x31534c5441484c48;  // "HLHATLS1"
+constexpr const char* kCacheFile = "glyph-atlas.bin";
+
+uint64_t Fnv1a(const void* data, size_t bytes, uint64_t hash = 1469598103934665603ull) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    return hash;
+}
+
+// What the baked font depends on: the font file, the charset and the bake's constants.
+uint64_t CacheKey(const std::vector<uint8_t>& font, const std::vector<uint32_t>& charset) {
+    uint64_t key = Fnv1a(font.data(), font.size());
+    key = Fnv1a(charset.data(), charset.size() * sizeof(uint32_t), key);
+    const float constants[] = {GlyphAtlas::kGlyphPixelHeight, static_cast<float>(kGlyphPadding), kDistanceScale};
+    return Fnv1a(constants, sizeof(constants), key);
+}
+
+BakedFont BakeWithStb(const stbtt_fontinfo& info, const std::vector<uint32_t>& charset) {
+    BakedFont out;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, GlyphAtlas::kGlyphPixelHeight);
+    int ascent, descent, lineGap;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    out.ascent = ascent * scale;
+    out.lineHeight = (ascent - descent + lineGap) * scale;
+    for (uint32_t c : charset) {
+        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+        if (index == 0 && c != ' ') continue;
+        int advance, bearing;
+        stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+        BakedGlyph g;
+        g.codepoint = c;
+        g.advance = advance * scale;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, kGlyphPadding, 128, kDistanceScale, &w, &h,
+                                               &xoff, &yoff);
+        if (sdf != nullptr) {
+            g.w = w, g.h = h, g.xoff = xoff, g.yoff = yoff;
+            g.sdf.assign(sdf, sdf + static_cast<size_t>(w) * h);
+            stbtt_FreeSDF(sdf, nullptr);
+        }
+        out.glyphs.push_back(std::move(g));
+    }
+    for (uint32_t a : charset)
+        for (uint32_t b : charset) {
+            if (a > 126 || b > 126) continue;  // kerning matters for the everyday letters only
+            const int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
+            if (k != 0) out.kerning.emplace_back((static_cast<uint64_t>(a) << 32) | b, k * scale);
+        }
+    return out;
+}
+
+template <class T> void Put(std::ostream& out, const T& v) { out.write(reinterpret_cast<const char*>(&v), sizeof(v)); }
+template <class T> bool Take(std::istream& in, T& v) {
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(&v), sizeof(v)));
+}
+
+// Writes the baked font beside a temporary name and renames it over the cache, so a
+// reader never sees half a file. A cache that cannot be written is only a slower start.
+void WriteCache(const std::filesystem::path& path, uint64_t key, const BakedFont& font) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        Put(out, kCacheMagic);
+        Put(out, key);
+        Put(out, font.ascent);
+        Put(out, font.lineHeight);
+        Put(out, static_cast<uint32_t>(font.glyphs.size()));
+        for (const BakedGlyph& g : font.glyphs) {
+            Put(out, g.codepoint);
+            Put(out, g.advance);
+            Put(out, g.w), Put(out, g.h), Put(out, g.xoff), Put(out, g.yoff);
+            Put(out, static_cast<uint32_t>(g.sdf.size()));
+            out.write(reinterpret_cast<const char*>(g.sdf.data()), static_cast<std::streamsize>(g.sdf.size()));
+        }
+        Put(out, static_cast<uint32_t>(font.kerning.size()));
+        for (const auto& [pair, pixels] : font.kerning) Put(out, pair), Put(out, pixels);
+        if (!out.flush()) return;
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) Log::Warn("glyph atlas cache {} could not be written: {}", path.string(), ec.message());
+}
+
+// The cached bake for `key`, or nothing when the file is missing, from another font or damaged.
+std::optional<BakedFont> ReadCache(const std::filesystem::path& path, uint64_t key) {
+    constexpr uint32_t kMostGlyphs = 4096;
+    constexpr int32_t kLargestSide = GlyphAtlas::kSize;
+    std::ifstream in(path, std::ios::binary);
+    uint64_t magic = 0, storedKey = 0;
+    if (!in || !Take(in, magic) || magic != kCacheMagic || !Take(in, storedKey) || storedKey != key) return std::nullopt;
+    BakedFont font;
+    uint32_t count = 0;
+    if (!Take(in, font.ascent) || !Take(in, font.lineHeight) || !Take(in, count) || count > kMostGlyphs)
+        return std::nullopt;
+    font.glyphs.resize(count);
+    for (BakedGlyph& g : font.glyphs) {
+        uint32_t bytes = 0;
+        if (!Take(in, g.codepoint) || !Take(in, g.advance) || !Take(in, g.w) || !Take(in, g.h) || !Take(in, g.xoff) ||
+            !Take(in, g.yoff) || !Take(in, bytes))
+            return std::nullopt;
+        if (g.w < 0 || g.h < 0 || g.w > kLargestSide || g.h > kLargestSide ||
+            (bytes != 0 && bytes != static_cast<uint32_t>(g.w * g.h)))
+            return std::nullopt;
+        g.sdf.resize(bytes);
+        if (!in.read(reinterpret_cast<char*>(g.sdf.data()), bytes)) return std::nullopt;
+    }
+    uint32_t kerns = 0;
+    if (!Take(in, kerns) || kerns > kMostGlyphs * kMostGlyphs) return std::nullopt;
+    font.kerning.resize(kerns);
+    for (auto& [pair, pixels] : font.kerning)
+        if (!Take(in, pair) || !Take(in, pixels)) return std::nullopt;
+    return font;
+}
+
+}  // namespace
+
+void GlyphAtlas::SetCacheDirectory(std::filesystem::path dir) { CacheDirectory() = std::move(dir); }
+
+std::filesystem::path& GlyphAtlas::CacheDirectory() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
 void GlyphAtlas::BakeFont() {
     const std::string path = FontPath();
     font_ = ReadFile(path);
@@ -171,43 +313,35 @@ void GlyphAtlas::BakeFont() {
         font_.clear();
         return;
     }
-    const float scale = stbtt_ScaleForMappingEmToPixels(&info, kGlyphPixelHeight);
-    int ascent, descent, lineGap;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    ascent_ = ascent * scale;
-    lineHeight_ = (ascent - descent + lineGap) * scale;
-
     const std::vector<uint32_t> charset = Charset();
-    for (uint32_t c : charset) {
-        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
-        if (index == 0 && c != ' ') continue;
-        int advance, bearing;
-        stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
-        Glyph g;
-        g.advance = advance * scale;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, kGlyphPadding, 128, kDistanceScale, &w, &h,
-                                               &xoff, &yoff);
-        if (sdf != nullptr) {
-            int x0, y0;
-            if (Place(w, h, x0, y0)) {
-                for (int y = 0; y < h; ++y)
-                    std::copy_n(sdf + static_cast<size_t>(y) * w, w,
-                                pixels_.begin() + static_cast<std::ptrdiff_t>((y0 + y) * kSize + x0));
-                g.uv = glm::vec4(x0, y0, x0 + w, y0 + h) / static_cast<float>(kSize);
-                g.size = glm::vec2(w, h);
-                g.offset = glm::vec2(xoff, -yoff);
-            }
-            stbtt_FreeSDF(sdf, nullptr);
-        }
-        glyphs_[c] = g;
+    const std::filesystem::path& dir = CacheDirectory();
+    const uint64_t key = CacheKey(font_, charset);
+    std::optional<BakedFont> baked = dir.empty() ? std::nullopt : ReadCache(dir / kCacheFile, key);
+    if (!baked) {
+        baked = BakeWithStb(info, charset);
+        if (!dir.empty()) WriteCache(dir / kCacheFile, key, *baked);
     }
-    for (uint32_t a : charset)
-        for (uint32_t b : charset) {
-            if (a > 126 || b > 126) continue;  // kerning matters for the everyday letters only
-            const int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
-            if (k != 0) kerning_[(static_cast<uint64_t>(a) << 32) | b] = k * scale;
+    PlaceFont(*baked);
+}
+
+void GlyphAtlas::PlaceFont(const BakedFont& font) {
+    ascent_ = font.ascent;
+    lineHeight_ = font.lineHeight;
+    for (const BakedGlyph& b : font.glyphs) {
+        Glyph g;
+        g.advance = b.advance;
+        int x0, y0;
+        if (!b.sdf.empty() && Place(b.w, b.h, x0, y0)) {
+            for (int y = 0; y < b.h; ++y)
+                std::copy_n(b.sdf.begin() + static_cast<std::ptrdiff_t>(y) * b.w, b.w,
+                            pixels_.begin() + static_cast<std::ptrdiff_t>((y0 + y) * kSize + x0));
+            g.uv = glm::vec4(x0, y0, x0 + b.w, y0 + b.h) / static_cast<float>(kSize);
+            g.size = glm::vec2(b.w, b.h);
+            g.offset = glm::vec2(b.xoff, -b.yoff);
         }
+        glyphs_[b.codepoint] = g;
+    }
+    for (const auto& [pair, pixels] : font.kerning) kerning_[pair] = pixels;
 }
 
 const GlyphAtlas::Glyph* GlyphAtlas::FindGlyph(uint32_t codepoint) const {

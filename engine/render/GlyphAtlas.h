@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/render/Shape.h"
 
 namespace hl {
+
+struct BakedFont;  // the font's glyphs as baked, before placing (GlyphAtlas.cpp)
 
 // One greyscale image holding signed-distance fields of the font's glyphs and of
 // the procedural icons, so text and icons stay sharp at any size. Built on the
@@ -35,6 +38,10 @@ public:
     static const GlyphAtlas& Get();
     // Where the font is looked for: the content folder's fonts/, then the system's DejaVu Sans.
     static std::string FontPath();
+    // Where the baked font is kept between starts (checked against the font file and the
+    // bake's settings; rebaked when they differ). Empty, the default: baked on every start.
+    // Call before the first Get.
+    static void SetCacheDirectory(std::filesystem::path dir);
 
     const Glyph* FindGlyph(uint32_t codepoint) const;  // null for characters the atlas lacks ('?' is used)
     const Icon& icon(Shape shape) const;                // icons only (Diamond .. Play)
@@ -50,6 +57,8 @@ private:
     GlyphAtlas();
     bool Place(int w, int h, int& x, int& y);  // shelf packing
     void BakeFont();
+    void PlaceFont(const BakedFont& font);
+    static std::filesystem::path& CacheDirectory();
     void BakeIcons();
 
     std::vector<uint8_t> pixels_;

@@ -10,15 +10,17 @@ namespace {
 
 constexpr int kRequiredGlesVersion = 30;
 
-std::string NoDisplayMessage(const std::string& reason = SDL_GetError()) {
-    return "no display could be opened (" + reason +
-           "); run with --headless, or use `make play`, which falls back to the autoplay demo";
-}
-
 bool DisplayIsSet() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = SDL_getenv(name); value != nullptr && *value != '\0') return true;
     return false;
+}
+
+// `make play` falls back to the demo only when no display is named; with one named that fails it would fail too.
+std::string NoDisplayMessage(const std::string& reason = SDL_GetError()) {
+    const char* advice = DisplayIsSet() ? "); check DISPLAY or WAYLAND_DISPLAY, or run with --headless (--autoplay plays the demo)"
+                                        : "); run with --headless, or use `make play`, which falls back to the autoplay demo";
+    return "no display could be opened (" + reason + advice;
 }
 
 // SDL falls back to its invisible drivers when no display server answers; a window there is no window.

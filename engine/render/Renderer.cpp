@@ -11,6 +11,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/CameraEffect.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -29,6 +30,8 @@ constexpr int64_t kStaleCheckFrames = 60;
 constexpr float kBlobFadeHeight = 3.0f;  // a blob vanishes this high above the ground
 constexpr float kBlobSoftness = 0.65f;
 constexpr float kBlobSpread = 0.7f;      // blob radius per unit of the object's width
+constexpr float kPoseSlack = 0.5f;       // a skinned mesh's last bounds grow by this share of their size
+constexpr float kPoseSlackUnits = 0.25f; // and by this much, before they are judged out of view
 
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
@@ -194,10 +197,52 @@ uint64_t HandleKey(const Object& o) {
 
 float ViewDistance(const glm::mat4& view, const glm::vec3& world) { return (view * glm::vec4(world, 1.0f)).z; }
 
+// Fills the bound buffer: rewrites it in place when the size is what it has (a skinned mesh
+// every frame), else gives it new storage.
+void Store(GLenum target, size_t bytes, const void* data, size_t& storedBytes) {
+    if (bytes == storedBytes && bytes > 0) {
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+        return;
+    }
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_DYNAMIC_DRAW);
+    storedBytes = bytes;
+}
+
+// The world-space box around the local box [lo, hi] placed by `model`.
+std::pair<glm::vec3, glm::vec3> WorldBounds(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi) {
+    glm::vec3 wlo(1e30f), whi(-1e30f);
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        const glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1.0f));
+        wlo = glm::min(wlo, w);
+        whi = glm::max(whi, w);
+    }
+    return {wlo, whi};
+}
+
+// Half size (x, z) of the shadow blob under a world box.
+glm::vec2 BlobHalf(const glm::vec3& lo, const glm::vec3& hi) {
+    return glm::vec2(hi.x - lo.x, hi.z - lo.z) * kBlobSpread + 0.1f;
+}
+
+// Whether a renderer with the local bounds [lo, hi] under `model`, and its shadow blob if it
+// casts one, lies wholly outside the camera's view.
+bool OutOfView(const Frustum& frustum, const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi, bool blob) {
+    auto [wlo, whi] = WorldBounds(model, lo, hi);
+    if (blob) {
+        const glm::vec2 half = BlobHalf(wlo, whi);
+        const glm::vec2 c((wlo.x + whi.x) * 0.5f, (wlo.z + whi.z) * 0.5f);
+        wlo = glm::min(wlo, glm::vec3(c.x - half.x, RenderSettings::groundHeight, c.y - half.y));
+        whi = glm::max(whi, glm::vec3(c.x + half.x, RenderSettings::groundHeight + 0.01f, c.y + half.y));
+    }
+    return frustum.Excludes(wlo, whi);
+}
+
 }  // namespace
 
 struct Renderer::GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t vboBytes = 0, iboBytes = 0;  // the buffers' sizes, so a refill of the same size rewrites in place
     std::vector<std::pair<uint32_t, uint32_t>> submeshes;  // first index, index count
     std::weak_ptr<const Mesh> source;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
@@ -389,17 +434,31 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     std::vector<TransparentDraw> transparent;
     ShapeBatch blobs;
 
+    const Frustum frustum(viewProjection);
     for (MeshRenderer* r : World::Get().FindObjectsOfType<MeshRenderer>()) {
         if (!r->isActiveAndEnabled() || !r->mesh) continue;
+        const glm::mat4 model = r->transform().localToWorldMatrix();
         GpuMesh* gpu = nullptr;
         if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-            Mesh posed;
-            skinned->BakeMesh(posed);
-            gpu = UploadDynamic(HandleKey(*r), posed);
+            // Posing is what costs: judged by the last pose's bounds, grown for a frame of motion.
+            const uint64_t key = HandleKey(*r);
+            if (auto last = dynamicMeshes_.find(key); last != dynamicMeshes_.end()) {
+                const glm::vec3 grow = (last->second->boundsMax - last->second->boundsMin) * kPoseSlack + kPoseSlackUnits;
+                if (OutOfView(frustum, model, last->second->boundsMin - grow, last->second->boundsMax + grow,
+                              r->castShadowBlob)) {
+                    ++stats_.culled;
+                    continue;
+                }
+            }
+            skinned->BakeMesh(posed_);
+            gpu = UploadDynamic(key, posed_);
         } else {
             gpu = UploadStatic(r->mesh);
+            if (OutOfView(frustum, model, gpu->boundsMin, gpu->boundsMax, r->castShadowBlob)) {
+                ++stats_.culled;
+                continue;
+            }
         }
-        const glm::mat4 model = r->transform().localToWorldMatrix();
         const glm::vec3 centre = glm::vec3(model * glm::vec4((gpu->boundsMin + gpu->boundsMax) * 0.5f, 1.0f));
         const float distance = ViewDistance(view, centre);
         const auto& materials = r->sharedMaterials();
@@ -430,19 +489,11 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
             }});
         }
         if (r->castShadowBlob) {
-            glm::vec3 lo(1e30f), hi(-1e30f);
-            for (int k = 0; k < 8; ++k) {
-                const glm::vec3 corner((k & 1) ? gpu->boundsMax.x : gpu->boundsMin.x,
-                                       (k & 2) ? gpu->boundsMax.y : gpu->boundsMin.y,
-                                       (k & 4) ? gpu->boundsMax.z : gpu->boundsMin.z);
-                const glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1.0f));
-                lo = glm::min(lo, w);
-                hi = glm::max(hi, w);
-            }
+            const auto [lo, hi] = WorldBounds(model, gpu->boundsMin, gpu->boundsMax);
             const float height = std::max(0.0f, lo.y - RenderSettings::groundHeight);
             const float fade = 1.0f - std::min(1.0f, height / kBlobFadeHeight);
             if (fade > 0.0f) {
-                const glm::vec2 half = glm::vec2(hi.x - lo.x, hi.z - lo.z) * kBlobSpread + 0.1f;
+                const glm::vec2 half = BlobHalf(lo, hi);
                 const float y = RenderSettings::groundHeight + 0.01f;
                 const glm::vec2 c((lo.x + hi.x) * 0.5f, (lo.z + hi.z) * 0.5f);
                 ShapeBatch::Style style;
@@ -610,7 +661,8 @@ void Renderer::FillGpuMesh(GpuMesh& gpu, const Mesh& mesh) {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     }
-    std::vector<float> vertices;
+    std::vector<float>& vertices = vertexScratch_;
+    vertices.clear();
     vertices.reserve(mesh.positions.size() * 6);
     const bool hasNormals = mesh.normals.size() == mesh.positions.size();
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
@@ -618,7 +670,8 @@ void Renderer::FillGpuMesh(GpuMesh& gpu, const Mesh& mesh) {
         const glm::vec3 n = hasNormals ? mesh.normals[i] : glm::vec3(0.0f);
         vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
     }
-    std::vector<uint32_t> indices;
+    std::vector<uint32_t>& indices = indexScratch_;
+    indices.clear();
     gpu.submeshes.clear();
     for (const auto& sub : mesh.submeshes) {
         gpu.submeshes.emplace_back(static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(sub.size()));
@@ -626,11 +679,9 @@ void Renderer::FillGpuMesh(GpuMesh& gpu, const Mesh& mesh) {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_DYNAMIC_DRAW);
+    Store(GL_ARRAY_BUFFER, vertices.size() * sizeof(float), vertices.data(), gpu.vboBytes);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_DYNAMIC_DRAW);
+    Store(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), gpu.iboBytes);
     glBindVertexArray(0);
     std::tie(gpu.boundsMin, gpu.boundsMax) = mesh.Bounds();
     gpu.lastUsed = frame_;

@@ -44,6 +44,7 @@ public:
         int drawCalls = 0;
         int meshSubsets = 0;  // submeshes drawn
         int quads = 0;        // flat quads drawn
+        int culled = 0;       // mesh renderers skipped as out of the camera's view
     };
 
     Renderer();
@@ -87,6 +88,9 @@ private:
     std::unique_ptr<Programs> programs_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> staticMeshes_;
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> dynamicMeshes_;
+    Mesh posed_;  // a skinned mesh's pose, kept so posing reuses its storage
+    std::vector<float> vertexScratch_;     // FillGpuMesh's interleaved vertices, kept likewise
+    std::vector<uint32_t> indexScratch_;
     std::vector<std::unique_ptr<RenderExtension>> extensions_;
     uint32_t screenFramebuffer_ = 0;
     int screenWidth_ = 1;

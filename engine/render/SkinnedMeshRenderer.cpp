@@ -8,13 +8,19 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(size_t i, float weight) {
 }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
-    out = Mesh{};
-    if (!mesh) return;
+    if (!mesh) {
+        out = Mesh{};
+        return;
+    }
+    // Assigned field by field, so a mesh baked into again reuses its storage.
     const Mesh& src = *mesh;
     out.name = src.name;
     out.submeshes = src.submeshes;
     out.uvs = src.uvs;
     out.positions = src.positions;
+    out.skin.clear();
+    out.blendShapes.clear();
+    out.bindPoses.clear();
     for (size_t s = 0; s < src.blendShapes.size(); ++s) {
         const float w = GetBlendShapeWeight(s) / 100.0f;
         if (w == 0.0f) continue;
@@ -23,7 +29,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     }
     if (!src.skin.empty() && !bones.empty()) {
         const glm::mat4 toLocal = transform().worldToLocalMatrix();
-        std::vector<glm::mat4> skinning(bones.size(), glm::mat4(1.0f));
+        static thread_local std::vector<glm::mat4> skinning;  // kept: posing runs every frame
+        skinning.assign(bones.size(), glm::mat4(1.0f));
         for (size_t b = 0; b < bones.size(); ++b) {
             const GameObject* bone = bones[b].get();
             const glm::mat4 bind = b < src.bindPoses.size() ? src.bindPoses[b] : glm::mat4(1.0f);

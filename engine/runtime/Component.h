@@ -86,12 +86,21 @@ private:
     bool HasCall(const unsigned char* method) const;
 
     GameObject* owner_ = nullptr;
+    uint64_t serial_ = 0;  // creation order, from 1
+    bool hasUpdate_ = false;      // its class overrides Update: it goes on the update list once started
+    bool hasLateUpdate_ = false;  // likewise LateUpdate
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
     bool started_ = false;
     bool destroyHooksRun_ = false;
 };
+
+// Whether T (or a base between it and Component) overrides a per-frame hook; components
+// that do not are left off that hook's list.
+template <class T> constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T> constexpr bool kOverridesLateUpdate =
+    !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
 
 template <class T> void Component::Invoke(void (T::*method)(), float delay) {
     static_assert(std::is_base_of_v<Component, T>);

@@ -10,27 +10,32 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return World::Get().CreateGameObject(std::move(name), parent);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool active = activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
+    if (active == activeInHierarchy_) return;  // then nothing below changes either
+    activeInHierarchy_ = active;
+    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
-    const bool wasActive = activeInHierarchy();
+    const bool wasActive = activeInHierarchy_;
     activeSelf_ = active;
-    OnHierarchyActivityMayHaveChanged(wasActive);
+    RefreshActiveInHierarchy();
+    if (activeInHierarchy_ != wasActive) World::Get().ApplyActivity(*this, activeInHierarchy_);
 }
 
 void GameObject::OnHierarchyActivityMayHaveChanged(bool wasActive) {
-    const bool nowActive = activeInHierarchy();
-    if (nowActive != wasActive) World::Get().ApplyActivity(*this, nowActive);
+    RefreshActiveInHierarchy();
+    if (activeInHierarchy_ != wasActive) World::Get().ApplyActivity(*this, activeInHierarchy_);
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> c) {
+Component& GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate) {
     Component& ref = *c;
     ref.owner_ = this;
+    ref.hasUpdate_ = hasUpdate;
+    ref.hasLateUpdate_ = hasLateUpdate;
     components_.push_back(std::move(c));
     World::Get().RegisterComponent(ref);
     return ref;

@@ -25,7 +25,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and under active parents; kept up to date by SetActive and SetParent.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -39,27 +40,31 @@ public:
 
     bool persistent() const { return persistent_; }
 
-    // Called by Transform::SetParent: delivers enable/disable hooks if the hierarchy's activity changed.
+    // Called by Transform when the parent changed: refreshes activeInHierarchy below this object and
+    // delivers enable/disable hooks if it changed from `wasActive`.
     void OnHierarchyActivityMayHaveChanged(bool wasActive);
 
 private:
     friend class World;
-    friend class Transform;  // keeps persistent_ right as objects are reparented
+    friend class Transform;  // keeps persistent_ and activeInHierarchy_ right as objects are reparented
     friend void DontDestroyOnLoad(GameObject&);
     GameObject();
-    Component& Attach(std::unique_ptr<Component> c);
+    Component& Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate);
+    void RefreshActiveInHierarchy();
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;  // survives scene loads (set on roots by DontDestroyOnLoad)
     bool destroyHooksRun_ = false;
 };
 
 template <class T, class... A> T& GameObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<A>(args)...)));
+    return static_cast<T&>(
+        Attach(std::make_unique<T>(std::forward<A>(args)...), kOverridesUpdate<T>, kOverridesLateUpdate<T>));
 }
 
 template <class T> T* GameObject::GetComponent() const {

@@ -22,6 +22,13 @@ inline int32_t RoundToInt(double x) {
     return static_cast<int32_t>(r);
 }
 
+// a + b, held at the type's ends instead of overflowing (for saved and remote integers).
+inline int32_t SaturatingAdd(int32_t a, int32_t b) {
+    int32_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT32_MAX : INT32_MIN;
+    return sum;
+}
+
 template <class T> T Clamp(T v, T lo, T hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace hl

@@ -35,7 +35,30 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
+size_t World::NextTypeId() {
+    static size_t next = 0;
+    return next++;
+}
+
+bool World::Listed(const Component& c, bool includeInactive) {
+    return !c.destroyRequested() && (includeInactive || c.gameObject().activeInHierarchy());
+}
+
+const std::vector<Component*>& World::ComponentsOfType(size_t typeId, bool (*isA)(const Component&)) const {
+    if (typeId >= registries_.size()) registries_.resize(typeId + 1);
+    TypeRegistry& registry = registries_[typeId];
+    if (registry.seenUpTo == lastSerial_) return registry.members;
+    // Components are listed by serial, so the unseen ones are a tail.
+    auto unseen = std::upper_bound(components_.begin(), components_.end(), registry.seenUpTo,
+                                   [](uint64_t serial, const Component* c) { return serial < c->serial_; });
+    for (; unseen != components_.end(); ++unseen)
+        if (isA(**unseen)) registry.members.push_back(*unseen);
+    registry.seenUpTo = lastSerial_;
+    return registry.members;
+}
+
 void World::RegisterComponent(Component& c) {
+    c.serial_ = ++lastSerial_;
     components_.push_back(&c);
     if (!c.gameObject().activeInHierarchy() || c.gameObject().destroyRequested()) return;
     if (buildDepth_ > 0)
@@ -46,6 +69,7 @@ void World::RegisterComponent(Component& c) {
 
 void World::Wake(Component& c) {
     c.awoken_ = true;
+    QueueStart(c);
     c.Awake();
     if (c.destroyRequested() || !c.enabled_ || !c.gameObject().activeInHierarchy()) return;
     c.enabledCalled_ = true;
@@ -121,21 +145,42 @@ void World::Step(float unscaledDelta) {
     LoadPendingScene();
 }
 
+void World::InsertBySerial(std::vector<Component*>& list, Component& c) {
+    auto at = std::upper_bound(list.begin(), list.end(), c.serial_,
+                               [](uint64_t serial, const Component* other) { return serial < other->serial_; });
+    list.insert(at, &c);
+}
+
+void World::QueueStart(Component& c) {
+    auto at = std::upper_bound(startQueue_.begin(), startQueue_.end(), c.serial_,
+                               [](uint64_t serial, const Component* other) { return serial < other->serial_; });
+    // Woken during the pass: one created before the pass's place starts next frame, as it would
+    // have in a walk over every component; the pass keeps its place on the component it is at.
+    if (starting_ && static_cast<size_t>(at - startQueue_.begin()) <= startCursor_) ++startCursor_;
+    startQueue_.insert(at, &c);
+}
+
 void World::RunStartPass() {
-    // Index loop: components created by a Start also start in this pass.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    // Index loop: components woken by a Start also start in this pass if created after it.
+    starting_ = true;
+    for (startCursor_ = 0; startCursor_ < startQueue_.size(); ++startCursor_) {
+        Component* c = startQueue_[startCursor_];
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        if (c->hasUpdate_) InsertBySerial(updaters_, *c);
+        if (c->hasLateUpdate_) InsertBySerial(lateUpdaters_, *c);
         c->Start();
     }
+    starting_ = false;
+    std::erase_if(startQueue_, [](const Component* c) { return c->started_; });
 }
 
 void World::RunUpdates(bool late) {
-    const size_t count = components_.size();  // components added this frame update from the next one
+    const std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+    const size_t count = list.size();  // only the start pass adds to the lists
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        Component* c = list[i];
+        if (!c->isActiveAndEnabled()) continue;
         if (late)
             c->LateUpdate();
         else
@@ -262,6 +307,7 @@ void World::RunDestroyHooks(GameObject& object) {
 }
 
 void World::FlushDestroyed() {
+    if (!destroyPending_) return;  // nothing marked since the last flush: nothing to clear
     while (destroyPending_) {
         destroyPending_ = false;
         for (size_t i = 0; i < objects_.size(); ++i) {
@@ -274,7 +320,12 @@ void World::FlushDestroyed() {
                 if (go.components_[k]->destroyRequested_) RunDestroyHooks(*go.components_[k]);
         }
     }
-    std::erase_if(components_, [](Component* c) { return c->destroyRequested_; });
+    const auto destroyed = [](const Component* c) { return c->destroyRequested_; };
+    std::erase_if(components_, destroyed);
+    std::erase_if(startQueue_, destroyed);
+    std::erase_if(updaters_, destroyed);
+    std::erase_if(lateUpdaters_, destroyed);
+    for (TypeRegistry& registry : registries_) std::erase_if(registry.members, destroyed);
     for (auto& go : objects_) {
         if (go->destroyRequested_) {
             Transform* parent = go->transform().parent();
@@ -319,6 +370,10 @@ void World::Reset() {
     FlushDestroyed();
     objects_.clear();
     components_.clear();
+    startQueue_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (TypeRegistry& registry : registries_) registry.members.clear();
     pendingWake_.clear();
     timedCalls_.clear();
     for (auto& r : routines_)

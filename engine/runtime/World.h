@@ -49,6 +49,9 @@ public:
     // Every live component of type T, in creation order.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    // Calls `visit(T&)` for every live component of type T in creation order, without a
+    // copy of the list. Components a visit creates are not visited in this call.
+    template <class T, class F> void ForEachObjectOfType(F&& visit, bool includeInactive = false) const;
     // First active object with this name, in creation order.
     GameObject* Find(std::string_view name) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -81,7 +84,23 @@ private:
         Routine::Handle handle;
     };
 
+    // The components of one type (and its subtypes), kept in creation order. Built on the
+    // first search for the type, caught up with newer components on each search after.
+    struct TypeRegistry {
+        std::vector<Component*> members;
+        uint64_t seenUpTo = 0;  // serial of the newest component already sorted in or out
+    };
+
     World() = default;
+
+    template <class T> static bool IsA(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
+    static size_t NextTypeId();
+    template <class T> static size_t TypeId() {
+        static const size_t id = NextTypeId();
+        return id;
+    }
+    const std::vector<Component*>& ComponentsOfType(size_t typeId, bool (*isA)(const Component&)) const;
+    static bool Listed(const Component& c, bool includeInactive);
 
     void RegisterComponent(Component& c);
     void Wake(Component& c);
@@ -90,6 +109,8 @@ private:
     void MarkDestroyed(GameObject& object);
     void MarkDestroyed(Component& component);
 
+    void QueueStart(Component& c);
+    static void InsertBySerial(std::vector<Component*>& list, Component& c);
     void RunStartPass();
     void RunUpdates(bool late);
     void RunTimedCalls();
@@ -108,6 +129,15 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;     // creation order; destroyed ones leave at end of frame
+    uint64_t lastSerial_ = 0;                // creation serial of the newest component
+    // Per-pass lists, each in creation order: woken components not yet started, and the
+    // started ones whose class has an Update or a LateUpdate.
+    std::vector<Component*> startQueue_;
+    size_t startCursor_ = 0;                 // the start pass's place in startQueue_ while it runs
+    bool starting_ = false;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    mutable std::vector<TypeRegistry> registries_;  // by TypeId
     std::vector<Component*> pendingWake_;
     int buildDepth_ = 0;
     bool destroyPending_ = false;
@@ -126,22 +156,25 @@ private:
     std::map<Phase, std::deque<std::function<void()>>> systems_;  // deque: adding keeps running entries in place
 };
 
+template <class T, class F> void World::ForEachObjectOfType(F&& visit, bool includeInactive) const {
+    const size_t id = TypeId<T>();
+    const size_t count = ComponentsOfType(id, &IsA<T>).size();
+    // By index through the table: a visit may add members, or registries of other types.
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = registries_[id].members[i];
+        if (Listed(*c, includeInactive)) visit(static_cast<T&>(*c));
+    }
+}
+
 template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : components_) {
-        if (c->destroyRequested()) continue;
-        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    }
+    ForEachObjectOfType<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
     return out;
 }
 
 template <class T> T* World::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : components_) {
-        if (c->destroyRequested()) continue;
-        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    }
+    for (Component* c : ComponentsOfType(TypeId<T>(), &IsA<T>))
+        if (Listed(*c, includeInactive)) return static_cast<T*>(c);
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/JsonText.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/ProcessState.h"
 #include "engine/services/LaunchOptions.h"
@@ -111,20 +112,32 @@ template <class T, class As> T Read(std::string_view key, T fallback, std::strin
     return fallback;
 }
 
+// A value past the key's safe bound is held at the bound, with one warning naming where it came from.
+template <class T> T AtMost(std::string_view key, T value, T max) {
+    if (value <= max) return value;
+    if (const auto found = Lookup(key); found && state().warnedKeys.emplace(key).second)
+        Log::Warn("remote config {}: \"{}\" is above its safe bound {}; using {}", found->source, key, max, max);
+    return max;
+}
+
 Json ReadFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return Json::object();
-    std::ifstream in(file);
-    Json parsed = Json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
-        Log::Warn("remote config {}: not valid JSON; every value uses its default", file.string());
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Warn("remote config {}: cannot be read; every value uses its default", file.string());
         return Json::object();
     }
-    if (!parsed.is_object()) {
+    JsonText::Result parsed = JsonText::Parse(in);
+    if (!parsed.ok()) {
+        Log::Warn("remote config {}: not valid JSON ({}); every value uses its default", file.string(), parsed.error);
+        return Json::object();
+    }
+    if (!parsed.value.is_object()) {
         Log::Warn("remote config {}: not a JSON object of key -> value; every value uses its default", file.string());
         return Json::object();
     }
-    return parsed;
+    return std::move(parsed.value);
 }
 
 }  // namespace
@@ -151,18 +164,20 @@ float RemoteConfig::GetFloat(std::string_view key, float fallback) {
     return Read(key, fallback, "a number", AsFloat);
 }
 
-int32_t RemoteConfig::GetPositiveInt(std::string_view key, int32_t fallback) {
-    return Read(key, fallback, "a whole number above 0", [](const Json& value) {
+int32_t RemoteConfig::GetPositiveInt(std::string_view key, int32_t fallback, int32_t max) {
+    const int32_t v = Read(key, fallback, "a whole number above 0", [](const Json& value) {
         const auto v = AsInt(value);
         return v && *v > 0 ? v : std::nullopt;
     });
+    return AtMost(key, v, max);
 }
 
-float RemoteConfig::GetPositiveFloat(std::string_view key, float fallback) {
-    return Read(key, fallback, "a finite number above 0", [](const Json& value) {
+float RemoteConfig::GetPositiveFloat(std::string_view key, float fallback, float max) {
+    const float v = Read(key, fallback, "a finite number above 0", [](const Json& value) {
         const auto v = AsFloat(value);
         return v && std::isfinite(*v) && *v > 0.0f ? v : std::nullopt;
     });
+    return AtMost(key, v, max);
 }
 
 }  // namespace hl

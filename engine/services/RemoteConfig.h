@@ -1,4 +1,5 @@
 #pragma once
+#include <cfloat>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -27,9 +28,10 @@ public:
     static bool GetBool(std::string_view key, bool fallback);       // true or false only
     static float GetFloat(std::string_view key, float fallback);    // any number
     // For values that set a duration, speed or interval: like GetInt/GetFloat, but a
-    // value that is not finite or not above 0 gives `fallback` too (with a warning).
-    static int32_t GetPositiveInt(std::string_view key, int32_t fallback);
-    static float GetPositiveFloat(std::string_view key, float fallback);
+    // value that is not finite or not above 0 gives `fallback` too (with a warning),
+    // and one above `max`, the key's safe bound, gives `max` (with a warning).
+    static int32_t GetPositiveInt(std::string_view key, int32_t fallback, int32_t max = INT32_MAX);
+    static float GetPositiveFloat(std::string_view key, float fallback, float max = FLT_MAX);
 };
 
 }  // namespace hl

@@ -23,7 +23,8 @@ bool SocialAppEvents::IsInitialized() const { return started_ && Time::frameCoun
 
 void SocialAppEvents::LogAppEvent(std::string_view name, const Parameters& parameters) {
     AnalyticsLog::Params params = AnalyticsLog::Params::object();
-    for (const auto& [key, value] : parameters) std::visit([&](auto v) { params[key] = v; }, value);
+    // A named pair, not a structured binding: lambdas capture bindings only from clang 16 on (the fuzz build).
+    for (const auto& entry : parameters) std::visit([&](auto v) { params[entry.first] = v; }, entry.second);
     AnalyticsLog::Append(AnalyticsBackend::Social, name, params);
 }
 

@@ -1,6 +1,5 @@
 #include "game/core/GameManager.h"
 
-#include <limits>
 #include <optional>
 
 #include "engine/runtime/LocalClock.h"
@@ -38,12 +37,6 @@ std::optional<int64_t> StoredStamp(const char* key) {
     return LocalClock::Parse(Prefs::GetString(key));
 }
 
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    int32_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
-    return sum;
-}
-
 }  // namespace
 
 int32_t GameManager::Money() { return Prefs::GetInt(kMoneyKey, 0); }
@@ -54,6 +47,7 @@ int32_t GameManager::StartingMoney() { return Prefs::GetInt(kStartingMoneyKey, 0
 void GameManager::SetStartingMoney(int32_t value) { Prefs::SetInt(kStartingMoneyKey, value); }
 int32_t GameManager::Level() { return Prefs::GetInt(kLevelKey, 0); }
 void GameManager::SetLevel(int32_t value) { Prefs::SetInt(kLevelKey, value); }
+int32_t GameManager::LevelNumber() { return hl::SaturatingAdd(Level(), 1); }
 int32_t GameManager::StartingCoinLevel() { return Prefs::GetInt(kStartingCoinLevelKey, kDefaultStartingCoinLevel); }
 void GameManager::SetStartingCoinLevel(int32_t value) { Prefs::SetInt(kStartingCoinLevelKey, value); }
 int32_t GameManager::PassiveIncomeLevel() { return Prefs::GetInt(kPassiveIncomeLevelKey, kDefaultPassiveIncomeLevel); }
@@ -65,17 +59,16 @@ float GameManager::IncomePerMinute() {
 
 void GameManager::CheckPassiveIncome() {
     const int64_t now = LocalClock::NowTicks();
-    std::optional<int64_t> last = StoredStamp(kLastIncomeCheckTimeKey);
-    if (!last) {
+    // The diamonds and the stamp are one commit: a kill between them would pay the same minutes twice.
+    Prefs::Batch([now] {
+        const int64_t last = StoredStamp(kLastIncomeCheckTimeKey).value_or(now);
+        const float minutes = static_cast<float>(TicksBetween(last, now) / kTicksPerMinute);
+        // Clamped while still a double, so a huge elapsed time cannot overflow the integer.
+        const double income = hl::Clamp(hl::RoundHalfEven(IncomePerMinute() * minutes), 0.0, double(kMaxPassiveIncome));
+        SetDiamond(hl::SaturatingAdd(Diamond(), static_cast<int32_t>(income)));
         Prefs::SetString(kLastIncomeCheckTimeKey, LocalClock::Format(now));
-        last = now;
-    }
-    const float minutes = static_cast<float>(TicksBetween(*last, now) / kTicksPerMinute);
-    // Clamped while still a double, so a huge elapsed time cannot overflow the integer.
-    const double income = hl::Clamp(hl::RoundHalfEven(IncomePerMinute() * minutes), 0.0, double(kMaxPassiveIncome));
-    SetDiamond(SaturatingAdd(Diamond(), static_cast<int32_t>(income)));
+    });
     DiamondsChanged.Raise();
-    Prefs::SetString(kLastIncomeCheckTimeKey, LocalClock::Format(now));
 }
 
 bool GameManager::isInterstitialAvailable() {

@@ -26,7 +26,7 @@ public:
 
     // Process-wide: these live for the whole app run.
     static inline hl::Event GameStarted;          // raised by StartGame
-    // Raised when passive income changed "Diamond", for the heads-up display's label.
+    // Raised when passive income or a level's pay-out changed "Diamond", for the heads-up display's label.
     static inline hl::Event DiamondsChanged;
     static inline bool ads_enabled = true;
     static inline int32_t first_inter_level = kInitialFirstInterLevel;  // kept while no RemoteHandler exists
@@ -45,6 +45,8 @@ public:
     static int32_t StartingMoney();
     static void SetStartingMoney(int32_t value);
     static int32_t Level();  // index from 0; the player sees Level() + 1
+    // Level() + 1, the number the player and the analytics events see; held at INT32_MAX for a saved index there.
+    static int32_t LevelNumber();
     static void SetLevel(int32_t value);
     static int32_t StartingCoinLevel();
     static void SetStartingCoinLevel(int32_t value);

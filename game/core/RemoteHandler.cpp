@@ -8,7 +8,7 @@ using hl::RemoteConfig;
 bool RemoteHandler::AdsEnabled() const { return RemoteConfig::GetBool(kAdsEnabledKey, kAdsEnabledDefault); }
 
 int32_t RemoteHandler::GetInterstitialFreq() const {
-    return RemoteConfig::GetPositiveInt(kInterstitialFreqKey, kInterstitialFreqDefault);
+    return RemoteConfig::GetPositiveInt(kInterstitialFreqKey, kInterstitialFreqDefault, kMaxInterstitialFreq);
 }
 
 int32_t RemoteHandler::GetFirstInterLevel() const {
@@ -20,7 +20,7 @@ bool RemoteHandler::AccuracyRateModeIsActive() const {
 }
 
 float RemoteHandler::GetMovementSpeed() const {
-    return RemoteConfig::GetPositiveFloat(kMovementSpeedKey, kMovementSpeedDefault);
+    return RemoteConfig::GetPositiveFloat(kMovementSpeedKey, kMovementSpeedDefault, kMaxMovementSpeed);
 }
 
 void RemoteHandler::Awake() { ClaimInstance(); }

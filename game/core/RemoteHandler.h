@@ -21,12 +21,17 @@ public:
     static constexpr bool kAccuracyRateModeDefault = true;
     static constexpr const char* kMovementSpeedKey = "movement_speed";
     static constexpr float kMovementSpeedDefault = 2.8f;
+    // Safe bounds: faster, she would cross the end trigger between two physics steps;
+    // a longer gap between ads than a day means none.
+    static constexpr float kMaxMovementSpeed = 20.0f;
+    static constexpr int32_t kMaxInterstitialFreq = 86400;
 
     bool AdsEnabled() const;
-    int32_t GetInterstitialFreq() const;  // seconds between ads; a value not above 0 reads as the default
+    int32_t GetInterstitialFreq() const;  // seconds between ads; not above 0 reads as the default, above the bound as the bound
     int32_t GetFirstInterLevel() const;   // level index
     bool AccuracyRateModeIsActive() const;
-    float GetMovementSpeed() const;       // world units per second; NaN, infinite or not above 0 reads as the default
+    float GetMovementSpeed() const;       // world units per second; NaN, infinite or not above 0 reads as the default,
+                                          // above kMaxMovementSpeed as that
 
     void Awake() override;
 };

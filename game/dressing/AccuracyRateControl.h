@@ -89,11 +89,11 @@ public:
     void ClearTargets();
     // Recounts activeCount: her worn garments whose id is among the targets of their category.
     void Check();
-    // Re-evaluates the score over `time` seconds: Check, then score = activeCount / maxCount
-    // (0 when nothing was dealt, never NaN). Does nothing while the accuracy-rate mode is off.
-    // Then tweens the meter to the score over `time` seconds (linear): bar fill and colour,
-    // "%75" text and its colour. At the end a full meter hides the reward button and flashes
-    // the check-mark once; one below full (or with nothing dealt) re-arms both.
+    // Re-evaluates the score: Check, then score = activeCount / maxCount (0 when nothing was
+    // dealt, never NaN), and tweens the meter to it over `time` seconds (linear): bar fill and
+    // colour, "%75" text and its colour. At the end a full meter hides the reward button and
+    // flashes the check-mark once; one below full re-arms both (with nothing dealt the button
+    // stays hidden). Does nothing while the accuracy-rate mode is off.
     void SetValue(float time);
 
     // The check-mark flashes (in, success pulse and hold, out) while it is armed.
@@ -106,8 +106,9 @@ public:
     // The reward button was pressed (isFull already set): a rewarded video, then the fix-up.
     void RewardedButton();
     // The fix-up: fetches her target garments from the models who wear them, hands
-    // back what she wore in exchange, then refreshes every meter. While a garment is
-    // held or flying back it waits until that garment has come down.
+    // back what she wore in exchange, then refreshes every meter. A category with no target
+    // is left as it is. While a garment is held or flying back it waits until that garment
+    // has come down, so nothing is fetched twice.
     void FindCorrectClothesId();
 
 private:

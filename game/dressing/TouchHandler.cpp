@@ -14,6 +14,7 @@
 #include "game/core/Clothes.h"
 #include "game/core/ClothesParent.h"
 #include "game/core/GameManager.h"
+#include "game/core/Sfx.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/DressingStageController.h"
@@ -191,6 +192,7 @@ void TouchHandler::Release() {
     if (activeAnotherModelFirst && isGarbageClothes) {
         if (GarbageControl* bin = garbageControl.get()) bin->ScaleEffect();
         Haptics::Play(HapticKind::Success);
+        Sfx::Play(SfxCue::Bin);
         activeAnotherModelFirst.reset();
         activeClothesFirst.reset();
         if (GarbageControl* bin = garbageControl.get()) bin->SetColor(GarbageControl::kWhite);
@@ -309,6 +311,7 @@ void TouchHandler::ClothesChangeControl() {
             activeAnotherModelSecond = model;
             if (activeAnotherModelSecond != activeAnotherModelFirst) {
                 Haptics::Play(HapticKind::RigidImpact);
+                Sfx::Play(SfxCue::Swap);
                 IsContainsClothes();
                 isChangeClothes = true;
                 if (Clothes* shown = hitClothesAnother.get()) shown->isActive = true;

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModel.h"
+#include "game/core/Sfx.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/ClothesManager.h"
@@ -50,6 +51,7 @@ void UIController::GoPartThree() {
     if (partThreeStarted_) return;
     partThreeStarted_ = true;
     hl::Haptics::Play(hl::HapticKind::Selection);
+    Sfx::Play(SfxCue::Done);
     if (hl::RectTransform* done = doneBtn.get()) {
         if (auto* button = done->gameObject().GetComponent<hl::Button>()) button->interactable = false;
         tween::AnchorPosX(*done, kDoneButtonOutX, kDoneButtonOutSeconds);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/runtime/Rounding.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,6 +17,7 @@
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Sfx.h"
 #include "game/core/Show.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
@@ -126,6 +128,7 @@ void FashionDesigner::OnTriggerEnter(hl::Collider& other) {
         if (Dollar* note = object.GetComponent<Dollar>()) {
             note->Hit();
             Haptics::Play(HapticKind::SoftImpact);
+            Sfx::Play(SfxCue::Note);
             Sum(note->value);
             RefreshPriceTags();
         }
@@ -133,6 +136,7 @@ void FashionDesigner::OnTriggerEnter(hl::Collider& other) {
         if (Enemy* hazard = object.GetComponent<Enemy>()) {
             hazard->Hit();
             Haptics::Play(HapticKind::Warning);
+            Sfx::Play(SfxCue::Hazard);
             Subtract(hazard->value);
             RefreshPriceTags();
         }
@@ -158,7 +162,7 @@ void FashionDesigner::TouchModel(AnotherModel& model) {
     // (equal cash buys neither). A single gate or a model alone only turns her back.
     const AnotherModel* neighbour = model.neighbourModel.get();
     if (!model.isSingleGate && neighbour != nullptr && totalMoney <= neighbour->value)
-        FailAtGate();
+        FailAtGate(std::min(model.value, neighbour->value));
     else
         TurnBack();
 }
@@ -173,9 +177,10 @@ void FashionDesigner::Buy(AnotherModel& model) {
     Subtract(model.value);
     RefreshPriceTags();
     Haptics::Play(HapticKind::RigidImpact);
+    Sfx::Play(SfxCue::Hire);
 }
 
-void FashionDesigner::FailAtGate() {
+void FashionDesigner::FailAtGate(int32_t cheaperPrice) {
     if (hl::NavMeshAgent* agent = navMeshAgent.get()) agent->SetEnabled(false);
     PushBack(states::kRunnerBeaten);
     for (const hl::Ref<AnotherModel>& hired : activeAnotherModels)
@@ -184,7 +189,8 @@ void FashionDesigner::FailAtGate() {
         session->move = false;
         session->leftAndRightFree = false;
     }
-    if (UIController* ui = UIController::instance.get()) ui->OpenFailedPanel(true);
+    if (UIController* ui = UIController::instance.get())
+        ui->OpenFailedPanel(true, UIController::NotEnoughCash(totalMoney, cheaperPrice));
     Haptics::Play(HapticKind::Warning);
 }
 
@@ -193,6 +199,7 @@ void FashionDesigner::TurnBack() {
     for (const hl::Ref<AnotherModel>& hired : activeAnotherModels)
         if (AnotherModel* m = hired.get()) m->NotEnoughMoney(true);
     Haptics::Play(HapticKind::Warning);
+    Sfx::Play(SfxCue::TurnBack);
 }
 
 // Forward motion goes on meanwhile, so the walk and the push add up.
@@ -204,7 +211,7 @@ void FashionDesigner::PushBack(int stateAfter) {
 }
 
 void FashionDesigner::Sum(int32_t value) {
-    totalMoney = std::max(0, totalMoney + value);
+    totalMoney = std::max(0, hl::SaturatingAdd(totalMoney, value));
     AnotherModelManager::totalMoney = totalMoney;
     ShowCount(totalMoney - value, totalMoney, kCashCountSeconds);
     PulseCashLabel(kSumPulse, kSumPulseSeconds);
@@ -250,7 +257,8 @@ hl::Routine FashionDesigner::EndOfRun() {
     AnotherModelManager* registry = AnotherModelManager::instance.get();
     UIController* ui = UIController::instance.get();
     if (registry == nullptr || registry->activeAnotherModels.size() < kModelsToPass) {
-        if (ui) ui->OpenFailedPanel(false);
+        const size_t hired = registry ? registry->activeAnotherModels.size() : 0;
+        if (ui) ui->OpenFailedPanel(false, UIController::TooFewModels(hired, kModelsToPass));
         co_return;
     }
     if (ui) {

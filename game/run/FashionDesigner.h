@@ -68,7 +68,8 @@ private:
     void SwitchToFollowView();
     void TouchModel(AnotherModel& model);
     void Buy(AnotherModel& model);
-    void FailAtGate();
+    // Stopped at a gate whose cheaper model costs `cheaperPrice`: the run is lost.
+    void FailAtGate(int32_t cheaperPrice);
     void TurnBack();
     void PushBack(int stateAfter);
     void ShowCount(int32_t from, int32_t to, float seconds);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/runtime/Rounding.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/World.h"
@@ -48,7 +49,7 @@ void Part1Controller::Start() {
     }
     SetLevel(*level);
     activeLevel = *level;
-    hl::MakerClient::LevelStarted(levelIndex + 1);
+    hl::MakerClient::LevelStarted(hl::SaturatingAdd(levelIndex, 1));
 }
 
 void Part1Controller::SetLevel(const Level& level) {

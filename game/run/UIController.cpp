@@ -6,9 +6,11 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/MakerClient.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Sfx.h"
 #include "game/core/Show.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
@@ -54,10 +56,20 @@ void UIController::InputMovement_TouchStarted() {
     }
 }
 
-void UIController::OpenFailedPanel(bool atGate) {
+std::string UIController::NotEnoughCash(int32_t cash, int32_t price) {
+    return "Not enough cash: $" + std::to_string(cash) + ", she costs $" + std::to_string(price);
+}
+
+std::string UIController::TooFewModels(size_t hired, size_t needed) {
+    return "Too few models: " + std::to_string(hired) + " of " + std::to_string(needed);
+}
+
+void UIController::OpenFailedPanel(bool atGate, const std::string& reason) {
     if (notAgainFailed) return;
-    hl::MakerClient::LevelFailed(GameManager::Level() + 1);
+    if (hl::Text* line = failedReason.get()) line->SetText(reason);
+    hl::MakerClient::LevelFailed(GameManager::LevelNumber());
     hl::Haptics::Play(hl::HapticKind::Failure);
+    Sfx::Play(SfxCue::Fail);
     notAgainFailed = true;
     Invoke(&UIController::FadeFailedPanel, atGate ? kFailedAtGateDelay : kFailedAtEndDelay);
 }

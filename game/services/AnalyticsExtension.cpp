@@ -83,12 +83,12 @@ void AnalyticsExtension::LogSkinUnlocked(int32_t id, bool didUse) {
     if (social.IsInitialized()) social.LogAppEvent("Skin Unlocked", {{"id", id}, {"Used", didUse}});
 }
 
-void AnalyticsExtension::LogLevelRetry() { LogSocialLevelEvent("Level Retry", GameManager::Level() + 1); }
+void AnalyticsExtension::LogLevelRetry() { LogSocialLevelEvent("Level Retry", GameManager::LevelNumber()); }
 
-void AnalyticsExtension::LogTaskStarted(std::string_view) { LogSocialLevelEvent("Level Started", GameManager::Level() + 1); }
+void AnalyticsExtension::LogTaskStarted(std::string_view) { LogSocialLevelEvent("Level Started", GameManager::LevelNumber()); }
 
 void AnalyticsExtension::LogTaskCompleted(std::string_view) {
-    LogSocialLevelEvent("Level Completed", GameManager::Level() + 1);
+    LogSocialLevelEvent("Level Completed", GameManager::LevelNumber());
 }
 
 void AnalyticsExtension::LogExperimentGroup() {

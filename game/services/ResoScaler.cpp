@@ -27,6 +27,7 @@ void ResoScaler::Awake() {
 
 void ResoScaler::OnPreRender(Camera& camera) {
     const glm::ivec2 size = TargetSize(Screen::width(), Screen::height(), scale);
+    if (size == glm::ivec2(Screen::width(), Screen::height())) return;  // full size: no copy, straight to the screen
     rt = RenderTargetPool::Get(size.x, size.y, kDepthBits);
     camera.targetTexture = rt;
 }

@@ -24,7 +24,7 @@ public:
     void Awake() override;
     void OnPreRender(Camera& camera) override;
     void OnPostRender(Camera& camera) override;
-    bool wantsImage() const override { return true; }
+    bool wantsImage() const override { return rt != nullptr; }
     void OnRenderImage(RenderTarget& src, RenderTarget* dst) override;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/runtime/Component.h"
@@ -14,6 +16,7 @@ class RectTransform;
 class ReviewManager;
 class Text;
 }  // namespace hl
+class LevelCompleted;
 
 // The screen layer of a stage scene: the heads-up labels, the transition cover
 // that slides over every scene change, and each stage's own screens. Each stage
@@ -61,8 +64,9 @@ public:
 
     std::vector<hl::Ref<hl::CanvasGroup>> upgradeButtons;  // one fade group per upgrade button
     hl::Ref<hl::GameObject> tutorial;                    // shown with the prompt
-    hl::Ref<hl::GameObject> tapToStart;                  // the prompt; tapping it starts the run
+    hl::Ref<hl::GameObject> tapToStart;                  // the prompt over the screen; a tap on it starts the run
     hl::Ref<hl::CanvasGroup> failedPanel;
+    hl::Ref<hl::Text> failedReason;                      // the failed panel's line saying why
     bool notAgainFailed = false;                         // the failed panel was opened in this scene
 
     void OpenTapToStart();
@@ -71,8 +75,12 @@ public:
     void StartGame();
     void InputMovement_TouchStarted();
     // Once per scene: the level-failed event, a failure pulse, then the panel after
-    // 1.3 s (`atGate`) or 0.8 s.
-    void OpenFailedPanel(bool atGate);
+    // 1.3 s (`atGate`) or 0.8 s, saying `reason`.
+    void OpenFailedPanel(bool atGate, const std::string& reason = {});
+    // The reasons: stopped at a gate with `cash` against the cheaper model's `price`;
+    // the run ended with `hired` models of the `needed`.
+    static std::string NotEnoughCash(int32_t cash, int32_t price);
+    static std::string TooFewModels(size_t hired, size_t needed);
     void FadeFailedPanel();
     void RetryLevel();
     void RestartLevel();
@@ -96,6 +104,14 @@ public:
     // into ClothesManager.score, and the runway loaded where it is built.
     void Part3Start();
     bool partThreeStarted() const { return partThreeStarted_; }
+
+    // The runway stage (game/runway/UIController.cpp): the level-complete panel after the jury.
+    static constexpr float kLevelCompletedFadeSeconds = 1.0f;
+
+    hl::Ref<LevelCompleted> levelCompleted;              // the reward panel, with its own fade group
+
+    // Opens the reward panel with the level's diamonds.
+    void LevelCompletedShow();
 
 private:
     void MoveCoverTo(float x);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/runtime/Prefs.h"
+#include "engine/runtime/Rounding.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -99,27 +101,32 @@ void UpgradeButton::WatchAdOrUpgrade() {
 }
 
 void UpgradeButton::Upgrade(bool forVideo) {
-    if (!forVideo) {
-        GameManager::SetDiamond(GameManager::Diamond() - price);
+    const bool startingCoin = type == UpgradeType::startingCoin;
+    const int32_t cashBefore = GameManager::StartingMoney();
+    // The price, the level and the cash are one commit: a kill never leaves a purchase half made.
+    const bool saved = hl::Prefs::Batch([&] {
+        if (!forVideo) GameManager::SetDiamond(GameManager::Diamond() - price);
+        if (startingCoin) {
+            GameManager::SetStartingCoinLevel(hl::SaturatingAdd(GameManager::StartingCoinLevel(), 1));
+            GameManager::SetStartingMoney(hl::SaturatingAdd(cashBefore, kStartingMoneyStep));
+        } else {
+            GameManager::SetPassiveIncomeLevel(hl::SaturatingAdd(GameManager::PassiveIncomeLevel(), 1));
+        }
+    });
+    if (!saved) return;  // the save said why; nothing was bought
+    if (!forVideo)
         if (UIController* ui = UIController::instance.get())
             if (hl::Text* diamonds = ui->diamondTxt.get()) diamonds->SetText(std::to_string(GameManager::Diamond()));
-    }
-    if (type == UpgradeType::passiveIncome)
-        GameManager::SetPassiveIncomeLevel(GameManager::PassiveIncomeLevel() + 1);
-    else
-        GameManager::SetStartingCoinLevel(GameManager::StartingCoinLevel() + 1);
     ShowLevel();
     SetPrice();
     JumpArrow();
     SetLayout(type);
     if (UpgradeButton* other = anotherUpgradeButton.get()) other->SetLayout(other->type);
 
-    if (type != UpgradeType::startingCoin) return;
-    // The cash is saved with the purchase, like the diamonds; the count-up only shows it.
-    const int32_t before = GameManager::StartingMoney();
-    GameManager::SetStartingMoney(before + kStartingMoneyStep);
+    if (!startingCoin) return;
+    // The cash is saved with the purchase; the count-up only shows it.
     if (FashionDesigner* runner = FashionDesigner::instance.get()) runner->totalMoney = GameManager::StartingMoney();
-    CountCashUp(before, GameManager::StartingMoney());
+    CountCashUp(cashBefore, GameManager::StartingMoney());
 }
 
 void UpgradeButton::JumpArrow() {

@@ -158,10 +158,29 @@ TEST(CommandLineTest, BadArgumentsExitWith2AndOneLineNamingThem) {
         {{"--size", "540"}, "--size"},
         {{"--size", "0x960"}, "--size"},
         {{"--size", "540x960x2"}, "--size"},
+        {{"--size", "99999x99999"}, "--size"},
+        {{"--size", "540x99999999999"}, "--size"},
+        {{"--render-scale", "0.01"}, "--render-scale"},
+        {{"--size", "8192x100", "--render-scale", "0.5"}, "--render-scale"},
+        {{"--frames", "99999999999999999999"}, "--frames"},
+        {{"--frames", "1e3"}, "--frames"},
+        {{"--seconds", "1e300"}, "--seconds"},
+        {{"--clock-offset", "920000000000"}, "--clock-offset"},
+        {{"--clock-offset", "-920000000000"}, "--clock-offset"},
+        {{"--script", ""}, "--script"},
+        {{"--snapshot", ""}, "--snapshot"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--headless", ""}, "argument 2 is empty"},
+        {{"--headless", "two\nlines"}, "two\\nlines"},
+        {{"--size", "1x\r\n2"}, "--size"},
         {{"--render-scale", "0"}, "--render-scale"},
         {{"--autoplay", "--levels", "0"}, "--levels"},
         {{"--levels", "3"}, "--autoplay"},
         {{"--autoplay", "--script", "input.jsonl"}, "--script"},
+        {{"--autoplay", "--reward", "keep"}, "--reward"},
+        {{"--autoplay", "--upgrades", "all"}, "--upgrades"},
+        {{"--reward", "claim"}, "--autoplay"},
+        {{"--upgrades", "buy"}, "--autoplay"},
         {{"--at", "-2"}, "--at"},
         {{"--unknown"}, "--unknown"},
         {{"prefs", "get"}, "KEY"},
@@ -194,7 +213,7 @@ TEST(CommandLineTest, ContentDirTakesAFolderHoldingData) {
 
 TEST(CommandLineTest, LaterFeaturesParseIntoTheOptions) {
     const Parsed p = Parse({"--screenshot", "shot.png", "--at", "3", "--size", "540x960", "--render-scale", "0.75",
-                            "--autoplay", "--levels", "4"});
+                            "--autoplay", "--levels", "4", "--reward", "claim", "--upgrades", "buy"});
     ASSERT_FALSE(p.exit) << p.err;
     EXPECT_EQ(p.options.screenshot, "shot.png");
     EXPECT_EQ(p.options.screenshotAt, 3.0);
@@ -202,6 +221,11 @@ TEST(CommandLineTest, LaterFeaturesParseIntoTheOptions) {
     EXPECT_EQ(p.options.renderScale, 0.75);
     EXPECT_TRUE(p.options.autoplay);
     EXPECT_EQ(p.options.levels, 4);
+    EXPECT_EQ(p.options.reward, "claim");
+    EXPECT_EQ(p.options.upgrades, "buy");
+    const Parsed defaults = Parse({"--autoplay"});
+    EXPECT_EQ(defaults.options.reward, "collect");
+    EXPECT_EQ(defaults.options.upgrades, "none");
 }
 
 TEST(CommandLineTest, HelpAndVersionEndTheRunWithZero) {

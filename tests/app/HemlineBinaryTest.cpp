@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/support/HemlineProcess.h"
+#include "tests/support/SaveFiles.h"
 
 namespace hl {
 namespace {
@@ -97,11 +99,13 @@ TEST_F(HemlineBinaryTest, BadArgumentsGiveOneLineNamingThemAndExitCode2) {
         {{"--headless", "--frames", "1", "--clock-offset", "soon"}, "--clock-offset"},
         {{"--headless", "--frames", "1", "--script", "/no/such/script.jsonl"}, "/no/such/script.jsonl"},
         {{"--headless", "--frames", "1", "--snapshot", "/no/such/dir/s.json"}, "--snapshot"},
+        {{"--headless", "--frames", "1", "--record-audio", "/no/such/dir/a.wav"}, "--record-audio"},
         {{"--headless", "--frames", "1", "--bogus"}, "--bogus"},
         {{"--headless"}, "--seconds"},
         {{"prefs", "set", "Diamond"}, "VALUE"},
         {{"prefs"}, "prefs"},
         {{"prefs", "list", "--headless"}, "--headless"},
+        {{"prefs", "list", "--mute"}, "--mute"},
     };
     for (const auto& [args, named] : cases) {
         const auto r = Run(args);
@@ -160,6 +164,26 @@ TEST_F(HemlineBinaryTest, HeadlessScreenshotIsWrittenAtTheAskedTimeAndTheRunGoes
     EXPECT_THAT(late.err, HasSubstr("--at"));
 }
 
+TEST_F(HemlineBinaryTest, TheBakedFontIsKeptInTheDataDirAndADamagedCopyIsBakedAgain) {
+    auto shot = [this](const std::string& name) {
+        const auto file = scratch.path() / name;
+        const auto r = Run({"--headless", "--seconds", "1.5", "--screenshot", file.string(), "--at", "1.4", "--size",
+                            "180x320"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto cache = data.path() / "glyph-atlas.bin";
+    const std::string baked = shot("baked.png");
+    ASSERT_TRUE(std::filesystem::exists(cache));
+    const auto cacheSize = std::filesystem::file_size(cache);
+    EXPECT_EQ(shot("cached.png"), baked) << "text from the kept bake looks the same";
+
+    std::filesystem::resize_file(cache, cacheSize / 2);
+    EXPECT_EQ(shot("rebaked.png"), baked);
+    EXPECT_EQ(std::filesystem::file_size(cache), cacheSize) << "a damaged copy is replaced";
+}
+
 TEST_F(HemlineBinaryTest, BadScriptLineIsNamedWithItsLineNumber) {
     const auto script = scratch / "input.jsonl";
     std::ofstream(script) << "{\"t\":0.1,\"down\":[10,10]}\n\n{\"t\":0.2,\"drag\":[1,1]}\n";
@@ -202,6 +226,69 @@ TEST_F(HemlineBinaryTest, DamagedSaveIsReportedOnceAndTheRunGoesOn) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(LineCount(r.err), 1u) << r.err;
     EXPECT_THAT(r.err, HasSubstr("save.db.damaged-"));
+}
+
+// Hostile files and arguments end in one line naming what was wrong, never in a crash.
+TEST_F(HemlineBinaryTest, HostileInputsGiveOneLineNamingThemNotACrash) {
+    std::ofstream(data / "a-file") << "x";
+    std::filesystem::create_directory(data / "a-dir");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string named;
+    };
+    const std::string tooLong = (data / std::string(300, 'd')).string();
+    const std::vector<Case> cases = {
+        {{"--headless", "--frames", "1", "--data-dir", tooLong}, 2, "--data-dir"},
+        {{"--headless", "--frames", "1", "--data-dir", (data / "a-file" / "sub").string()}, 2, "--data-dir"},
+        {{"--headless", "--frames", "1", "--data-dir", (data / "a-file").string()}, 2, "is not a directory"},
+        {{"--headless", "--frames", "1", "--script", (data / "a-dir").string()}, 2, "is a directory"},
+        {{"--headless", "--frames", "1", "--size", "99999x99999", "--screenshot", (scratch / "s.png").string()}, 2, "--size"},
+        {{"--headless", "--seconds", "1e300"}, 2, "--seconds"},
+        {{"--headless", "--frames", "99999999999999999999"}, 2, "--frames"},
+        {{"--headless", "--frames", "1", "--clock-offset", "920000000000"}, 2, "--clock-offset"},
+        {{"", "--headless"}, 2, "argument 1 is empty"},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunHemline(c.args, scratch, {"XDG_DATA_HOME=" + data.path().string()});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.named << ": " << r.err;
+        EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.named));
+    }
+}
+
+TEST_F(HemlineBinaryTest, ADeeplyNestedRemoteConfigIsOneWarningAndTheDefaults) {
+    std::ofstream(data / "remote_config.json") << "{\"ads_enabled\": " << std::string(200000, '[') << std::string(200000, ']') << "}";
+    const auto r = Run({"--headless", "--frames", "5"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("remote_config.json"));
+    EXPECT_THAT(r.err, HasSubstr("nested deeper"));
+}
+
+TEST_F(HemlineBinaryTest, ASavedTextThatIsNotUtf8StillGivesASnapshot) {
+    ASSERT_EQ(Prefs({"set", "name", "a\xff" "b"}).exitCode, 0);
+    const auto snap = scratch / "snap.json";
+    const auto r = Run({"--headless", "--frames", "2", "--snapshot", snap.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(snap);
+    const auto parsed = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(parsed.is_object());
+    EXPECT_EQ(parsed["prefs"]["name"], "a\uFFFDb");
+}
+
+// A table of someone else's making is moved aside whole, and the listing goes on from a fresh save.
+TEST_F(HemlineBinaryTest, PrefsListOfAForeignTableWithANullKeyMovesItAside) {
+    ASSERT_TRUE(test::ExecOn(data / "save.db", "CREATE TABLE prefs (key TEXT, int_value INTEGER, text_value TEXT);"
+                                               "INSERT INTO prefs VALUES(NULL, 1, NULL);"));
+    const std::string original = test::ReadBytes(data / "save.db");
+    const auto r = Prefs({"list"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    const auto copies = test::DamagedCopies(data.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(test::ReadBytes(copies[0]) == original);
 }
 
 }  // namespace

@@ -64,8 +64,11 @@ TEST_F(InputScriptTest, ReadsEveryKindOfLineAndFlipsYToInputsOrigin) {
 }
 
 TEST_F(InputScriptTest, BadLinesAreNamedByFileAndLine) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"{\"t\":1,\"down\":[1,2]", "not a JSON object"},
+    const std::pair<std::string, const char*> cases[] = {
+        {"{\"t\":1,\"down\":[1,2]", "not valid JSON: "},
+        {"{\"t\":1e400,\"up\":true}", "not valid JSON: number overflow parsing '1e400'"},
+        {"{\"t\":1,\"down\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "not valid JSON: nested deeper than 64 levels"},
         {"[1,2]", "expected a JSON object"},
         {"{\"down\":[1,2]}", "missing \"t\""},
         {"{\"t\":\"soon\",\"up\":true}", "\"t\""},
@@ -84,9 +87,9 @@ TEST_F(InputScriptTest, BadLinesAreNamedByFileAndLine) {
         {"{\"t\":1,\"click\":7}", "\"click\" must name a control"},
     };
     for (const auto& [line, what] : cases) {
-        const std::string error = ErrorOf("{\"t\":0,\"up\":true}\n" + std::string(line) + "\n");
-        EXPECT_THAT(error, HasSubstr("play.jsonl:2: ")) << line;
-        EXPECT_THAT(error, HasSubstr(what)) << line;
+        const std::string error = ErrorOf("{\"t\":0,\"up\":true}\n" + line + "\n");
+        EXPECT_THAT(error, HasSubstr("play.jsonl:2: ")) << line.substr(0, 40);
+        EXPECT_THAT(error, HasSubstr(what)) << line.substr(0, 40);
     }
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The checkout this test was built from: tests/app/ is two folders below it.
 const fs::path kPlayScript = fs::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" / "play";
 
 // `make play` with no display plays the demo on a data directory of its own, so the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -44,6 +45,47 @@ TEST(PrefsCommandTest, SetGetListDelete) {
     EXPECT_EQ(code, 1);
     EXPECT_EQ(out, "");
     EXPECT_NE(err.find("Diamond"), std::string::npos);
+}
+
+TEST(PrefsCommandTest, AValueTheGameCouldNotReadUnderItsKeyIsRefused) {
+    test::TempDir dir;
+    struct Case {
+        const char* key;
+        const char* value;
+        int exitCode;
+        const char* stored;  // as listed afterwards; null when nothing is stored
+    };
+    const Case cases[] = {
+        {"level", "abc", 2, nullptr},
+        {"Diamond", "1.5", 2, nullptr},
+        {"startingMoney", "2147483648", 2, nullptr},
+        {"StartingCoinLevel", "05", 2, nullptr},
+        {"level", "7", 0, "7"},
+        {"LastIncomeCheckTime", "yesterday", 2, nullptr},
+        {"LastIncomeCheckTime", "-5", 2, nullptr},
+        {"LastIncomeCheckTime", "5", 0, "5"},  // a tick count, stored as the text the game reads
+        {"LastInterstitialSeconds", "638400000000000000", 0, "638400000000000000"},
+        {"anything", "abc", 0, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        std::ostringstream out, err;
+        EXPECT_EQ(PrefsCommand::Run({PrefsRequest::Action::Set, c.key, c.value}, dir.path(), out, err), c.exitCode);
+        ASSERT_TRUE(Prefs::Open(dir.path()));
+        if (c.exitCode != 0) {
+            const std::string error = err.str();
+            EXPECT_NE(error.find(c.key), std::string::npos) << error;
+            EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1);
+            EXPECT_FALSE(Prefs::HasKey(c.key) && Prefs::GetString(c.key) == c.value);
+        } else if (std::string_view(c.key).starts_with("Last")) {
+            EXPECT_EQ(Prefs::GetString(c.key), c.stored);
+        } else if (PrefsCommand::IsIntegerText(c.value)) {
+            EXPECT_EQ(std::to_string(Prefs::GetInt(c.key)), c.stored);
+        } else {
+            EXPECT_EQ(Prefs::GetString(c.key), c.stored);
+        }
+        Prefs::Close();
+    }
 }
 
 TEST(PrefsCommandTest, ASaveThatCannotBeMadeIsAFailureNotASilentSuccess) {

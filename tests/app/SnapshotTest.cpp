@@ -61,5 +61,17 @@ TEST_F(SnapshotTest, WritesOneJsonObjectToTheFile) {
     EXPECT_THROW(Snapshot::Write(dir / "missing-dir/s.json"), RunError);
 }
 
+TEST_F(SnapshotTest, SavedTextsThatAreNotUtf8AreWrittenWithReplacementCharacters) {
+    test::TempDir dir;
+    Prefs::SetString("name", std::string("a\xff\xc3(b", 5));
+    Prefs::SetString(std::string("k\xfe", 2), "v");
+    Snapshot::Write(dir / "s.json");
+    std::ifstream in(dir / "s.json");
+    const auto parsed = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(parsed.is_object());
+    EXPECT_EQ(parsed["prefs"]["name"], "a\uFFFD\uFFFD(b");
+    EXPECT_EQ(parsed["prefs"]["k\uFFFD"], "v");
+}
+
 }  // namespace
 }  // namespace hl::app

@@ -20,6 +20,7 @@
 #include "content/Scenes.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/services/ReviewCard.h"
 #include "engine/ui/UiEventSystem.h"
@@ -29,13 +30,17 @@
 #include "game/core/GameManager.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/DressingStageController.h"
+#include "engine/ui/RectTransform.h"
 #include "game/run/FashionDesigner.h"
+#include "game/ui/LevelCompleted.h"
+#include "game/ui/UIController.h"
 
 namespace hl {
 namespace {
 
 constexpr const char* kChildVariable = "HEMLINE_WINDOW_PLAY_CHILD";
 constexpr const char* kDressingChildVariable = "HEMLINE_WINDOW_DRESSING_CHILD";
+constexpr const char* kLevelChildVariable = "HEMLINE_WINDOW_LEVEL_CHILD";
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path);
@@ -125,6 +130,106 @@ int PlayWithTheMouse() {
     return rc;
 }
 
+// Presses and releases the left button on a named control, two frames apart.
+class MouseClicker {
+public:
+    // Starts a click on `name` if it is on screen and no click is under way.
+    bool Click(const char* name, int frame) {
+        if (downAt_ >= 0) return false;
+        const GameObject* control = World::Get().Find(name);
+        const std::optional<glm::vec2> at = control ? UiEventSystem::ScreenCenter(*control) : std::nullopt;
+        if (!at) return false;
+        Press(*at, frame);
+        return true;
+    }
+    void Press(glm::vec2 at, int frame) {
+        at_ = at;
+        downAt_ = frame;
+        PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    }
+    // Lets go two frames after the press.
+    void AfterFrame(int frame) {
+        if (downAt_ < 0 || frame < downAt_ + 2) return;
+        PushMouse(SDL_MOUSEBUTTONUP, at_);
+        downAt_ = -1;
+    }
+
+private:
+    glm::vec2 at_{0.0f};
+    int downAt_ = -1;
+};
+
+bool CoverOff() {
+    const UIController* ui = UIController::instance.get();
+    return ui && ui->transition && ui->transition->anchoredPosition().x >= UIController::kCoverRight;
+}
+
+// In the child: the first level of a fresh save in a real window, with the mouse only:
+// the prompt after the intro, a straight run, a press and done in the dressing room,
+// collect on the reward panel, until the second level's prompt shows. Prints the end state.
+int PlayALevelWithTheMouse() {
+    World::Get().Reset();
+    Prefs::OpenInMemory();
+    content::RegisterScenes();
+    World::Get().LoadScene(scenes::kBoot);
+    ReviewCard::Create();
+
+    WindowOptions options;
+    options.maxFrames = 60 * 120;
+    int frame = 0;
+    int stage = 0;  // what was clicked: 1 prompt, 2 dressing-room press, 3 done, 4 collect, 5 the next prompt seen
+    MouseClicker mouse;
+    options.afterFrame = [&] {
+        ++frame;
+        mouse.AfterFrame(frame);
+        const int scene = World::Get().activeScene();
+        if (stage == 0 && scene == scenes::kRun && CoverOff() && mouse.Click(controls::kTapToStart, frame)) stage = 1;
+        if (stage == 1 && Part2Controller::instance && CoverOff()) {
+            mouse.Press({Screen::width() * 0.5f, Screen::height() * 0.95f}, frame);
+            stage = 2;
+        }
+        const RectTransform* done = UIController::instance ? UIController::instance->doneBtn.get() : nullptr;
+        if (stage == 2 && done && done->anchoredPosition().x == Part2Controller::kDoneButtonX && mouse.Click(controls::kDoneBtn, frame))
+            stage = 3;
+        const LevelCompleted* panel = UIController::instance ? UIController::instance->levelCompleted.get() : nullptr;
+        if (stage == 3 && panel && panel->collectButton->transform().localScale().x == 1.0f &&
+            mouse.Click(controls::kCollectButton, frame))
+            stage = 4;
+        if (stage == 4 && scene == scenes::kRun && World::Get().Find(controls::kTapToStart) && CoverOff()) {
+            stage = 5;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    };
+    const int rc = RunWindow(options);
+    std::printf("stage %d level %d diamonds %d scene %d\n", stage, GameManager::Level(), GameManager::Diamond(),
+                World::Get().activeScene());
+    World::Get().Reset();
+    return rc;
+}
+
+TEST(WindowPlayTest, TheFirstLevelPlaysThroughWithTheMouseToTheNextLevelsPrompt) {
+    if (std::getenv(kLevelChildVariable)) {
+        const int rc = PlayALevelWithTheMouse();
+        std::fflush(stdout);
+        std::_Exit(rc);
+    }
+    std::string output;
+    ASSERT_NO_FATAL_FAILURE(
+        RunChildUnderXvfb(kLevelChildVariable, "TheFirstLevelPlaysThroughWithTheMouseToTheNextLevelsPrompt", output));
+    int stage = 0, level = 0, diamonds = 0, scene = 0;
+    const size_t at = output.find("stage ");
+    ASSERT_NE(at, std::string::npos) << output;
+    ASSERT_EQ(std::sscanf(output.c_str() + at, "stage %d level %d diamonds %d scene %d", &stage, &level, &diamonds, &scene),
+              4)
+        << output;
+    EXPECT_EQ(stage, 5) << output;
+    EXPECT_EQ(level, 1) << output;
+    EXPECT_GT(diamonds, 0) << output;
+    EXPECT_EQ(scene, scenes::kRun) << output;
+}
+
 TEST(WindowPlayTest, TheRunStagePlaysWithTheMouse) {
     if (std::getenv(kChildVariable)) {
         const int rc = PlayWithTheMouse();
@@ -176,6 +281,8 @@ int TopOf(int slot) {
     return -1;
 }
 
+constexpr float kRoomSettled = 1.2f;  // game seconds: the room's view is on and the cover has slid off
+
 // In the child: the dressing room in a real window with two hired models; the mouse drags
 // slot 0's top onto slot 1, then presses done once it has slid in. Prints the tops and
 // whether the models were handed over.
@@ -190,14 +297,15 @@ int DressWithTheMouse() {
     World::Get().LoadScene(scenes::kDressing);
 
     WindowOptions options;
+    options.width = 360;  // small, so a software renderer keeps up
+    options.height = 640;
     options.maxFrames = 1500;
-    int frame = 0, step = 0;
+    int step = 0;
     glm::vec2 from(0.0f), to(0.0f);
     options.afterFrame = [&] {
-        ++frame;
         const nlohmann::json room = content::DressingSnapshot();
         if (room.is_null()) return;
-        if (step == 0 && frame >= 90) {
+        if (step == 0 && Time::time() >= kRoomSettled) {
             const auto top = GarmentPoint(room, 0, "top");
             const auto target = InputPoint(room["models"][1]);
             if (!top || !target) return;

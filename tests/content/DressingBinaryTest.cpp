@@ -93,7 +93,8 @@ TEST_F(DressingBinaryTest, ASwapThenDoneHandsTheDressedModelsToTheRegistryOnce) 
     const Json ownBottom = before["models"][0]["worn"]["bottom"];
     const Json otherBottom = target["worn"]["bottom"];
 
-    const Result after = Play(37, {kTap, At(kInTheRoom, "down", bottom), At(kInTheRoom + 0.1, "move", bottom),
+    // Stopped just before Part3Start (1 s after the press) replaces the room with the runway.
+    const Result after = Play(34.9, {kTap, At(kInTheRoom, "down", bottom), At(kInTheRoom + 0.1, "move", bottom),
                                    At(kInTheRoom + 0.25, "move", target), At(kInTheRoom + 0.4, "move", target),
                                    R"({"t":31.5,"up":true})", R"({"t":34,"click":"doneBtn"})",
                                    R"({"t":34.1,"click":"doneBtn"})"});
@@ -110,8 +111,6 @@ TEST_F(DressingBinaryTest, ASwapThenDoneHandsTheDressedModelsToTheRegistryOnce) 
     }
     EXPECT_EQ(registry[0]["forClothesId"]["bottomIds"], otherBottom);
     EXPECT_EQ(registry[1]["forClothesId"]["bottomIds"], ownBottom);
-    EXPECT_EQ(after.err.find("runway stage is not built"), after.err.rfind("runway stage is not built")) << after.err;
-    EXPECT_NE(after.err.find("runway stage is not built"), std::string::npos) << after.err;
 }
 
 }  // namespace

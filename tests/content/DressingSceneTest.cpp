@@ -267,12 +267,16 @@ TEST_F(DressingSceneTest, AReshuffleWhileAGarmentIsInHandIsRefused) {
 TEST_F(DressingSceneTest, AReshuffleVideoEndingAfterTheDonePressChangesNothing) {
     Enter(2);
     const auto outfits = Outfits();
+    // The dressed models travel on under the registry: the video ends, then the runway opens.
+    const std::vector<Ref<AnotherModel>> dressed = Room().listOfAllActiveModels;
     Room().Shuffle();
     Ui().GoPartThree();
     Run(kVideoSeconds);
-    EXPECT_EQ(Outfits(), outfits);
-    for (size_t i = 0; i < 2; ++i)
-        for (C c : kDealt) EXPECT_EQ(Slot(i).forClothesId->Ids(c), outfits[i][static_cast<size_t>(c)]) << CategoryKey(c);
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(dressed[i]);
+        EXPECT_EQ(Worn(*dressed[i]), outfits[i]);
+        for (C c : kDealt) EXPECT_EQ(dressed[i]->forClothesId->Ids(c), outfits[i][static_cast<size_t>(c)]) << CategoryKey(c);
+    }
 }
 
 TEST_F(DressingSceneTest, DoneHandsTheDressedModelsOverOnce) {
@@ -294,10 +298,11 @@ TEST_F(DressingSceneTest, DoneHandsTheDressedModelsOverOnce) {
     for (AnotherModel* m : World::Get().FindObjectsOfType<AnotherModel>(true))
         EXPECT_TRUE(std::find(run.begin(), run.end(), m) == run.end()) << "run model " << m->gameObject().name << " left";
     EXPECT_FALSE(Room().garbage->activeSelf());
+    const int loads = World::Get().sceneLoadCount();
     Run(1.5);
-    EXPECT_EQ(Occurrences(log.text(), "runway stage is not built"), 1) << log.text();
     EXPECT_EQ(Occurrences(log.text(), "haptic: selection"), 1) << log.text();
-    EXPECT_EQ(Ui().transition->anchoredPosition().x, UIController::kCoverCentre);
+    EXPECT_EQ(World::Get().activeScene(), scenes::kRunway);
+    EXPECT_EQ(World::Get().sceneLoadCount(), loads + 1) << "one Part3Start, one runway";
 }
 
 // A garment held at the done press goes back to its owner before the outfits are recorded.

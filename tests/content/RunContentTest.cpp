@@ -132,6 +132,12 @@ TEST_F(RunContentTest, BrokenContentIsRefusedNamingFileEntryAndReason) {
          "track.json: end.tag: must be \"PART2\""},
         {"end before the gates", [](Json&, Json& t) { t["end"]["z"] = 25; },
          "track.json: end.z: must lie beyond the last gate group"},
+        {"end too far to build", [](Json&, Json& t) { t["end"]["z"] = 1e5; }, "track.json: end.z: must be at most 2000"},
+        {"end past a float", [](Json&, Json& t) { t["end"]["z"] = 1e300; }, "track.json: end.z: is beyond the range of a float"},
+        {"position past a float", [](Json&, Json& t) { t["notes"][0]["position"] = {0, 0, 1e39}; },
+         "track.json: notes[0].position: must be [x, y, z] of numbers"},
+        {"count past 32 bits", [](Json& l, Json&) { l["allLevels"][0]["gateCount"] = 18446744073709551615ull; },
+         "levels.json: allLevels[0].gateCount: is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

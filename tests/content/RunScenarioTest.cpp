@@ -104,7 +104,42 @@ TEST_F(RunScenarioTest, BothFailurePathsInOneRunOpenOnePanelAndSendOneEvent) {
     EXPECT_EQ(Events("level_failed"), 1);
     EXPECT_EQ(haptics.Count(hl::HapticKind::Failure), 1);
     EXPECT_TRUE(Shown("FailedPanel"));
+    EXPECT_EQ(Ui().failedReason->text, "Too few models: 1 of 2");  // the first failure's reason stays
 }
+
+// A run that fails: the track, the starting cash, gate prices set after the set-up,
+// and what the failed panel says.
+struct FailedRun {
+    const char* name;
+    SmallTrack track;
+    int32_t cash;
+    std::vector<std::pair<const char*, int32_t>> prices;
+    const char* reason;
+};
+
+class FailedPanelReasonTest : public RunScenarioTest, public ::testing::WithParamInterface<FailedRun> {};
+
+TEST_P(FailedPanelReasonTest, ThePanelSaysWhyTheRunFailed) {
+    const FailedRun& run = GetParam();
+    LoadRun(run.track, run.cash);
+    for (const auto& [model, price] : run.prices) Price(model, price);
+    TapToStart();
+    ASSERT_TRUE(RunUntil([&] { return Shown("FailedPanel") && FailedPanelAlpha() > 0.5f; }, 15.0f));
+    EXPECT_TRUE(Shown("Reason"));
+    EXPECT_EQ(Ui().failedReason->text, run.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FailedPanelReasonTest,
+    ::testing::Values(
+        FailedRun{"GateWhereSheMeetsTheCheaperModel", SmallTrack(10, 20).Gate(5, {0, 1.8f}), 30,
+                  {{"Model 0.0", 31}, {"Model 0.1", 45}}, "Not enough cash: $30, she costs $31"},
+        FailedRun{"GateWhereSheMeetsThePricierModel", SmallTrack(10, 20).Gate(5, {0, 1.8f}), 30,
+                  {{"Model 0.0", 45}, {"Model 0.1", 31}}, "Not enough cash: $30, she costs $31"},
+        FailedRun{"GateWithCashEqualToThePrice", SmallTrack(10, 20).Gate(5, {0, 1.8f}), 40,
+                  {{"Model 0.0", 40}, {"Model 0.1", 40}}, "Not enough cash: $40, she costs $40"},
+        FailedRun{"EndWithOneModel", SmallTrack(10, 12).Gate(5, {0}), 100, {}, "Too few models: 1 of 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunScenarioTest, RetryReloadsTheLevelWithTheSameLayoutAndOutfits) {
     GameManager::SetLevel(2);
@@ -156,6 +191,64 @@ TEST_F(RunScenarioTest, ATapAfterAFailureCannotReviveTheRunner) {
     Frames(30);
     EXPECT_FALSE(Session().move);
     EXPECT_FALSE(Session().leftAndRightFree);
+}
+
+// A finger tapping at a pixel of the 1080 x 1920 screen (y down, as in input scripts).
+struct ScreenTap {
+    const char* where;
+    int x, y;
+};
+
+class TapAnywhereTest : public RunScenarioTest, public ::testing::WithParamInterface<ScreenTap> {
+protected:
+    // A later level, so the upgrade buttons are up with the prompt, and diamonds to buy one.
+    void LoadWithUpgrades() {
+        GameManager::SetLevel(2);
+        GameManager::SetDiamond(30);
+        LoadRun(SmallTrack(10, 40).Gate(20, {0}), 0);
+        ASSERT_TRUE(RunUntil([&] { return Shown(controls::kTapToStart) && CoverX() >= UIController::kCoverRight; }, 10.0f));
+        Seconds(UIController::kUpgradeFadeInSeconds);
+    }
+    void TapAt(int x, int y) { PlayScript({{{"t", 0.0}, {"down", {x, y}}}, {{"t", 0.1}, {"up", true}}}, 0.5); }
+};
+
+TEST_P(TapAnywhereTest, ATapAwayFromThePromptStartsTheRun) {
+    LoadWithUpgrades();
+    TapAt(GetParam().x, GetParam().y);
+    EXPECT_TRUE(Session().move);
+    EXPECT_TRUE(Session().leftAndRightFree);
+    EXPECT_FALSE(Shown(controls::kTapToStart));  // the control hides itself
+    EXPECT_EQ(GameManager::StartingCoinLevel(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, TapAnywhereTest,
+                         ::testing::Values(ScreenTap{"TopLeftOverTheHeadsUp", 60, 120}, ScreenTap{"RightEdge", 1060, 900},
+                                           ScreenTap{"AboveThePrompt", 540, 500},
+                                           ScreenTap{"BetweenTheUpgradeButtons", 540, 1670},
+                                           ScreenTap{"BottomEdge", 540, 1900}),
+                         [](const auto& info) { return std::string(info.param.where); });
+
+TEST_F(TapAnywhereTest, ATapOnAnUpgradeButtonBuysAndLeavesThePromptWaiting) {
+    LoadWithUpgrades();
+    PlayScript({{{"t", 0.0}, {"click", controls::kUpgradeStartingCoin}}}, 0.5);
+    EXPECT_EQ(GameManager::StartingCoinLevel(), 2);
+    EXPECT_EQ(GameManager::Diamond(), 5);
+    EXPECT_FALSE(Session().move);
+    EXPECT_TRUE(Shown(controls::kTapToStart));
+
+    TapAt(540, 500);  // the next tap elsewhere starts, once
+    EXPECT_TRUE(Session().move);
+    EXPECT_EQ(GameManager::StartingCoinLevel(), 2);
+}
+
+TEST_F(TapAnywhereTest, ATapWhileTheCoverIsOverTheScreenDoesNotStart) {
+    GameManager::SetLevel(2);
+    LoadRun(SmallTrack(10, 40).Gate(20, {0}), 0);
+    ASSERT_TRUE(RunUntil([&] { return Shown(controls::kTapToStart); }, 10.0f));
+    ASSERT_LT(CoverX(), UIController::kCoverRight * 0.5f);
+    TapAt(540, 500);
+    EXPECT_FALSE(Session().move);
+    EXPECT_TRUE(Shown(controls::kTapToStart));
 }
 
 TEST_F(RunScenarioTest, TheGeneratorDressesOnlyTheModelsInPlay) {

@@ -1,31 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "content/Scenes.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Prefs.h"
-#include "engine/services/LaunchOptions.h"
-#include "engine/services/RemoteConfig.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/run/FashionDesigner.h"
 #include "game/core/Vocabulary.h"
-#include "tests/engine/render/OffscreenFixture.h"
+#include "tests/support/SceneShot.h"
 
 namespace hl::content {
 namespace {
 
 // Scene 1 as the game loads it, drawn offscreen.
-class RunSceneShotTest : public test::OffscreenTest {
-protected:
-    void SetUp() override {
-        OffscreenTest::SetUp();
-        Prefs::OpenInMemory();
-        LaunchOptions::Reset();
-        RemoteConfig::Clear();
-        RegisterScenes();
-    }
-    void TearDown() override {
-        OffscreenTest::TearDown();
-        LaunchOptions::Reset();
-    }
-};
+class RunSceneShotTest : public test::SceneShotTest {};
 
 TEST_F(RunSceneShotTest, TheRunStageShowsItsTrackUnderTheSky) {
     surface()->Resize(270, 480);
@@ -50,6 +36,51 @@ TEST_F(RunSceneShotTest, TheRunStageShowsItsTrackUnderTheSky) {
             pink += (p.r > 200 && p.r > p.g + 10 && p.b > p.g) ? 1 : 0;
         }
     EXPECT_GT(pink, all / 3);
+}
+
+// The steering hint on a later run, where the prompt shows at once: light letters
+// on a dark plate that hides what lies behind, and none of it over the designer.
+TEST_F(RunSceneShotTest, TheSteeringHintReadsOnItsPlateClearOfTheDesigner) {
+    surface()->Resize(270, 480);
+    GameManager::SessionStarted = true;
+    World::Get().LoadScene(scenes::kBoot);
+    for (int i = 0; i < 90; ++i) World::Get().Step(1.0f / 60.0f);
+    ASSERT_EQ(World::Get().activeScene(), scenes::kRun);
+    const GameObject* hint = World::Get().Find("Hint");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->activeInHierarchy());
+    Render();
+
+    const UiRect r = hint->GetComponent<RectTransform>()->rect();
+    const glm::mat4 toScreen = hint->transform().localToWorldMatrix();
+    const glm::vec2 lo(toScreen * glm::vec4(r.min, 0.0f, 1.0f));
+    const glm::vec2 hi(toScreen * glm::vec4(r.max, 0.0f, 1.0f));
+    const auto luma = [](const glm::ivec4& p) { return 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b; };
+    int letters = 0, plate = 0, other = 0;
+    float letterLuma = 0.0f, plateLuma = 0.0f;
+    // Inset past the rounded ends, so every pixel sampled is on the plate.
+    for (int y = static_cast<int>(lo.y) + 2; y < static_cast<int>(hi.y) - 2; ++y)
+        for (int x = static_cast<int>(lo.x) + 14; x < static_cast<int>(hi.x) - 14; ++x) {
+            const float l = luma(Pixel(x, y));
+            if (l > 200.0f) ++letters, letterLuma += l;
+            else if (l < 70.0f) ++plate, plateLuma += l;
+            else ++other;
+        }
+    ASSERT_GT(letters, 40) << "no light letters on the hint";
+    EXPECT_GT(plate, letters) << "no dark plate behind the letters";
+    EXPECT_LT(other, (letters + plate) / 2) << "the background shows through";
+    EXPECT_GT(letterLuma / letters - plateLuma / plate, 150.0f);
+
+    // The designer from her feet to the top of her head, on screen.
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 feet = FashionDesigner::instance->transform().position();
+    for (float up = 0.0f; up <= 2.0f; up += 0.25f) {
+        const glm::vec3 p = camera->WorldToScreenPoint(feet + glm::vec3(0.0f, up, 0.0f));
+        ASSERT_GT(p.z, 0.0f);
+        const bool inside = p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+        EXPECT_FALSE(inside) << "the hint covers her at " << up << " m, screen " << p.x << "," << p.y;
+    }
 }
 
 }  // namespace

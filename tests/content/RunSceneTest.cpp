@@ -58,6 +58,7 @@ TEST(RunSceneBinary, AScriptedDragSteersTheRunnerRightBeforeTheRunStarts) {
     EXPECT_EQ(snap["scene"], 1);
     EXPECT_GT(snap["runner"]["localPosition"][0].get<double>(), 0.1);
     EXPECT_EQ(snap["runner"]["position"][2].get<double>(), StartZ());  // no tap to start: she stands
+    EXPECT_EQ(snap["runner"]["totalMoney"], 0) << "a new player's starting cash";
     EXPECT_EQ(snap["gameManager"]["move"], false);
     EXPECT_EQ(snap["gameManager"]["leftAndRightFree"], true);
     EXPECT_EQ(snap["gameManager"]["first_inter_level"], 2);  // copied from the boot scene's RemoteHandler

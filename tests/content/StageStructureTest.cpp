@@ -212,6 +212,17 @@ protected:
                              20.0f));
         Seconds(1.5f);
     }
+    // Played on from the dressing room: done pressed, the runway's first frames run.
+    void EnterRunway() {
+        EnterDressing();
+        hl::Input::FeedDown({hl::Screen::width() * 0.5f, hl::Screen::height() * 0.85f});
+        Frames(1);
+        hl::Input::FeedUp();
+        ASSERT_TRUE(RunUntil([] { return hl::app::BotFinger::CanPress(controls::kDoneBtn); }, 10.0f));
+        ASSERT_TRUE(Click(controls::kDoneBtn));
+        ASSERT_TRUE(RunUntil([] { return World::Get().activeScene() == scenes::kRunway; }, 10.0f));
+        Frames(2);
+    }
     // The run scene after a failed run and its retry: a gate she cannot afford stops her.
     void EnterRunAfterRetry() {
         GameManager::SessionStarted = true;
@@ -254,6 +265,7 @@ TEST_F(StageStructureTest, EachSceneReportsExactlyItsOwnSnapshotSections) {
         {"run after a retry", [this] { EnterRunAfterRetry(); }, run},
         {"dressing", [this] { EnterDressing(); },
          With({"gameManager", "currentDiamond", "registry", "ui", "dressing", "garmentInput"})},
+        {"runway", [this] { EnterRunway(); }, With({"gameManager", "currentDiamond", "registry", "ui", "runway"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -37,15 +38,26 @@ Json ReadJson(const std::filesystem::path& file) {
 struct RunPassed {
     int hired = -1;
     int cash = -1;
+    int drags = -1;
+    float score = -1.0f;
+    int diamonds = -1;
 };
 
-// The numbers of a "level 1: run passed, N models hired, cash C" line; nothing if the line is otherwise.
+// The numbers of a "level 1: run passed, N models hired, cash C; dressed in K drags, score S; D diamonds" line;
+// nothing if the line is otherwise.
 std::optional<RunPassed> ReadRunPassed(const std::string& line) {
     RunPassed r;
     int end = 0;
-    const bool read = std::sscanf(line.c_str(), "level 1: run passed, %d models hired, cash %d%n", &r.hired, &r.cash, &end) == 2;
+    const bool read = std::sscanf(line.c_str(), "level 1: run passed, %d models hired, cash %d; dressed in %d drags, score %f; %d diamonds%n",
+                                  &r.hired, &r.cash, &r.drags, &r.score, &r.diamonds, &end) == 5;
     if (!read || end != static_cast<int>(line.size())) return std::nullopt;
     return r;
+}
+
+// The error lines the reward's multiplier writes each time it stops ("Stop"); nothing else is expected.
+bool OnlyMultiplierStops(const std::string& err) {
+    const std::vector<std::string> lines = Lines(err);
+    return std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return l == "error: Stop"; });
 }
 
 std::map<std::string, Json> ModelsByName(const Json& snapshot) {
@@ -65,26 +77,27 @@ protected:
     test::TempDir scratch;
 };
 
-TEST_F(AutoplayBinaryTest, TheBotPassesTheFirstRunWithTheDefaultSaveAndStopsWhereThePlayEnds) {
+TEST_F(AutoplayBinaryTest, TheBotPlaysTheFirstLevelWithTheDefaultSaveAndEndsOnTheNextRun) {
     test::TempDir data;
     const auto file = scratch / "autoplay.json";
-    const auto r = Run({"--headless", "--autoplay", "--levels", "3", "--snapshot", file.string()}, data);
+    const auto r = Run({"--headless", "--autoplay", "--levels", "1", "--snapshot", file.string()}, data);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(OnlyMultiplierStops(r.err)) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 2u) << r.out;
+    ASSERT_EQ(lines.size(), 1u) << r.out;
     const std::optional<RunPassed> passed = ReadRunPassed(lines[0]);
     ASSERT_TRUE(passed) << lines[0];
-    EXPECT_EQ(lines[1], "autoplay: stopping at level 1: the runway stage cannot be played yet");
+    EXPECT_GE(passed->hired, 2);
+    EXPECT_GT(passed->diamonds, 0);
+    EXPECT_GT(passed->score, 0.0f);
+    EXPECT_LE(passed->score, 1.0f);
 
     const Json snapshot = ReadJson(file);
     ASSERT_TRUE(snapshot.is_object());
-    EXPECT_EQ(snapshot["scene"], 2);
-    const Json& registry = snapshot["registry"];
-    EXPECT_GE(registry["models"].size(), 2u);
-    EXPECT_EQ(static_cast<int>(registry["models"].size()), passed->hired);
-    EXPECT_EQ(registry["totalMoney"].get<int>(), passed->cash);
-    for (const Json& model : registry["models"]) EXPECT_TRUE(model["underRegistry"]) << model["name"];
+    EXPECT_EQ(snapshot["scene"], 1);
+    EXPECT_EQ(snapshot["prefs"]["level"], 1);
+    EXPECT_EQ(snapshot["prefs"]["Diamond"], passed->diamonds);
+    EXPECT_TRUE(snapshot["registry"]["models"].empty()) << "the show's end empties the registry";
 }
 
 // The set-up draws every price and outfit from the shared generator; a bot drawing from it
@@ -93,9 +106,11 @@ TEST_F(AutoplayBinaryTest, TheHiredModelsArePricedAndDressedAsInARunNobodyPlays)
     test::TempDir botData, plainData;
     const auto botFile = scratch / "bot.json";
     const auto plainFile = scratch / "plain.json";
-    ASSERT_EQ(Run({"--headless", "--autoplay", "--snapshot", botFile.string()}, botData).exitCode, 0);
+    // The bot stands in the dressing room at 24 s of the first level, before its first drag.
+    ASSERT_EQ(Run({"--headless", "--autoplay", "--seconds", "24", "--snapshot", botFile.string()}, botData).exitCode, 0);
     ASSERT_EQ(Run({"--headless", "--frames", "10", "--snapshot", plainFile.string()}, plainData).exitCode, 0);
     const Json bot = ReadJson(botFile);
+    ASSERT_EQ(bot["scene"], 2) << "the bot's timing moved: pick a moment in the dressing room";
     const std::map<std::string, Json> plain = ModelsByName(ReadJson(plainFile));
     ASSERT_GE(bot["registry"]["models"].size(), 2u);
     const std::map<std::string, Json> hired = ModelsByName(bot);

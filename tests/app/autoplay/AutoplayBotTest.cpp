@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/autoplay/AutoplayBot.h"
+#include "content/DressingSnapshot.h"
 #include "content/RunContent.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
@@ -24,7 +28,9 @@ namespace hl::app {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kMinuteOfFrames = 60 * 60;
@@ -73,7 +79,8 @@ protected:
     }
 
     // Plays from the boot scene until the bot finishes or `frames` have run; returns the frames run.
-    int Play(AutoplayBot& bot, int frames, bool checkRandom = false) {
+    // `watch` runs after every frame.
+    int Play(AutoplayBot& bot, int frames, bool checkRandom = false, const std::function<void()>& watch = {}) {
         World::Get().LoadScene(scenes::kBoot);
         for (int frame = 0; frame < frames; ++frame) {
             const RandomStream before = Random::shared();
@@ -85,6 +92,7 @@ protected:
             if (!goOn) return frame;
             World::Get().Step(kDt);
             Input::EndFrame();
+            if (watch) watch();
         }
         return frames;
     }
@@ -94,18 +102,28 @@ protected:
     std::ostringstream out;
 };
 
-TEST_F(AutoplayBotTest, PassesTheFirstRunWithTheDefaultSaveWithoutDrawingFromTheSharedGenerator) {
-    AutoplayBot bot({.levels = 3}, out);
-    Play(bot, 2 * kMinuteOfFrames, true);
-    EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::CannotGoOn) << out.str();
-    EXPECT_EQ(World::Get().activeScene(), scenes::kDressing);
-    ASSERT_TRUE(AnotherModelManager::instance);
-    const size_t hired = AnotherModelManager::instance->activeAnotherModels.size();
-    EXPECT_GE(hired, 2u);
-    EXPECT_THAT(Lines(out.str()),
-                ElementsAre("level 1: run passed, " + std::to_string(hired) + " models hired, cash " +
-                                std::to_string(AnotherModelManager::totalMoney),
-                            "autoplay: stopping at level 1: the runway stage cannot be played yet"));
+TEST_F(AutoplayBotTest, PlaysTheFirstLevelWithTheDefaultSaveWithoutDrawingFromTheSharedGenerator) {
+    AutoplayBot bot({.levels = 1}, out);
+    std::optional<float> arrivalScore;  // as the room opens, before any drag
+    Play(bot, 2 * kMinuteOfFrames, true, [&] {
+        if (arrivalScore) return;
+        const nlohmann::json room = content::DressingSnapshot();
+        if (room.is_object() && !room["models"].empty()) arrivalScore = GarmentPlanner::Score(room);
+    });
+    EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::Played) << out.str();
+    EXPECT_EQ(GameManager::Level(), 1);
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 1u) << out.str();
+    EXPECT_THAT(lines[0], StartsWith("level 1: run passed, "));
+    EXPECT_THAT(lines[0], EndsWith("; " + std::to_string(GameManager::Diamond()) + " diamonds"));
+    int drags = -1;
+    float score = -1.0f;
+    const size_t dressed = lines[0].find("; dressed in ");
+    ASSERT_NE(dressed, std::string::npos) << lines[0];
+    ASSERT_EQ(std::sscanf(lines[0].c_str() + dressed, "; dressed in %d drags, score %f", &drags, &score), 2) << lines[0];
+    ASSERT_TRUE(arrivalScore);
+    EXPECT_GT(drags, 0);
+    EXPECT_GT(score, *arrivalScore) << "the drags carried garments to the models whose targets ask for them";
 }
 
 TEST_F(AutoplayBotTest, AFailedRunIsRetriedUntilItGivesUp) {
@@ -134,6 +152,38 @@ TEST_F(AutoplayBotTest, AFailedRunIsRetriedUntilItGivesUp) {
         EXPECT_EQ(Lines(out.str()), expected);
         EXPECT_EQ(World::Get().sceneLoadCount(), 1 + AutoplayBot::kMaxRuns) << "the boot scene, then every run";
         EXPECT_EQ(GameManager::Level(), 0);
+    }
+}
+
+// At a later level's first prompt the buying policy spends the diamonds on upgrades,
+// one press at a time until none is affordable, and only then taps to start.
+TEST_F(AutoplayBotTest, TheBuyingPolicySpendsTheDiamondsOnUpgradesBeforeTheFirstTap) {
+    constexpr int32_t kDiamonds = 1500;
+    for (const bool buy : {false, true}) {
+        SCOPED_TRACE(buy ? "buy" : "none");
+        SetUp();
+        GameManager::SetLevel(2);  // upgrades show after the first level
+        GameManager::SetDiamond(kDiamonds);
+        const auto upgradeLevels = [] { return GameManager::StartingCoinLevel() + GameManager::PassiveIncomeLevel(); };
+        const int before = upgradeLevels();
+        AutoplayBot bot({.levels = 1, .buyUpgrades = buy}, out);
+        int boughtAtTap = -1;
+        Play(bot, kMinuteOfFrames / 4, false, [&] {  // past the intro and into the run
+            const GameManager* session = GameManager::instance.get();
+            if (boughtAtTap < 0 && session != nullptr && session->move)
+                boughtAtTap = upgradeLevels() - before;
+        });
+        ASSERT_GE(boughtAtTap, 0) << "the run never started";
+        const int bought = upgradeLevels() - before;
+        EXPECT_EQ(bought, boughtAtTap) << "nothing is bought once the run has started";
+        if (!buy) {
+            EXPECT_EQ(bought, 0);
+            EXPECT_GE(GameManager::Diamond(), kDiamonds);
+            continue;
+        }
+        EXPECT_GT(bought, 0);
+        EXPECT_LE(bought, UpgradePilot::kMaxPerLevel);
+        EXPECT_LT(GameManager::Diamond(), kDiamonds);
     }
 }
 

@@ -113,5 +113,29 @@ TEST_F(BotFingerTest, ADragThatWouldLeaveTheScreenLiftsAndPressesAgainAtTheMiddl
     EXPECT_EQ(Input::pointerPosition(), anchor);
 }
 
+TEST_F(BotFingerTest, ASwipePressesSlidesToItsEndAndLiftsOnce) {
+    const glm::vec2 from(100.0f, 200.0f), to(700.0f, 1400.0f);
+    FrameWith([&] { EXPECT_TRUE(finger.Swipe(from, to)); });
+    EXPECT_TRUE(Input::GetPointer());
+    EXPECT_EQ(Input::pointerPosition(), from);
+    float lastY = from.y;
+    int frames = 0;
+    while (Input::GetPointer() && frames < 100) {
+        FrameWith([&] {
+            EXPECT_FALSE(finger.Tap("Start")) << "busy while it swipes";
+            finger.Drag(30.0f);  // ignored: the swipe keeps its line
+        });
+        ++frames;
+        if (Input::GetPointer()) {
+            EXPECT_GT(Input::pointerPosition().y, lastY) << "frame " << frames;
+            lastY = Input::pointerPosition().y;
+        }
+    }
+    ASSERT_LT(frames, 100) << "it lifts";
+    EXPECT_EQ(Input::pointerPosition(), to) << "lifted where it ended";
+    EXPECT_TRUE(finger.idle());
+    FrameWith([&] { EXPECT_TRUE(finger.Swipe(to, from)) << "free again on the next frame"; });
+}
+
 }  // namespace
 }  // namespace hl::app

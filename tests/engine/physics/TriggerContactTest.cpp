@@ -76,6 +76,27 @@ TEST_F(TriggerContactTest, LeavingAndReenteringDeliversAgain) {
     EXPECT_EQ(log, (std::vector<std::string>{"runner<-note", "runner<-note"}));
 }
 
+TEST_F(TriggerContactTest, ALongBoxMeetsEveryBoxAlongItAndContactsComeInCreationOrder) {
+    // Made far end first, so the order along the track is the reverse of the order made.
+    Box("far", {0, 0, 90}, false);
+    Box("beyond", {0, 0, 200}, false);
+    Box("mid", {0, 0, 50}, false);
+    Box("near", {0, 0, 10}, false);
+    BoxCollider& lane = Box("lane", {0, 0, 50}, true);
+    lane.size = {1, 1, 81};
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"far<-lane", "lane<-far", "mid<-lane", "lane<-mid", "near<-lane",
+                                             "lane<-near"}));
+}
+
+TEST_F(TriggerContactTest, BoxesTouchingAtAFaceAlongTheTrackMeet) {
+    Box("a", {0, 0, 0}, true);
+    Box("b", {0, 0, 1}, false);  // unit boxes: the faces at z = 0.5 touch
+    Box("c", {0, 0, 1.01f}, false, false);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a<-b", "b<-a"}));
+}
+
 TEST_F(TriggerContactTest, TwoSolidBoxesAndBoxesOnOneObjectDoNotMeet) {
     Box("a", {0, 0, 0}, false);
     Box("b", {0.2f, 0, 0}, false);

@@ -99,6 +99,43 @@ TEST_F(LifecycleTest, ObjectCreatedInStartStartsInTheSamePass) {
     EXPECT_THAT(log, ElementsAre("Made.Awake", "Made.OnEnable", "Made.Start", "Made.Update", "Made.LateUpdate"));
 }
 
+TEST_F(LifecycleTest, ObjectShownInStartStartsInTheSamePassOnlyIfCreatedAfterTheShower) {
+    struct Shower : Component {
+        std::vector<GameObject*> show;
+        void Start() override {
+            for (GameObject* o : show) o->SetActive(true);
+        }
+    };
+    HookRecorder& before = Recorded("Before");
+    before.gameObject().SetActive(false);
+    auto& shower = GameObject::Create("Shower").AddComponent<Shower>();
+    HookRecorder& after = Recorded("After");
+    after.gameObject().SetActive(false);
+    shower.show = {&after.gameObject(), &before.gameObject()};
+    log.clear();  // both woke when made, and were hidden before their first start pass
+    Step();
+    EXPECT_THAT(log, ElementsAre("After.OnEnable", "Before.OnEnable", "After.Start", "After.Update", "After.LateUpdate"));
+    log.clear();
+    Step();
+    EXPECT_THAT(log, ElementsAre("Before.Start", "Before.Update", "After.Update", "Before.LateUpdate", "After.LateUpdate"));
+}
+
+// Only LateUpdate of its own; Update comes from the recorder it extends.
+class LateOnly : public HookRecorder {
+public:
+    using HookRecorder::HookRecorder;
+    void LateUpdate() override { Note("Late"); }
+};
+
+TEST_F(LifecycleTest, InheritedAndOwnPerFrameHooksBothRunInCreationOrder) {
+    GameObject::Create("L").AddComponent<LateOnly>("L", log);
+    Recorded("R");
+    Step();
+    log.clear();
+    Step();
+    EXPECT_THAT(log, ElementsAre("L.Update", "R.Update", "L.Late", "R.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, InactiveObjectDoesNotWakeUntilShown) {
     GameObject& hidden = GameObject::Create("Hidden");
     hidden.SetActive(false);
@@ -200,6 +237,114 @@ TEST_F(LifecycleTest, FindObjectsOfTypeListsLiveShownObjectsInCreationOrder) {
     EXPECT_EQ(World::Get().Find("D"), &d.gameObject());
     EXPECT_EQ(World::Get().Find("B"), nullptr) << "Find sees only active objects";
     EXPECT_EQ(World::Get().Find("C"), nullptr) << "a destroyed object counts as absent at once";
+}
+
+// A three-level chain root / middle / leaf (the leaf with a child of its own) and a
+// second root `other`; each case switches or moves something and reads every object.
+struct ActivityCase {
+    const char* name;
+    std::function<void(GameObject& root, GameObject& middle, GameObject& leaf, GameObject& other)> change;
+    std::vector<bool> expected;  // root, middle, leaf, leaf's child, other
+};
+
+class HierarchyActivityTest : public LifecycleTest, public ::testing::WithParamInterface<ActivityCase> {};
+
+TEST_P(HierarchyActivityTest, ActiveInHierarchyFollowsEveryParentAfterTheChange) {
+    GameObject& root = GameObject::Create("root");
+    GameObject& middle = GameObject::Create("middle", &root.transform());
+    GameObject& leaf = GameObject::Create("leaf", &middle.transform());
+    GameObject& below = GameObject::Create("below", &leaf.transform());
+    GameObject& other = GameObject::Create("other");
+    GetParam().change(root, middle, leaf, other);
+    const std::vector<bool> active{root.activeInHierarchy(), middle.activeInHierarchy(), leaf.activeInHierarchy(),
+                                   below.activeInHierarchy(), other.activeInHierarchy()};
+    EXPECT_EQ(active, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HierarchyActivityTest,
+    ::testing::Values(
+        ActivityCase{"nothing", [](auto&, auto&, auto&, auto&) {}, {true, true, true, true, true}},
+        ActivityCase{"rootHidden", [](GameObject& r, auto&, auto&, auto&) { r.SetActive(false); },
+                     {false, false, false, false, true}},
+        ActivityCase{"rootHiddenAndShown",
+                     [](GameObject& r, auto&, auto&, auto&) {
+                         r.SetActive(false);
+                         r.SetActive(true);
+                     },
+                     {true, true, true, true, true}},
+        ActivityCase{"middleHiddenThenRootHiddenAndShown",
+                     [](GameObject& r, GameObject& m, auto&, auto&) {
+                         m.SetActive(false);
+                         r.SetActive(false);
+                         r.SetActive(true);
+                     },
+                     {true, false, false, false, true}},
+        ActivityCase{"leafMovedUnderHiddenRoot",
+                     [](auto&, auto&, GameObject& l, GameObject& o) {
+                         o.SetActive(false);
+                         l.transform().SetParent(&o.transform());
+                     },
+                     {true, true, false, false, false}},
+        ActivityCase{"leafMovedOutFromUnderHiddenMiddle",
+                     [](auto&, GameObject& m, GameObject& l, GameObject& o) {
+                         m.SetActive(false);
+                         l.transform().SetParent(&o.transform());
+                     },
+                     {true, false, true, true, true}},
+        ActivityCase{"hiddenLeafMadeARoot",
+                     [](auto&, auto&, GameObject& l, auto&) {
+                         l.SetActive(false);
+                         l.transform().SetParent(nullptr);
+                     },
+                     {true, true, false, false, true}},
+        ActivityCase{"middleMovedUnderItsOwnLeafIsRefused",
+                     [](GameObject& r, GameObject& m, GameObject& l, auto&) {
+                         l.SetActive(false);
+                         m.transform().SetParent(&l.transform());
+                         r.SetActive(false);
+                         r.SetActive(true);
+                     },
+                     {true, true, false, false, true}}),
+    [](const ::testing::TestParamInfo<ActivityCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LifecycleTest, SearchesByTypeFollowObjectsMadeAndDestroyedSinceTheLastOne) {
+    auto labels = [] {
+        std::vector<std::string> out;
+        for (auto* r : World::Get().FindObjectsOfType<HookRecorder>()) out.push_back(r->label());
+        return out;
+    };
+    HookRecorder& a = Recorded("A");
+    Recorded("B");
+    EXPECT_THAT(labels(), ElementsAre("A", "B"));
+    Step();
+    Destroy(a.gameObject());
+    Recorded("C");
+    EXPECT_THAT(labels(), ElementsAre("B", "C"));
+    Step();  // A is gone from memory now
+    Recorded("D");
+    EXPECT_THAT(labels(), ElementsAre("B", "C", "D"));
+    World::Get().Reset();
+    Recorded("E");
+    EXPECT_THAT(labels(), ElementsAre("E"));
+}
+
+// Sees another kind of component first found during a visit; a base class to search by.
+class Finder : public Component {};
+class LateFinder : public Finder {};
+
+TEST_F(LifecycleTest, VisitingByTypeSkipsWhatTheVisitMakesAndSurvivesNewSearches) {
+    Recorded("A");
+    Recorded("B");
+    GameObject::Create("F").AddComponent<LateFinder>();
+    std::vector<std::string> visited;
+    World::Get().ForEachObjectOfType<HookRecorder>([&](HookRecorder& r) {
+        visited.push_back(r.label());
+        Recorded(r.label() + "'");                                  // not visited in this call
+        EXPECT_NE(World::Get().FindObjectOfType<Finder>(), nullptr);  // a type first searched for now
+    });
+    EXPECT_THAT(visited, ElementsAre("A", "B"));
+    EXPECT_EQ(World::Get().FindObjectsOfType<HookRecorder>().size(), 4u);
 }
 
 }  // namespace

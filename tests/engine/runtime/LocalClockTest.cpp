@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/runtime/LocalClock.h"
+#include "tests/support/ZoneScope.h"
 
 namespace hl {
 namespace {
@@ -18,25 +19,7 @@ protected:
     }
 };
 
-// Sets the process time zone for one test.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (saved_)
-            setenv("TZ", saved_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
+using test::ZoneScope;
 
 TEST_F(LocalClockTest, TicksCountFromYearOneInLocalTime) {
     const ZoneScope zone("XYZ-3");  // three hours east of UTC, no summer time

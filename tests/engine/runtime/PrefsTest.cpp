@@ -14,6 +14,8 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/runtime/Prefs.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/SaveFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace hl {
@@ -22,17 +24,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::filesystem::path> DamagedCopies(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> out;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.path().filename().string().starts_with("save.db.damaged-")) out.push_back(entry.path());
-    return out;
-}
+using test::DamagedCopies;
+using test::ReadBytes;
 
 // Sends log lines to a string for the life of the scope.
 class CapturedLog {
@@ -194,18 +187,12 @@ TEST_F(PrefsTest, KilledWriterLeavesASaveHoldingEveryReturnedWrite) {
     std::map<std::string, std::string> expected;  // key -> last value whose write returned
     for (int round = 0; round < 3; ++round) {
         Prefs::Close();
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            WriteUntilKilled(dir.path(), fds[1]);
-        }
-        close(fds[1]);
+        const auto forked = test::ForkWithPipe([this](int reportFd) { WriteUntilKilled(dir.path(), reportFd); });
+        const pid_t child = forked.pid;
+        const int fd = forked.readFd;
         int32_t n = -1;
         int32_t last = -1;
-        for (int count = 0; count < kWritesBeforeKill[round] && read(fds[0], &n, sizeof n) == sizeof n; ++count) {
+        for (int count = 0; count < kWritesBeforeKill[round] && read(fd, &n, sizeof n) == sizeof n; ++count) {
             expected[StreamWrite(n).first] = StreamWrite(n).second;
             last = n;
         }
@@ -213,11 +200,11 @@ TEST_F(PrefsTest, KilledWriterLeavesASaveHoldingEveryReturnedWrite) {
         int status = 0;
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status));
-        while (read(fds[0], &n, sizeof n) == sizeof n) {
+        while (read(fd, &n, sizeof n) == sizeof n) {
             expected[StreamWrite(n).first] = StreamWrite(n).second;
             last = n;
         }
-        close(fds[0]);
+        close(fd);
         ASSERT_GE(last, kWritesBeforeKill[round] - 1);
 
         ASSERT_TRUE(Prefs::Open(dir.path())) << "round " << round;
@@ -231,6 +218,80 @@ TEST_F(PrefsTest, KilledWriterLeavesASaveHoldingEveryReturnedWrite) {
         }
     }
 }
+
+}  // namespace
+}  // namespace hl
+
+namespace hl {
+namespace {
+
+// How a batch of three writes ends.
+struct BatchCase {
+    const char* name;
+    const char* refusedKey;  // the write hook turns this key down as a full disk would; null for none
+    bool throws;             // the batch throws after its writes
+    bool committed;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsBatchTest : public ::testing::TestWithParam<BatchCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Prefs::Open(dir.path()));
+        Prefs::SetInt("Diamond", 100);
+        Prefs::SetInt("StartingCoinLevel", 1);
+        Prefs::SetString("stamp", "old");
+    }
+    void TearDown() override { Prefs::Close(); }
+    test::TempDir dir;
+};
+
+TEST_P(PrefsBatchTest, KeepsAllItsWritesOrNone) {
+    const BatchCase& c = GetParam();
+    if (c.refusedKey) Prefs::SetWriteHook([&c](std::string_view key) { return key != c.refusedKey; });
+    CapturedLog log;
+    bool committed = false;
+    try {
+        committed = Prefs::Batch([&] {
+            Prefs::SetInt("Diamond", Prefs::GetInt("Diamond") - 25);
+            EXPECT_EQ(Prefs::GetInt("Diamond"), c.refusedKey && std::string_view(c.refusedKey) == "Diamond" ? 100 : 75)
+                << "reads inside the batch see its writes";
+            Prefs::Batch([] { Prefs::SetInt("StartingCoinLevel", 2); });  // joins the outer batch
+            Prefs::SetString("stamp", "new");
+            if (c.throws) throw std::runtime_error("cut short");
+        });
+    } catch (const std::runtime_error&) {
+        EXPECT_TRUE(c.throws);
+    }
+    EXPECT_EQ(committed, c.committed);
+    Prefs::SetWriteHook(nullptr);
+    Prefs::Close();  // what is kept is on disk
+    ASSERT_TRUE(Prefs::Open(dir.path()));
+    if (c.committed) {
+        EXPECT_EQ(Prefs::GetInt("Diamond"), 75);
+        EXPECT_EQ(Prefs::GetInt("StartingCoinLevel"), 2);
+        EXPECT_EQ(Prefs::GetString("stamp"), "new");
+    } else {
+        EXPECT_EQ(Prefs::GetInt("Diamond"), 100);
+        EXPECT_EQ(Prefs::GetInt("StartingCoinLevel"), 1);
+        EXPECT_EQ(Prefs::GetString("stamp"), "old");
+    }
+    if (c.refusedKey) {
+        ASSERT_EQ(log.lines().size(), 1u) << "one line for the whole batch";
+        EXPECT_THAT(log.lines()[0], HasSubstr(c.refusedKey));
+    }
+    Prefs::SetInt("after", 1);  // the store goes on after a batch that failed
+    EXPECT_EQ(Prefs::GetInt("after"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PrefsBatchTest,
+                         ::testing::Values(BatchCase{"Written", nullptr, false, true},
+                                           BatchCase{"FirstWriteRefused", "Diamond", false, false},
+                                           BatchCase{"NestedWriteRefused", "StartingCoinLevel", false, false},
+                                           BatchCase{"LastWriteRefused", "stamp", false, false},
+                                           BatchCase{"Throws", nullptr, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hl

@@ -83,8 +83,10 @@ TEST_F(RemoteConfigTest, AWrongTypeWarnsOnceNamingFileAndKeyAndGivesTheDefault) 
 }
 
 TEST_F(RemoteConfigTest, AFileThatDoesNotParseWarnsOnceAndGivesDefaults) {
-    for (const char* text : {"{\"freq\": 45,", "[1, 2]", "", "\xff\xfe"}) {
-        SCOPED_TRACE(text);
+    const std::string deep = "{\"freq\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& text : {std::string("{\"freq\": 45,"), std::string("[1, 2]"), std::string(), std::string("\xff\xfe"),
+                                    std::string("{\"freq\": 1e400}"), deep}) {
+        SCOPED_TRACE(text.substr(0, 40));
         WriteConfig(text);
         LogCapture log;
         RemoteConfig::Load(dir.path());

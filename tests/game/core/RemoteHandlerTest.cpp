@@ -9,6 +9,7 @@
 #include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
 #include "tests/support/FreshProcess.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using hl::test::TempDir;
@@ -76,6 +77,39 @@ TEST_F(RemoteHandlerTest, SpeedsAndIntervalsThatCannotWorkFallBackToTheirDefault
         hl::LaunchOptions::SetRemoteOverride("interstitial_freq", bad);
         EXPECT_FLOAT_EQ(remote.GetMovementSpeed(), 2.8f);
         EXPECT_EQ(remote.GetInterstitialFreq(), 30);
+    }
+}
+
+// A remote value past its key's safe bound is held at the bound, with one warning naming the key.
+TEST_F(RemoteHandlerTest, ValuesPastTheirSafeBoundAreHeldAtIt) {
+    struct Case {
+        const char* key;
+        const char* text;
+        double expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"movement_speed", "300", 20.0, true},
+        {"movement_speed", "1e30", 20.0, true},
+        {"movement_speed", "20", 20.0, false},
+        {"movement_speed", "7.5", 7.5, false},
+        {"interstitial_freq", "2147483647", 86400, true},
+        {"interstitial_freq", "86400", 86400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        hl::LaunchOptions::Reset();
+        hl::LaunchOptions::SetRemoteOverride(c.key, c.text);
+        RemoteConfig::Load(dir.path());
+        LogCapture log;
+        const RemoteHandler& remote = Build();
+        const double got = std::string_view(c.key) == "movement_speed" ? remote.GetMovementSpeed() : remote.GetInterstitialFreq();
+        EXPECT_DOUBLE_EQ(got, c.expected);
+        EXPECT_EQ(log.lineCount(), c.warned ? 1 : 0) << log.text();
+        if (c.warned) {
+            EXPECT_NE(log.text().find(c.key), std::string::npos);
+        }
+        World::Get().Reset();
     }
 }
 

@@ -54,6 +54,26 @@ TEST(ResoScalerHooks, TargetIsTakenBeforeDrawingAndGivenBackAfterTheCopy) {
     Screen::Reset();
 }
 
+TEST(ResoScalerHooks, AtFullSizeTheCameraDrawsStraightToTheScreen) {
+    World::Get().Reset();
+    Screen::SetSize(540, 960);
+    GameObject& go = GameObject::Create("Main Camera");
+    auto& cam = go.AddComponent<Camera>();
+    auto& scaler = go.AddComponent<ResoScaler>();
+    const int inUse = RenderTargetPool::inUseCount();
+    scaler.OnPreRender(cam);
+    EXPECT_EQ(cam.targetTexture, nullptr);
+    EXPECT_FALSE(scaler.wantsImage());
+    EXPECT_EQ(RenderTargetPool::inUseCount(), inUse);
+    scaler.scale = 2.0f;
+    scaler.OnPreRender(cam);
+    EXPECT_TRUE(scaler.wantsImage());
+    scaler.OnPostRender(cam);
+    scaler.OnRenderImage(*scaler.rt, nullptr);
+    World::Get().Reset();
+    Screen::Reset();
+}
+
 TEST(ResoScalerHooks, CommandLineScaleWinsOverTheScene) {
     World::Get().Reset();
     ResoScaler::SetCommandLineScale(2.0f);

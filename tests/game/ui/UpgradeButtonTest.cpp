@@ -128,4 +128,20 @@ TEST_F(UpgradeButtonTest, ADeclinedVideoChangesNothing) {
     EXPECT_EQ(Events("rw_offline_income"), 0);
 }
 
+// Saved values at the top of their range are held there: no level, cash or level number wraps around.
+TEST_F(UpgradeButtonTest, SavedValuesAtTheTopOfTheirRangeAreHeldThere) {
+    GameManager::SetStartingCoinLevel(INT32_MAX);
+    GameManager::SetStartingMoney(INT32_MAX - 10);
+    LoadLevel(INT32_MAX, 1000);
+    EXPECT_EQ(GameManager::LevelNumber(), INT32_MAX);
+    ASSERT_TRUE(Click("upgradeStartingCoin"));
+    EXPECT_EQ(GameManager::StartingCoinLevel(), INT32_MAX);
+    EXPECT_EQ(GameManager::StartingMoney(), INT32_MAX);
+    EXPECT_EQ(GameManager::Diamond(), 900);
+    Ui().OpenFailedPanel(false);  // the level-failed events carry the level number
+    Ui().RetryLevel();
+    Seconds(1.1f);
+    EXPECT_EQ(Runner().totalMoney, INT32_MAX);
+}
+
 }  // namespace

@@ -1,0 +1,125 @@
+#include "content/JuryObjects.h"
+
+#include <array>
+#include <string>
+
+#include "content/CharacterRig.h"
+#include "content/DesignerLook.h"
+#include "content/UiParts.h"
+#include "engine/anim/FullBodyIK.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "game/runway/Juri.h"
+
+namespace hl::content {
+namespace {
+
+constexpr int kMembers = 3;
+constexpr float kSeatSpacing = 1.4f;
+constexpr float kSeatZ = 28.7f;              // just behind the jury table (z ≈ 27.5)
+constexpr float kFacingCatwalk = 180.0f;     // members look down the catwalk, towards -z
+constexpr float kTargetsScale = 0.1f;        // world units per local unit of the hand targets
+constexpr glm::vec3 kLeftTarget{-2.2f, 10.6f, 3.4f};  // in the targets' scaled space: before her chest
+constexpr glm::vec3 kRightTarget{2.2f, 10.6f, 3.4f};
+constexpr glm::vec3 kHeldBoardFromLeft{2.2f, 1.2f, 0.6f};
+constexpr glm::vec3 kHeldBoardSize{5.6f, 3.8f, 0.3f};
+constexpr glm::vec3 kStandingBoard{0.55f, 1.18f, 1.0f};  // on the table at her right
+constexpr glm::vec3 kStandingBoardSize{0.45f, 0.34f, 0.04f};
+constexpr glm::vec2 kScoreCanvas{200.0f, 140.0f};
+constexpr float kScoreCanvasScale = 0.026f;  // canvas units to the targets' local units
+constexpr glm::vec3 kCameraAt{0.0f, 2.0f, 22.9f};
+constexpr glm::vec3 kCameraAim{0.0f, 1.45f, kSeatZ};
+constexpr int kJuryCameraPriority = 20;
+constexpr glm::vec3 kArmBend{0.0f, -1.0f, 0.0f};
+
+const glm::vec4 kBoardWhite{0.97f, 0.97f, 1.0f, 1.0f};
+const glm::vec4 kBoardFrame{0.2f, 0.15f, 0.3f, 1.0f};
+const glm::vec4 kScoreInk{0.85f, 0.15f, 0.35f, 1.0f};
+
+// Three looks (catalogue ids and colourways): blazer and shirt, sweater and pleated
+// skirt, cardigan and blouse; only what shows above the table matters.
+const std::array<std::array<LookPiece, 4>, kMembers> kOutfits{{
+    {{{ClothesCategory::Outwear, 3, 0}, {ClothesCategory::Top, 5, 2}, {ClothesCategory::Bottom, 1, 0}, {ClothesCategory::Hair, 2, 0}}},
+    {{{ClothesCategory::Top, 3, 1}, {ClothesCategory::Bottom, 5, 2}, {ClothesCategory::Shoes, 2, 0}, {ClothesCategory::Hair, 1, 0}}},
+    {{{ClothesCategory::Outwear, 2, 2}, {ClothesCategory::Top, 1, 0}, {ClothesCategory::Bottom, 7, 1}, {ClothesCategory::Hair, 4, 0}}},
+}};
+
+GameObject& Board(const char* name, Transform& parent, const glm::vec3& at, const glm::vec3& size) {
+    GameObject& board = GameObject::Create(name, &parent);
+    board.transform().SetLocalPosition(at);
+    Primitives shape;
+    shape.Slot(0).AddBox(glm::vec3(0.0f), size);
+    shape.Slot(1).AddBox(glm::vec3(0.0f, -size.y * 0.6f, 0.0f), glm::vec3(size.x * 0.08f, size.y * 0.4f, size.z));
+    auto& renderer = board.AddComponent<MeshRenderer>();
+    renderer.mesh = shape.BuildShared();
+    renderer.SetSharedMaterials({MakeMaterial("score board", kBoardWhite), MakeMaterial("board handle", kBoardFrame)});
+    return board;
+}
+
+// The score on the held board's face, towards the catwalk.
+Text& ScoreLabel(GameObject& board) {
+    GameObject& face = GameObject::Create("Score", &board.transform());
+    face.transform().SetLocalPosition({0.0f, 0.0f, kHeldBoardSize.z});
+    face.transform().SetLocalScale(glm::vec3(kScoreCanvasScale));
+    face.transform().SetLocalEulerAngles({0.0f, kFacingCatwalk, 0.0f});
+    auto& canvas = face.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::WorldSpace;
+    canvas.worldSize = kScoreCanvas;
+    return UiParts::Label("Text", face.transform(), "", 120.0f, kScoreInk);
+}
+
+FullBodyIK::Limb Arm(const DesignerLook& look, CharacterRig::Bone upper, CharacterRig::Bone lower,
+                     CharacterRig::Bone hand, GameObject& target) {
+    return {look.bones[upper], look.bones[lower], look.bones[hand], &target, kArmBend};
+}
+
+Juri& BuildMember(int seat) {
+    GameObject& root = GameObject::Create("Juror" + std::to_string(seat));
+    root.transform().SetPosition({(static_cast<float>(seat) - 1.0f) * -kSeatSpacing, 0.0f, kSeatZ});
+    root.transform().SetEulerAngles({0.0f, kFacingCatwalk, 0.0f});
+    const auto& outfit = kOutfits[static_cast<size_t>(seat)];
+    const DesignerLook look = BuildCharacterLook(root, 0.0f, outfit, static_cast<size_t>(seat), static_cast<size_t>(seat) + 1);
+    auto& member = root.AddComponent<Juri>();
+
+    member.board = &Board("Board", root.transform(), kStandingBoard, kStandingBoardSize);
+    GameObject& targets = GameObject::Create("HandTargets", &root.transform());
+    targets.transform().SetLocalScale(glm::vec3(kTargetsScale));
+    GameObject& left = GameObject::Create("LeftHandTarget", &targets.transform());
+    left.transform().SetLocalPosition(kLeftTarget);
+    GameObject& right = GameObject::Create("RightHandTarget", &targets.transform());
+    right.transform().SetLocalPosition(kRightTarget);
+    member.leftHandTarget = &left;
+    member.rightHandTarget = &right;
+
+    GameObject& held = Board("BoardAtHand", left.transform(), kHeldBoardFromLeft, kHeldBoardSize);
+    member.text = &ScoreLabel(held);
+    held.SetActive(false);
+    member.boardAtHand = &held;
+
+    auto& ik = root.AddComponent<FullBodyIK>();
+    ik.limbs.push_back(Arm(look, CharacterRig::UpperArmL, CharacterRig::LowerArmL, CharacterRig::HandL, left));
+    ik.limbs.push_back(Arm(look, CharacterRig::UpperArmR, CharacterRig::LowerArmR, CharacterRig::HandR, right));
+    member.fullBodyBipedIK = &ik;
+    return member;
+}
+
+}  // namespace
+
+std::vector<Juri*> BuildJury() {
+    std::vector<Juri*> members;
+    for (int seat = 0; seat < kMembers; ++seat) members.push_back(&BuildMember(seat));
+    return members;
+}
+
+GameObject& BuildJuryCamera() {
+    GameObject& view = GameObject::Create("JuryCam");
+    view.AddComponent<VirtualCamera>().priority = kJuryCameraPriority;
+    view.transform().SetPosition(kCameraAt);
+    view.transform().LookAt(kCameraAim);
+    view.SetActive(false);
+    return view;
+}
+
+}  // namespace hl::content

@@ -1,0 +1,27 @@
+#pragma once
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace hl {
+
+// JSON from outside the program (files, script lines, remote values), parsed
+// without throwing and without deep recursion.
+class JsonText {
+public:
+    // Deeper nesting is refused: copying or comparing such a value recurses once per level.
+    static constexpr int kMaxDepth = 64;
+
+    struct Result {
+        nlohmann::json value;  // null when the text was refused
+        std::string error;     // empty when it parsed, else one line: why not
+        bool ok() const { return error.empty(); }
+    };
+
+    static Result Parse(std::string_view text);
+    static Result Parse(std::istream& in);
+};
+
+}  // namespace hl

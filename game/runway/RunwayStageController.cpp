@@ -1,0 +1,176 @@
+#include "game/runway/RunwayStageController.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/World.h"
+#include "engine/services/Haptics.h"
+#include "game/core/AnotherModel.h"
+#include "game/core/AnotherModelManager.h"
+#include "game/core/Clothes.h"
+#include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
+#include "game/dressing/ClothesManager.h"
+#include "game/dressing/MaterialControl.h"
+#include "game/dressing/RandomMaterialControl.h"
+#include "game/runway/Juri.h"
+#include "game/services/AnalyticsExtension.h"
+#include "game/ui/UIController.h"
+
+namespace {
+
+constexpr ClothesCategory kColourwayOrder[] = {ClothesCategory::Bottom, ClothesCategory::Outwear,
+                                               ClothesCategory::Shoes, ClothesCategory::Top};
+constexpr size_t kLowerUnderwear = 0;
+constexpr size_t kUpperUnderwear = 1;
+
+void SetState(AnotherModel& model, int state) {
+    if (hl::Animator* animator = model.animator.get()) animator->SetInteger(states::kParameter, state);
+}
+
+void SetPlaybackSpeed(AnotherModel& model, float min, float max) {
+    const float drawn = hl::Random::Range(min, max);
+    if (hl::Animator* animator = model.animator.get()) animator->speed = drawn;
+}
+
+bool WearsAny(const AnotherModel& model, ClothesCategory category) {
+    const auto& list = model.forClothes.List(category);
+    return std::any_of(list.begin(), list.end(), [](const hl::Ref<Clothes>& g) { return g && g->isActive; });
+}
+
+// Underwear piece `index` shows exactly when the model wears nothing of `category`.
+void UnderwearFor(AnotherModel* model, size_t index, ClothesCategory category) {
+    if (model == nullptr || index >= model->underWear.size()) return;
+    if (Clothes* piece = model->underWear[index].get()) piece->gameObject().SetActive(!WearsAny(*model, category));
+}
+
+}  // namespace
+
+void Part3Controller::Awake() { ClaimInstance(); }
+
+void Part3Controller::Start() { StartWalk(); }
+
+// Slot i dresses as registry model i. A registry longer than the row fills the slots
+// there are; a registry model already gone (a scene change on the way) leaves its slot empty.
+void Part3Controller::StartWalk() {
+    if (const AnotherModelManager* registry = AnotherModelManager::instance.get()) {
+        const size_t count = std::min(registry->activeAnotherModels.size(), anotherModels.size());
+        for (size_t i = 0; i < count; ++i) {
+            AnotherModel* slot = anotherModels[i].get();
+            const AnotherModel* dressed = registry->activeAnotherModels[i].get();
+            if (slot == nullptr || dressed == nullptr) continue;
+            slot->forClothesId = dressed->forClothesId;
+            MaterialControl* colours = slot->materialControl.get();
+            const MaterialControl* dressedColours = dressed->materialControl.get();
+            if (colours != nullptr && dressedColours != nullptr) {
+                colours->activeMaterials = dressedColours->activeMaterials;
+                colours->SetMaterialAgain();
+            }
+            slot->OpenClothes();
+            slot->gameObject().SetActive(true);
+            SetOriginalMaterials(*slot, *dressed);
+            UnderWearControlBottom(slot);
+            UnderWearControlTop(slot);
+            SetState(*slot, states::kModelWalking);
+        }
+    }
+    isMove = true;
+    Invoke(&Part3Controller::JuriCvc, juriTime);
+}
+
+void Part3Controller::SetOriginalMaterials(AnotherModel& model, const AnotherModel& from) {
+    for (ClothesCategory category : kColourwayOrder) {
+        const auto& worn = model.forClothes.List(category);
+        for (size_t j = 0; j < worn.size(); ++j) {
+            Clothes* garment = worn[j].get();
+            if (garment == nullptr || !garment->isActive) continue;
+            const Clothes* original = from.GarmentById(category, static_cast<int32_t>(j));
+            RandomMaterialControl* colours = garment->randomMaterialControl.get();
+            if (original == nullptr || colours == nullptr) continue;
+            if (const RandomMaterialControl* source = original->randomMaterialControl.get()) {
+                colours->materialIds = source->materialIds;
+                colours->SetOriginalMat();
+            }
+        }
+    }
+}
+
+void Part3Controller::UnderWearControlBottom(AnotherModel* model) {
+    UnderwearFor(model, kLowerUnderwear, ClothesCategory::Bottom);
+}
+
+void Part3Controller::UnderWearControlTop(AnotherModel* model) { UnderwearFor(model, kUpperUnderwear, ClothesCategory::Top); }
+
+void Part3Controller::Update() {
+    if (!isMove) return;
+    transform().Translate(transform().forward() * (speed * hl::Time::deltaTime()));
+    if (transform().position().z <= stopZValue) StopAtLine();
+}
+
+// Every slot strikes her pose, shown or not, so the draws do not depend on how many were hired.
+void Part3Controller::StopAtLine() {
+    isMove = false;
+    speed = 0.0f;
+    for (const hl::Ref<AnotherModel>& ref : anotherModels) {
+        AnotherModel* model = ref.get();
+        if (model == nullptr) continue;
+        SetState(*model, model->animationId);
+        SetPlaybackSpeed(*model, kPoseSpeedMin, kPoseSpeedMax);
+    }
+}
+
+void Part3Controller::Dance() {
+    for (const hl::Ref<AnotherModel>& ref : anotherModels)
+        if (AnotherModel* model = ref.get()) SetPlaybackSpeed(*model, kDanceSpeedMin, kDanceSpeedMax);
+}
+
+void Part3Controller::JuriCvc() {
+    if (hl::GameObject* camera = cvc.get()) camera->SetActive(true);
+    StartRoutine(JuriShow());
+}
+
+hl::Routine Part3Controller::JuriShow() {
+    co_await hl::WaitForSeconds{kJuryOpeningWait};
+    const int32_t members = static_cast<int32_t>(listOfAllJuri.size());
+    int32_t seat = hl::Random::Range(0, members);
+    for (int32_t turn = 0; turn < members; ++turn) {
+        if (Juri* member = listOfAllJuri[static_cast<size_t>(seat)].get()) {
+            member->GiveScore();
+            hl::Haptics::Play(hl::HapticKind::RigidImpact);
+            if (GameManager* session = GameManager::instance.get()) session->currentDiamond += member->juriDiamond;
+        }
+        seat = (seat + 1) % members;
+        co_await hl::WaitForSeconds{kBetweenScores};
+    }
+    for (const hl::Ref<hl::ParticleSystem>& ref : confettis) {
+        if (hl::ParticleSystem* confetti = ref.get()) {
+            confetti->gameObject().SetActive(true);
+            confetti->Play();
+        }
+        hl::Haptics::Play(hl::HapticKind::HeavyImpact);
+        co_await hl::WaitForSeconds{kBetweenConfetti};
+    }
+    hl::Haptics::Play(hl::HapticKind::RigidImpact);
+    co_await hl::WaitForSeconds{0.0f};
+    DestroyRegistryModels();
+    ResetSystem();
+    if (UIController* ui = UIController::instance.get()) ui->LevelCompletedShow();
+}
+
+void Part3Controller::DestroyRegistryModels() {
+    AnotherModelManager* registry = AnotherModelManager::instance.get();
+    if (registry == nullptr) return;
+    for (const hl::Ref<AnotherModel>& ref : registry->activeAnotherModels)
+        if (AnotherModel* model = ref.get()) hl::Destroy(model->gameObject());
+    registry->activeAnotherModels.clear();
+}
+
+void Part3Controller::ResetSystem() {
+    GameManager::SetMoney(0);
+    AnalyticsExtension::LogLevelCompleted(GameManager::Level() + 1);
+    GameManager::SetLevel(GameManager::Level() + 1);
+    if (ClothesManager* generator = ClothesManager::instance.get()) hl::Destroy(generator->gameObject());
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/autoplay/GarmentPlanner.h"
+#include "engine/render/Screen.h"
+
+using nlohmann::json;
+
+namespace hl::app {
+namespace {
+
+// A model of the room as its snapshot shows her: worn ids and target ids per category.
+json Model(json worn, json targets, float x, float score = 0.0f) {
+    return {{"worn", std::move(worn)}, {"accuracyRateIds", std::move(targets)}, {"x", x}, {"y", 900.0f}, {"score", score}};
+}
+
+json Garment(int slot, const char* category, int id, float x, bool hit = true) {
+    return {{"name", std::string(category) + " " + std::to_string(id)}, {"category", category}, {"id", id},
+            {"slot", slot}, {"hit", hit}, {"x", x}, {"y", 1000.0f}};
+}
+
+// Two models: slot 0 at x 200, slot 1 at x 800.
+json Room(json wornA, json targetsA, json wornB, json targetsB, json garments) {
+    return {{"models", {Model(std::move(wornA), std::move(targetsA), 200.0f), Model(std::move(wornB), std::move(targetsB), 800.0f)}},
+            {"garmentsOnScreen", std::move(garments)}};
+}
+
+struct PlanCase {
+    const char* name;
+    json room;
+    std::string garment;  // the drag expected first, empty for none
+    int toSlot = 0;
+};
+
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
+
+class GarmentPlannerTest : public ::testing::TestWithParam<PlanCase> {
+protected:
+    void SetUp() override { Screen::Reset(); }
+};
+
+TEST_P(GarmentPlannerTest, PicksTheExchangeThatRaisesTheTargetsWorn) {
+    const PlanCase& c = GetParam();
+    GarmentPlanner planner;
+    const auto move = planner.Next(c.room);
+    if (c.garment.empty()) {
+        EXPECT_FALSE(move.has_value()) << move->garment;
+        return;
+    }
+    ASSERT_TRUE(move.has_value());
+    EXPECT_EQ(move->garment, c.garment);
+    EXPECT_EQ(move->toSlot, c.toSlot);
+    const float x = c.toSlot == 0 ? 200.0f : 800.0f;
+    EXPECT_EQ(move->to, glm::vec2(x, static_cast<float>(Screen::height()) - 900.0f)) << "screen y is up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, GarmentPlannerTest,
+    ::testing::Values(
+        PlanCase{"a swap that gives both their target", Room({{"top", {1}}}, {{"topIds", {2}}}, {{"top", {2}}}, {{"topIds", {1}}},
+                                                         {Garment(0, "top", 1, 150.0f), Garment(1, "top", 2, 850.0f)}),
+                 "0/top 1", 1},
+        PlanCase{"a piece the other lacks and wants", Room({{"shoes", {4}}}, json::object(), {{"shoes", json::array()}},
+                                                          {{"ShoesIds", {4}}}, {Garment(0, "shoes", 4, 150.0f)}),
+                 "0/shoes 4", 1},
+        PlanCase{"already dressed to target", Room({{"top", {1}}}, {{"topIds", {1}}}, {{"top", {2}}}, {{"topIds", {2}}},
+                                                   {Garment(0, "top", 1, 150.0f), Garment(1, "top", 2, 850.0f)}),
+                 "", 0},
+        PlanCase{"a swap that helps one and costs the other", Room({{"top", {1}}}, {{"topIds", {1}}}, {{"top", {2}}}, {{"topIds", {1}}},
+                                                                   {Garment(0, "top", 1, 150.0f), Garment(1, "top", 2, 850.0f)}),
+                 "", 0},
+        PlanCase{"a garment a press cannot pick", Room({{"top", {1}}}, {{"topIds", {2}}}, {{"top", {2}}}, {{"topIds", {1}}},
+                                                       {Garment(0, "top", 1, 150.0f, false), Garment(1, "top", 2, 850.0f, false)}),
+                 "", 0},
+        PlanCase{"an unknown category", Room(json::object(), json::object(), json::object(), {{"hairIds", {0}}},
+                                             {Garment(0, "hair", 0, 150.0f)}),
+                 "", 0},
+        PlanCase{"no room", json(nullptr), "", 0}));
+
+TEST(GarmentPlannerLimits, EachExchangeIsTriedOnceAndDragsAreBounded) {
+    Screen::Reset();
+    const json room = Room({{"top", {1}}}, {{"topIds", {2}}}, {{"top", {2}}}, {{"topIds", {1}}},
+                           {Garment(0, "top", 1, 150.0f), Garment(1, "top", 2, 850.0f)});
+    GarmentPlanner planner;
+    std::vector<std::string> tried;
+    while (const auto move = planner.Next(room)) tried.push_back(move->garment);
+    EXPECT_EQ(tried, (std::vector<std::string>{"0/top 1", "1/top 2"})) << "a room that does not change runs out of drags";
+    EXPECT_EQ(planner.moves(), 2);
+    EXPECT_LE(planner.moves(), GarmentPlanner::kMaxMoves);
+}
+
+TEST(GarmentPlannerScore, IsTheMeanOfTheModelsScores) {
+    EXPECT_FLOAT_EQ(GarmentPlanner::Score({{"models", {Model({}, {}, 0, 1.0f), Model({}, {}, 0, 0.5f)}}}), 0.75f);
+    EXPECT_EQ(GarmentPlanner::Score({{"models", json::array()}}), 0.0f);
+    EXPECT_EQ(GarmentPlanner::Score(nullptr), 0.0f);
+}
+
+}  // namespace
+}  // namespace hl::app

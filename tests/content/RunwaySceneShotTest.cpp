@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/Vocabulary.h"
+#include "game/runway/Juri.h"
+#include "game/runway/RunwayStageController.h"
+#include "game/ui/LevelCompleted.h"
+#include "game/ui/UIController.h"
+#include "tests/support/DressedModels.h"
+#include "tests/support/SceneShot.h"
+
+namespace hl::content {
+namespace {
+
+constexpr int kShotWidth = 270;
+constexpr int kShotHeight = 480;
+
+// Scene 3 with three dressed models, drawn offscreen.
+class RunwaySceneShotTest : public test::SceneShotTest {
+protected:
+    void SetUp() override {
+        SceneShotTest::SetUp();
+        surface()->Resize(kShotWidth, kShotHeight);
+        test::DressedModels::Hire(3, 75.0f);
+        World::Get().LoadScene(scenes::kRunway);
+        World::Get().Step(1.0f / 60.0f);
+    }
+    static bool RunUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 60 * 30 && !done(); ++i) World::Get().Step(1.0f / 60.0f);
+        return done();
+    }
+    // Pixels of the last frame in a box (screen fractions) that `test` accepts.
+    int Count(glm::vec2 from, glm::vec2 to, const std::function<bool(const glm::ivec4&)>& test) const {
+        int n = 0;
+        for (int y = static_cast<int>(from.y * kShotHeight); y < static_cast<int>(to.y * kShotHeight); ++y)
+            for (int x = static_cast<int>(from.x * kShotWidth); x < static_cast<int>(to.x * kShotWidth); ++x)
+                n += test(Pixel(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+bool BoardWhite(const glm::ivec4& p) { return p.r > 170 && p.g > 170 && p.b > 170 && std::abs(p.r - p.b) < 30; }
+bool ScoreInk(const glm::ivec4& p) { return p.r > 150 && p.g < 90 && p.b > 40 && p.b < 140; }
+
+TEST_F(RunwaySceneShotTest, TheJuryHoldsUpItsScoreBoards) {
+    ASSERT_TRUE(RunUntil([] {
+        for (const auto& member : Part3Controller::instance->listOfAllJuri)
+            if (!member->boardAtHand->activeSelf()) return false;
+        return true;
+    }));
+    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);  // the boards are up
+    Render();
+    const glm::vec2 all{0.0f}, whole{1.0f};
+    EXPECT_GT(Count(all, whole, BoardWhite), 300) << "three boards";
+    EXPECT_GT(Count(all, whole, ScoreInk), 40) << "their scores";
+}
+
+TEST_F(RunwaySceneShotTest, TheRewardPanelShowsTheDialAndNeedle) {
+    ASSERT_TRUE(RunUntil([] {
+        const auto* group = UIController::instance->levelCompleted->gameObject().GetComponent<CanvasGroup>();
+        return group->alpha >= 1.0f;
+    }));
+    Render();
+    // The dial in the middle of the screen: its green ×5 wedges at the top, red ×2 ones at the sides.
+    const glm::vec2 dialFrom{0.2f, 0.45f}, dialTo{0.8f, 0.65f};
+    EXPECT_GT(Count(dialFrom, dialTo, [](const glm::ivec4& p) { return p.g > 170 && p.r < 130 && p.b < 140; }), 150);
+    EXPECT_GT(Count(dialFrom, dialTo, [](const glm::ivec4& p) { return p.r > 200 && p.g < 110 && p.b < 130; }), 100);
+    // The white needle crosses the dark hub below the wedges.
+    EXPECT_GT(Count({0.35f, 0.35f}, {0.65f, 0.55f}, BoardWhite), 60);
+    // The orange claim button below the dial.
+    EXPECT_GT(Count({0.2f, 0.2f}, {0.8f, 0.3f}, [](const glm::ivec4& p) { return p.r > 230 && p.g > 120 && p.g < 190 && p.b < 90; }),
+              1500);
+}
+
+}  // namespace
+}  // namespace hl::content

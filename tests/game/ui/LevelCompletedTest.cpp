@@ -1,0 +1,269 @@
+#include "game/ui/LevelCompleted.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "content/CoreObjects.h"
+#include "content/ServiceObjects.h"
+#include "content/RunwayHud.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Prefs.h"
+#include "engine/runtime/World.h"
+#include "engine/services/AdMediation.h"
+#include "engine/services/AnalyticsLog.h"
+#include "engine/services/HouseAdNetwork.h"
+#include "engine/services/LaunchOptions.h"
+#include "engine/services/RemoteConfig.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/Vocabulary.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/AnimatedMultiplier.h"
+#include "game/ui/CoinAnimator.h"
+#include "game/ui/UIController.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SceneFrames.h"
+
+using hl::World;
+
+namespace {
+
+constexpr int kPanelScene = scenes::kRunway;
+constexpr int32_t kJuryDiamonds = 40;
+constexpr int32_t kSavedDiamonds = 500;
+
+// The runway's screen layer with its session object and ad facade, the jury's
+// diamonds in `currentDiamond`; the run scene it leaves for is empty here.
+class LevelCompletedTest : public hl::test::SceneFrames {
+protected:
+    void SetUp() override {
+        World::Get().Reset();
+        hl::Input::Reset();
+        hl::Prefs::OpenInMemory();
+        hl::LaunchOptions::Reset();
+        hl::RemoteConfig::Clear();
+        hl::AnalyticsLog::Close();
+        GameManager::SetDiamond(kSavedDiamonds);
+        World::Get().RegisterScene(kPanelScene, [] {
+            hl::content::BuildGameManager();
+            BuildAdsManager();
+            hl::content::BuildRunwayHud();
+        });
+        World::Get().RegisterScene(scenes::kRun, [] {});
+    }
+    void TearDown() override {
+        World::Get().Reset();
+        hl::Input::Reset();
+        hl::LaunchOptions::Reset();
+        hl::AnalyticsLog::Close();
+    }
+
+    // Opens the scene, turns the needle to `needle` degrees and opens the panel after the jury.
+    void OpenPanel(float needle = 44.0f) {
+        Load(kPanelScene);
+        Run(UIController::kCoverSlideSeconds + 0.1);  // the cover has slid off, as long before the jury ends
+        Dial().arrow->transform().SetLocalEulerAngles({0.0f, 0.0f, needle});
+        GameManager::instance->currentDiamond = kJuryDiamonds;
+        UIController::instance->LevelCompletedShow();
+    }
+    static LevelCompleted& Panel() { return *UIController::instance->levelCompleted; }
+    static AnimatedMultiplier& Dial() { return *Panel().animatedMultiplier; }
+    static float Needle() { return Dial().NeedleAngle(); }
+    static float CollectScale() { return Panel().collectButton->transform().localScale().x; }
+    static int32_t Pay() { return GameManager::instance->currentDiamond; }
+    static void Click(const char* name) {
+        const std::optional<glm::vec2> at = hl::UiEventSystem::ScreenCenter(*World::Get().Find(name));
+        ASSERT_TRUE(at);
+        hl::Input::FeedDown(*at);
+        Frame();
+        hl::Input::EndFrame();
+        hl::Input::FeedUp();
+        Frame();
+        hl::Input::EndFrame();
+    }
+    static int Events(const std::string& name) {
+        int n = 0;
+        for (const auto& e : hl::AnalyticsLog::Events()) n += e["event"] == name;
+        return n;
+    }
+};
+
+struct ZoneCase {
+    float angle;
+    std::optional<int32_t> multi;  // none: no zone
+};
+
+class ArrowRangeTest : public ::testing::TestWithParam<ZoneCase> {};
+
+TEST_P(ArrowRangeTest, ZonesRunFromTheirUpperAngleDownToJustAboveTheirLower) {
+    AnimatedMultiplier dial;
+    const std::optional<size_t> zone = dial.ZoneAt(GetParam().angle);
+    ASSERT_EQ(zone.has_value(), GetParam().multi.has_value());
+    if (zone) {
+        EXPECT_EQ(dial.arrowRanges[*zone].Multi(), *GetParam().multi);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dial, ArrowRangeTest,
+                         ::testing::Values(ZoneCase{44.0f, 2}, ZoneCase{33.1f, 2}, ZoneCase{33.0f, 3}, ZoneCase{22.0f, 4},
+                                           ZoneCase{11.0f, 5}, ZoneCase{5.0f, 5}, ZoneCase{0.0f, 5}, ZoneCase{-0.1f, 5},
+                                           ZoneCase{-11.0f, 4}, ZoneCase{-20.0f, 4}, ZoneCase{-30.0f, 3},
+                                           ZoneCase{-43.9f, 2}, ZoneCase{-44.0f, std::nullopt},
+                                           ZoneCase{44.1f, std::nullopt}, ZoneCase{170.0f, std::nullopt}));
+
+struct StartCase {
+    float needle;
+    int32_t multi;
+};
+
+class MultiplierStartTest : public LevelCompletedTest, public ::testing::WithParamInterface<StartCase> {};
+
+// A claim before the needle has moved pays the zone it stands in, and the base outside any zone.
+TEST_P(MultiplierStartTest, TheNeedlesStartingZoneSetsTheMultiplierAndTheTotal) {
+    OpenPanel(GetParam().needle);
+    EXPECT_EQ(Dial().multi, GetParam().multi);
+    EXPECT_EQ(Dial().txtTotal->text, std::to_string(GetParam().multi * kJuryDiamonds));
+    EXPECT_EQ(Panel().txt->text, std::to_string(kJuryDiamonds));
+}
+
+INSTANTIATE_TEST_SUITE_P(Needle, MultiplierStartTest,
+                         ::testing::Values(StartCase{44.0f, 2}, StartCase{0.0f, 5}, StartCase{-44.0f, 1},
+                                           StartCase{60.0f, 1}));
+
+TEST_F(LevelCompletedTest, TheNeedleSwingsAcrossTheDialAndTheTotalAndCaptionsFollowIt) {
+    OpenPanel();
+    Frame();
+    EXPECT_EQ(Dial().arrowTexts[0]->color, Dial().activeArrowColor);
+    Run(AnimatedMultiplier::kSweepSecondsDefault / 2 + 0.05);
+    EXPECT_LT(Needle(), 0.0f);
+    EXPECT_EQ(Dial().multi, 5);
+    EXPECT_EQ(Dial().txtTotal->text, "200");
+    EXPECT_EQ(Dial().arrowTexts[0]->color, glm::vec4(1.0f)) << "left zones turn white again";
+    Run(0.6);
+    EXPECT_NEAR(Needle(), -44.0f, 2.5f);
+    EXPECT_EQ(Dial().multi, 2);
+    Run(AnimatedMultiplier::kSweepSecondsDefault);
+    EXPECT_NEAR(Needle(), 44.0f, 2.5f) << "and back again";
+}
+
+TEST_F(LevelCompletedTest, TheRemoteSweepTimeAndEaseShapeTheSwing) {
+    hl::LaunchOptions::SetRemoteOverride("dynamicbar_speed_value", "0.5");
+    hl::LaunchOptions::SetRemoteOverride("x3_animation_speed", "1");
+    OpenPanel();
+    Run(0.25);
+    EXPECT_NEAR(Needle(), 44.0f - 88.0f * 0.25f, 3.0f) << "ease-in: a quarter of the way at half time";
+    Run(0.25);
+    EXPECT_NEAR(Needle(), -44.0f, 1.0f);
+}
+
+TEST_F(LevelCompletedTest, CollectOpensAfterTheRemoteWait) {
+    OpenPanel();
+    Run(LevelCompleted::kCollectWaitDefault - 0.1);
+    EXPECT_EQ(CollectScale(), 0.0f);
+    Run(0.1 + LevelCompleted::kCollectOpenSeconds + 0.05);
+    EXPECT_EQ(CollectScale(), 1.0f);
+}
+
+TEST_F(LevelCompletedTest, ARemoteWaitOpensCollectSooner) {
+    hl::LaunchOptions::SetRemoteOverride("collect_button_wait_time", "1");
+    OpenPanel();
+    Run(1.0 + LevelCompleted::kCollectOpenSeconds + 0.05);
+    EXPECT_EQ(CollectScale(), 1.0f);
+}
+
+TEST_F(LevelCompletedTest, AWatchedClaimInAFiveZoneTurnsFortyIntoTwoHundred) {
+    OpenPanel(5.0f);
+    Frame();
+    Click(controls::kClaimButton);
+    const float frozen = Needle();
+    EXPECT_TRUE(AdsManager::rewardedPending());
+    Run(hl::HouseAdNetwork::kRewardedLength + 0.2);
+    EXPECT_EQ(Pay(), 200);
+    EXPECT_EQ(GameManager::Diamond(), kSavedDiamonds + 200) << "credited at once while the coins fly";
+    EXPECT_EQ(UIController::instance->diamondTxt->text, std::to_string(kSavedDiamonds + 200));
+    EXPECT_EQ(Events("rw_multiplier_diamond"), 1);
+    EXPECT_EQ(Needle(), frozen) << "frozen by the claim";
+}
+
+TEST_F(LevelCompletedTest, ADeclinedVideoLeavesTheNeedleStoppedAndCollectPaysTheBase) {
+    hl::LaunchOptions::SetAdsMode(hl::LaunchOptions::kAdsNone);
+    OpenPanel();
+    Run(0.4);
+    Click(controls::kClaimButton);
+    const float stopped = Needle();
+    Run(LevelCompleted::kCollectWaitDefault + 1.0);
+    EXPECT_EQ(Needle(), stopped);
+    EXPECT_FALSE(Dial().active);
+    EXPECT_EQ(Pay(), kJuryDiamonds);
+    EXPECT_EQ(Events("rw_multiplier_diamond"), 0);
+    Click(controls::kCollectButton);
+    EXPECT_EQ(GameManager::Diamond(), kSavedDiamonds + kJuryDiamonds);
+}
+
+// Collect and claim pay once between them, whatever the order of taps.
+TEST_F(LevelCompletedTest, CollectAndClaimPayOnceBetweenThem) {
+    OpenPanel(5.0f);
+    Run(LevelCompleted::kCollectWaitDefault + 0.5);
+    Panel().Next();
+    Panel().Next();
+    Panel().RewardedWatch();
+    EXPECT_FALSE(AdsManager::rewardedPending()) << "no video once the panel has paid";
+    Run(0.5);
+    EXPECT_EQ(GameManager::Diamond(), kSavedDiamonds + kJuryDiamonds);
+}
+
+TEST_F(LevelCompletedTest, CollectDuringAPendingClaimPaysTheBaseAndTheVideoPaysNothingMore) {
+    OpenPanel(5.0f);
+    Frame();
+    Panel().RewardedWatch();
+    ASSERT_TRUE(AdsManager::rewardedPending());
+    Panel().RewardedWatch();  // a second claim while the first video plays asks for nothing
+    Panel().Next();
+    Run(hl::HouseAdNetwork::kRewardedLength + 0.5);
+    EXPECT_EQ(Pay(), kJuryDiamonds);
+    EXPECT_EQ(GameManager::Diamond(), kSavedDiamonds + kJuryDiamonds);
+}
+
+TEST_F(LevelCompletedTest, AfterPayingTheCoinsFlyHomeTheCoverClosesAndTheNextLevelLoads) {
+    OpenPanel();
+    Run(1.2);
+    Panel().Next();
+    CoinAnimator& coins = *Panel().coinAnimator;
+    EXPECT_EQ(coins.transform().parent(), &UIController::instance->transform()) << "the coins outlive the panel's fade";
+    EXPECT_EQ(coins.target, UIController::instance->imgDiamondBar);
+    Run(0.3);
+    EXPECT_EQ(Panel().gameObject().GetComponent<hl::CanvasGroup>()->alpha, 0.0f);
+    const int loads = World::Get().sceneLoadCount();
+    Run(1.2);
+    for (hl::Transform* coin : coins.transform().children()) EXPECT_EQ(coin->localScale(), glm::vec3(0.0f));
+    const float cover = UIController::instance->transition->anchoredPosition().x;
+    EXPECT_GT(cover, UIController::kCoverLeft);
+    EXPECT_LT(cover, UIController::kCoverCentre) << "the cover is sliding in";
+    EXPECT_EQ(World::Get().sceneLoadCount(), loads);
+    Run(0.7);
+    EXPECT_EQ(World::Get().sceneLoadCount(), loads + 1);
+    EXPECT_EQ(World::Get().activeScene(), scenes::kRun);
+}
+
+TEST_F(LevelCompletedTest, StopPauseAndResumeWriteTheirErrorLines) {
+    OpenPanel();
+    Run(0.3);
+    LogCapture log;
+    Dial().Pause();
+    const float paused = Needle();
+    Run(0.3);
+    EXPECT_EQ(Needle(), paused);
+    Dial().Resume();
+    Run(0.3);
+    EXPECT_EQ(Needle(), paused) << "Resume never restarts a paused swing";
+    Dial().Stop();
+    EXPECT_EQ(log.text(), "error: Pause\nerror: Resume\nerror: Stop\n");
+}
+
+}  // namespace
