@@ -9,6 +9,7 @@
 #include "engine/runtime/World.h"
 #include "engine/services/Haptics.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
@@ -17,6 +18,7 @@
 #include "game/core/Sfx.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
+#include "game/dressing/AccuracyTouchHandler.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/GarbageControl.h"
 #include "game/dressing/RandomMaterialControl.h"
@@ -98,6 +100,12 @@ AnotherModel::GarmentList* CopiesOf(AnotherModel& model, int parentId) {
 
 }  // namespace
 
+bool TouchHandler::ControlAt(const glm::vec2& screen) {
+    if (hl::UiEventSystem::GraphicAt(screen) != nullptr) return true;
+    AccuracyTouchHandler* rewards = AccuracyTouchHandler::instance.get();
+    return rewards != nullptr && rewards->MeterAt(screen) != nullptr;
+}
+
 void TouchHandler::Awake() { ClaimInstance(); }
 
 void TouchHandler::Start() {
@@ -130,7 +138,8 @@ void TouchHandler::ActionBeforeStart() {
 void TouchHandler::ActionOfGamePlay() {
     if (hl::Input::GetPointerDown()) {
         PressEffects();
-        if (notDown) return;
+        // A press on a control or on a full-screen ad belongs to it, not to the garment behind.
+        if (notDown || AdsManager::adOnScreen() || ControlAt(hl::Input::pointerPosition())) return;
         holding_ = false;
         isDragging = true;
         fp = GetMousePos();

@@ -22,6 +22,8 @@ class GarbageControl;
 // A press picks a worn garment by a ray against the garments' touch shapes, its drag
 // copy follows the finger, and the release decides: on another model the two swap
 // (the outfit rules below), over the bin it is gone, anywhere else it flies back.
+// A press on a control (screen UI, a meter's reward button) or while a full-screen ad
+// is up picks nothing.
 //
 // Names: S is the model a garment was picked from (`activeAnotherModelFirst`), T the
 // model it was dropped on (`activeAnotherModelSecond`), N the picked garment's name.
@@ -104,6 +106,9 @@ public:
     // The tutorial's scripted swap: lower underwear shown unless "socks 2" or "socks 3" is worn.
     void UnderWearControlForTutorial(Clothes* clothes, AnotherModel& anotherModel);
 
+    // A press at `screen` (pixels) lands on a control, screen UI or a meter's reward
+    // button, and so picks no garment.
+    static bool ControlAt(const glm::vec2& screen);
     // A garment is in hand (picked at this press, not yet released) or flying back.
     bool IsGarmentHeldOrReturning() const { return holding_ || returning_; }
     // Puts a held or returning garment back on its owner at once, as the end of a return
