@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBot.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "app/Launcher.h"
 #include "app/Options.h"
 #include "bench/BenchSurface.h"
