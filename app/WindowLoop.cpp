@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
@@ -18,10 +20,36 @@
 #include "engine/runtime/World.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/core/Sfx.h"
+#include "game/core/Vocabulary.h"
 #include "game/services/ResoScaler.h"
 
 namespace hl {
 namespace {
+
+constexpr int64_t kOpeningFrames = 2;  // the boot scene's frame and the one that builds the first stage
+
+// The game's frames before its first stage is built: stepped on a helper thread while the
+// window opens and the driver readies itself, none of it needing the other. The last of
+// them is the first frame shown.
+struct OpeningFrames {
+    std::vector<float> deltas;  // of each frame stepped, seconds
+    std::chrono::steady_clock::time_point lastStart;
+};
+
+OpeningFrames StepOpeningFrames(const WindowOptions& options) {
+    OpeningFrames opened;
+    auto last = std::chrono::steady_clock::now();
+    for (int64_t frame = 0; frame < kOpeningFrames && (options.maxFrames < 0 || frame < options.maxFrames); ++frame) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        if (options.beforeFrame) options.beforeFrame();
+        opened.deltas.push_back(std::chrono::duration<float>(frameStart - last).count());
+        opened.lastStart = last = frameStart;
+        World::Get().Step(opened.deltas.back());
+        Input::EndFrame();
+        if (World::Get().activeScene() > scenes::kBoot) break;
+    }
+    return opened;
+}
 
 // Turns window events into the primary pointer. Only the first finger, or the left
 // mouse button, counts; positions become drawable pixels with y from the bottom.
@@ -101,6 +129,9 @@ bool IsCloseRequest(const SDL_Event& e) {
 
 int RunWindow(const WindowOptions& options) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a window wants the platform's own driver
+    Screen::SetSize(options.width, options.height);  // until the window says its drawable size
+    // Waited for on every way out: nothing returns while the helper still steps the World.
+    std::future<OpeningFrames> opening = std::async(std::launch::async, StepOpeningFrames, std::cref(options));
     GraphicsContext::Options ctxOptions;
     ctxOptions.width = options.width;
     ctxOptions.height = options.height;
@@ -119,13 +150,16 @@ int RunWindow(const WindowOptions& options) {
         return 1;
     }
     UiRenderer::Attach(*renderer);
+    renderer->WarmUp(0);  // before the first present, not in the first game frame
+    const OpeningFrames opened = opening.get();
     if (std::string audioError; !Mixer::Get().OpenDevice(&audioError)) Log::Warn("{}; playing without sound", audioError);
     if (options.renderScale > 0.0f) ResoScaler::SetCommandLineScale(options.renderScale);
 
     PointerFeed pointer(context->window());
     bool screenshotDone = options.screenshotPath.empty();
     int exitCode = 0;
-    auto last = std::chrono::steady_clock::now();
+    auto last = opened.lastStart;
+    const auto stepped = static_cast<int64_t>(opened.deltas.size());
     for (int64_t frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
         const auto frameStart = std::chrono::steady_clock::now();
         FrameStats::Get().BeginFrame();
@@ -143,17 +177,27 @@ int RunWindow(const WindowOptions& options) {
 
         const glm::ivec2 size = context->drawableSize();
         Screen::SetSize(size.x, size.y);
-        if (options.beforeFrame) {
-            PhaseTimer timer("input (script or bot)");
-            options.beforeFrame();
+        float dt = 0.0f;
+        if (frame < stepped) {
+            dt = opened.deltas[static_cast<size_t>(frame)];
+        } else {
+            if (options.beforeFrame) {
+                PhaseTimer timer("input (script or bot)");
+                options.beforeFrame();
+            }
+            dt = std::chrono::duration<float>(frameStart - last).count();
+            last = frameStart;
+            World::Get().Step(dt);
+            Input::EndFrame();
         }
-        const float dt = std::chrono::duration<float>(frameStart - last).count();
-        last = frameStart;
-        World::Get().Step(dt);
-        Input::EndFrame();
         {
             PhaseTimer timer("sound");
             Sfx::AfterFrame(dt);
+        }
+        // The opening frames are shown by the last of them: the first frame on screen is the game's.
+        if (frame + 1 < stepped) {
+            FrameStats::Get().EndFrame();
+            continue;
         }
         {
             PhaseTimer timer("render");

@@ -382,6 +382,53 @@ void Renderer::RenderFrame(uint32_t screenFramebuffer, int width, int height) {
     if (frame_ % kStaleCheckFrames == 0) DropStaleMeshes();
 }
 
+void Renderer::WarmUp(uint32_t screenFramebuffer) {
+    Mesh triangle;
+    triangle.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    triangle.submeshes = {{0, 1, 2}};
+    triangle.skin.assign(3, Mesh::BoneWeights{{0, 0, 0, 0}, {1.0f, 0.0f, 0.0f, 0.0f}});
+    GpuMesh flat, skinned;
+    flat.Fill(triangle, GpuMesh::Kind::Flat, instanceVbo_);
+    skinned.Fill(triangle, GpuMesh::Kind::Skinned, instanceVbo_);
+    boneMatrices_.assign(1, glm::mat4(1.0f));
+    const GpuMesh::Instance instance{glm::mat4(1.0f), glm::mat3(1.0f), glm::vec4(1.0f)};
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    instanceCapacity_ = std::max<size_t>(instanceCapacity_, 1);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(GpuMesh::Instance)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof instance, &instance);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glUseProgram(programs_->mesh);
+    glUniformMatrix4fv(programs_->viewProjection, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+    for (const bool blended : {false, true}) {  // the opaque pass, then faded solids
+        if (blended) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(blended ? GL_FALSE : GL_TRUE);
+        for (GpuMesh* gpu : {&flat, &skinned})
+            DrawMesh(MeshDraw{gpu, 0, true, false, gpu == &skinned, 0, 1, 0.0f, instance}, 0, 1);
+    }
+    ShapeBatch quad;
+    for (const ShapeMode mode : {ShapeMode::Box, ShapeMode::Ellipse, ShapeMode::Glyph}) {
+        ShapeStyle style;
+        style.mode = mode;
+        quad.AddQuad({glm::vec3(-1, -1, 0), glm::vec3(1, -1, 0), glm::vec3(1, 1, 0), glm::vec3(-1, 1, 0)}, glm::vec2(1), style);
+    }
+    for (const bool depthTest : {true, false}) DrawShapes(quad, glm::mat4(1.0f), depthTest);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    boneMatrices_.clear();
+    stats_ = Stats{};
+}
+
 void Renderer::BindTarget(RenderTarget* target) {
     if (target) {
         target->EnsureCreated();
