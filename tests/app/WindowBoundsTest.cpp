@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/PngFile.h"
 #include "tests/support/SaveFiles.h"
 #include "tests/support/StatsTable.h"
 #include "tests/support/TempDir.h"
@@ -81,6 +82,19 @@ TEST_F(WindowBoundsTest, StatsInAWindowTimeTheLogicTheDrawingAndThePresent) {
     for (const char* phase : {"window events", "update", "logic, all of the above", "render", "present", "frame"})
         EXPECT_EQ(test::StatsRows(run.output, phase), 1u) << phase << " in\n" << run.output;
     EXPECT_THAT(run.output, HasSubstr("heap allocations per frame: "));
+}
+
+// The boot scene's empty frame is never shown: the first frame on screen is the run stage's.
+TEST_F(WindowBoundsTest, TheFirstFrameOnScreenIsTheGames) {
+    const auto shot = dir / "first.png";
+    const WindowRun run = RunInWindow("--frames 2 --stats --screenshot '" + shot.string() + "' --at 0", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("first frame showing the game: "));
+    const test::PngFile png = test::PngFile::Load(shot);
+    ASSERT_GT(png.width, 0);
+    size_t lit = 0;
+    for (size_t i = 0; i < png.rgba.size(); i += 4) lit += png.rgba[i] + png.rgba[i + 1] + png.rgba[i + 2] > 60 ? 1 : 0;
+    EXPECT_GT(lit, png.rgba.size() / 4 / 2) << "the first frame shown is mostly black";
 }
 
 TEST_F(WindowBoundsTest, AScreenshotTimeNeverReachedIsReported) {
