@@ -35,8 +35,11 @@ constexpr float kPoseSlackUnits = 0.25f; // and by this much, before they are ju
 constexpr GLint kUniformVectorsBesidesBones = 8;  // the mesh vertex shader's view-projection and flags
 
 // Mesh instances: the model and normal matrices and the colour come per instance;
-// skinned meshes are posed here by up to kMaxGpuBones bone matrices.
-const char* kMeshVertex = R"(#version 300 es
+// skinned meshes are posed here by up to kMaxGpuBones bone matrices. Built twice: lit per
+// pixel (smooth normals), and with LIT_PER_VERTEX for flat faces, whose one normal makes the
+// vertex's light the face's (its normal turned towards the eye: the winding says nothing of
+// the outside), leaving the fragment nothing to do.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_weights;
@@ -52,9 +55,16 @@ layout(location = 11) in vec4 a_color;
 uniform mat4 u_viewProjection;
 uniform bool u_skinned;
 uniform mat4 u_bones[32];
-out vec3 v_world;
-out vec3 v_normal;
 flat out vec4 v_color;
+#ifdef LIT_PER_VERTEX
+uniform bool u_lit;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_eye;
+#else
+out vec3 v_normal;
+#endif
 void main() {
     vec4 local = vec4(a_position, 1.0);
     vec3 normal = a_normal;
@@ -65,32 +75,43 @@ void main() {
         normal = mat3(pose) * normal;
     }
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * local;
-    v_world = world.xyz;
-    v_normal = mat3(a_normal0, a_normal1, a_normal2) * normal;
-    v_color = a_color;
+    normal = mat3(a_normal0, a_normal1, a_normal2) * normal;
     gl_Position = u_viewProjection * world;
+#ifdef LIT_PER_VERTEX
+    vec3 n = normalize(normal);
+    if (dot(n, u_eye - world.xyz) < 0.0) n = -n;
+    vec3 c = a_color.rgb;
+    if (u_lit) c *= u_ambient + u_lightColor * max(dot(n, u_toLight), 0.0);
+    v_color = vec4(c, a_color.a);
+#else
+    v_normal = normal;
+    v_color = a_color;
+#endif
 })";
 
-const char* kMeshFragment = R"(#version 300 es
+const char* kMeshFragment = R"(
 precision highp float;
-in vec3 v_world;
-in vec3 v_normal;
 flat in vec4 v_color;
+out vec4 o_color;
+#ifdef LIT_PER_VERTEX
+void main() { o_color = v_color; }
+#else
+in vec3 v_normal;
 uniform bool u_lit;
-uniform bool u_faceEye;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
-uniform vec3 u_eye;
-out vec4 o_color;
 void main() {
     vec3 n = normalize(v_normal);
-    // A flat face's normal is turned towards the eye (its winding says nothing of the outside).
-    if (u_faceEye && dot(n, u_eye - v_world) < 0.0) n = -n;
     vec3 c = v_color.rgb;
     if (u_lit) c *= u_ambient + u_lightColor * max(dot(n, u_toLight), 0.0);
     o_color = vec4(c, v_color.a);
-})";
+}
+#endif
+)";
+
+constexpr const char* kGlslVersion = "#version 300 es\n";
+constexpr const char* kPerVertexLight = "#define LIT_PER_VERTEX\n";
 
 const char* kShapeVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
@@ -267,13 +288,48 @@ struct Renderer::Batch {
     size_t firstInstance;
 };
 
+// One build of the mesh shader and where its uniforms are (-1: not in this build).
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, lit = -1, skinned = -1, bones = -1, toLight = -1, lightColor = -1, ambient = -1,
+          eye = -1;
+
+    explicit MeshProgram(const std::string& defines) {
+        const std::string vertex = kGlslVersion + defines + kMeshVertex;
+        const std::string fragment = kGlslVersion + defines + kMeshFragment;
+        id = Link(vertex.c_str(), fragment.c_str());
+        viewProjection = glGetUniformLocation(id, "u_viewProjection");
+        lit = glGetUniformLocation(id, "u_lit");
+        skinned = glGetUniformLocation(id, "u_skinned");
+        bones = glGetUniformLocation(id, "u_bones");
+        toLight = glGetUniformLocation(id, "u_toLight");
+        lightColor = glGetUniformLocation(id, "u_lightColor");
+        ambient = glGetUniformLocation(id, "u_ambient");
+        eye = glGetUniformLocation(id, "u_eye");
+    }
+    ~MeshProgram() { glDeleteProgram(id); }
+    MeshProgram(const MeshProgram&) = delete;
+    MeshProgram& operator=(const MeshProgram&) = delete;
+
+    // The camera's view and the scene's light, for the draws of one camera.
+    void SetView(const glm::mat4& viewProjection, const glm::vec3& eyePosition) const {
+        glUseProgram(id);
+        glUniformMatrix4fv(this->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        const glm::vec3 toLightDirection = -glm::normalize(RenderSettings::lightDirection);
+        glUniform3fv(toLight, 1, glm::value_ptr(toLightDirection));
+        glUniform3fv(lightColor, 1, glm::value_ptr(RenderSettings::lightColor));
+        glUniform3fv(ambient, 1, glm::value_ptr(RenderSettings::ambientColor));
+        glUniform3fv(eye, 1, glm::value_ptr(eyePosition));
+    }
+};
+
 struct Renderer::Programs {
-    GLuint mesh = 0, shape = 0, blit = 0;
-    GLint viewProjection = -1, lit = -1, faceEye = -1, skinned = -1, bones = -1, toLight = -1, lightColor = -1,
-          ambient = -1, eye = -1;
+    MeshProgram perPixel{""};
+    MeshProgram perVertex{kPerVertexLight};
+    GLuint shape = 0, blit = 0;
     GLint shapeViewProjection = -1, shapeAtlas = -1, blitSource = -1;
+    const MeshProgram& For(const GpuMesh& mesh) const { return mesh.kind == GpuMesh::Kind::Flat ? perVertex : perPixel; }
     ~Programs() {
-        glDeleteProgram(mesh);
         glDeleteProgram(shape);
         glDeleteProgram(blit);
     }
@@ -283,18 +339,8 @@ Renderer* Renderer::current() { return gCurrent; }
 
 Renderer::Renderer() : programs_(std::make_unique<Programs>()) {
     Programs& p = *programs_;
-    p.mesh = Link(kMeshVertex, kMeshFragment);
     p.shape = Link(kShapeVertex, kShapeFragment);
     p.blit = Link(kBlitVertex, kBlitFragment);
-    p.viewProjection = glGetUniformLocation(p.mesh, "u_viewProjection");
-    p.lit = glGetUniformLocation(p.mesh, "u_lit");
-    p.faceEye = glGetUniformLocation(p.mesh, "u_faceEye");
-    p.skinned = glGetUniformLocation(p.mesh, "u_skinned");
-    p.bones = glGetUniformLocation(p.mesh, "u_bones");
-    p.toLight = glGetUniformLocation(p.mesh, "u_toLight");
-    p.lightColor = glGetUniformLocation(p.mesh, "u_lightColor");
-    p.ambient = glGetUniformLocation(p.mesh, "u_ambient");
-    p.eye = glGetUniformLocation(p.mesh, "u_eye");
     p.shapeViewProjection = glGetUniformLocation(p.shape, "u_viewProjection");
     p.shapeAtlas = glGetUniformLocation(p.shape, "u_atlas");
     p.blitSource = glGetUniformLocation(p.blit, "u_source");
@@ -387,8 +433,9 @@ void Renderer::WarmUp(uint32_t screenFramebuffer) {
     triangle.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
     triangle.submeshes = {{0, 1, 2}};
     triangle.skin.assign(3, Mesh::BoneWeights{{0, 0, 0, 0}, {1.0f, 0.0f, 0.0f, 0.0f}});
-    GpuMesh flat, skinned;
+    GpuMesh flat, smooth, skinned;
     flat.Fill(triangle, GpuMesh::Kind::Flat, instanceVbo_);
+    smooth.Fill(triangle, GpuMesh::Kind::Smooth, instanceVbo_);
     skinned.Fill(triangle, GpuMesh::Kind::Skinned, instanceVbo_);
     boneMatrices_.assign(1, glm::mat4(1.0f));
     const GpuMesh::Instance instance{glm::mat4(1.0f), glm::mat3(1.0f), glm::vec4(1.0f)};
@@ -404,14 +451,14 @@ void Renderer::WarmUp(uint32_t screenFramebuffer) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
-    glUseProgram(programs_->mesh);
-    glUniformMatrix4fv(programs_->viewProjection, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+    for (const MeshProgram* program : {&programs_->perPixel, &programs_->perVertex})
+        program->SetView(glm::mat4(1.0f), glm::vec3(0.0f));
     for (const bool blended : {false, true}) {  // the opaque pass, then faded solids
         if (blended) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(blended ? GL_FALSE : GL_TRUE);
-        for (GpuMesh* gpu : {&flat, &skinned})
+        for (GpuMesh* gpu : {&flat, &smooth, &skinned})
             DrawMesh(MeshDraw{gpu, 0, true, false, gpu == &skinned, 0, 1, 0.0f, instance}, 0, 1);
     }
     ShapeBatch quad;
@@ -548,14 +595,8 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // front faces wind clockwise seen from outside
     glCullFace(GL_BACK);
-    glUseProgram(p.mesh);
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const glm::vec3 toLight = -glm::normalize(RenderSettings::lightDirection);
-    glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(p.lightColor, 1, glm::value_ptr(RenderSettings::lightColor));
-    glUniform3fv(p.ambient, 1, glm::value_ptr(RenderSettings::ambientColor));
-    const glm::vec3 eye = camera.transform().position();
-    glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+    for (const MeshProgram* program : {&p.perPixel, &p.perVertex})
+        program->SetView(viewProjection, camera.transform().position());
     for (const Batch& b : batches_) {
         const MeshDraw& d = opaque_[order_[b.first]];
         if (d.cullBack) glEnable(GL_CULL_FACE);
@@ -654,7 +695,6 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
         }
         transparent.push_back(TransparentDraw{distance, [this, i = faded_.size()](Renderer&) {
             glEnable(GL_CULL_FACE);  // a faded solid shows its near side only
-            glUseProgram(programs_->mesh);
             DrawMesh(faded_[i], fadedFirstInstance_ + i, 1);
             glDisable(GL_CULL_FACE);
         }});
@@ -765,12 +805,12 @@ void Renderer::BatchAndUpload() {
 }
 
 void Renderer::DrawMesh(const MeshDraw& d, size_t firstInstance, size_t instances) {
-    const Programs& p = *programs_;
+    const MeshProgram& p = programs_->For(*d.gpu);
+    glUseProgram(p.id);
     glBindVertexArray(d.gpu->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     d.gpu->BindInstances(firstInstance);
     glUniform1i(p.lit, d.lit ? 1 : 0);
-    glUniform1i(p.faceEye, d.gpu->kind == GpuMesh::Kind::Flat ? 1 : 0);
     glUniform1i(p.skinned, d.skinned ? 1 : 0);
     if (d.skinned)
         glUniformMatrix4fv(p.bones, static_cast<GLsizei>(d.boneCount), GL_FALSE,
