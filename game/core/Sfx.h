@@ -12,8 +12,9 @@ class Sfx {
 public:
     static constexpr const char* kMutedKey = "soundMuted";  // 1: the player turned sound off
 
-    // Builds every sound (again, if already built) and takes the mute choice from the
-    // save; `muteForRun` (--mute) silences this run without touching the save.
+    // Builds every sound (again, if already built), takes the mute choice from the
+    // save and gives every button click its sound; `muteForRun` (--mute) silences
+    // this run without touching the save.
     static void Load(bool muteForRun);
     static void Play(SfxCue cue);
     static void SetMuted(bool muted);  // the player's toggle: applied at once and saved
