@@ -9,7 +9,7 @@
 namespace hl::content {
 namespace {
 
-constexpr float kHireBurstScale = 0.45f;
+constexpr float kHireBurstScale = 0.8f;
 constexpr float kArchConfettiScale = 0.8f;
 constexpr glm::vec3 kArchConfettiSpots[] = {{-2.6f, 3.8f, -0.5f}, {2.6f, 3.8f, -0.5f}, {0.0f, 4.4f, -0.5f}};
 

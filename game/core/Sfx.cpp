@@ -126,9 +126,11 @@ void Sfx::Load(bool muteForRun) {
     ApplyMute();
 }
 
-void Sfx::Play(SfxCue cue) {
+void Sfx::Play(SfxCue cue) { hl::Mixer::Get().Play(Clip(cue), kEffectGain); }
+
+hl::SoundClipPtr Sfx::Clip(SfxCue cue) {
     if (!Built()) Build(TheBank());
-    hl::Mixer::Get().Play(TheBank().effects[static_cast<size_t>(cue)], kEffectGain);
+    return TheBank().effects[static_cast<size_t>(cue)];
 }
 
 void Sfx::SetMuted(bool muted) {

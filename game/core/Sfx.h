@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "engine/audio/SoundClip.h"
+
 // The moments the game has a sound for.
 enum class SfxCue { Note, Hazard, Hire, TurnBack, Fail, Swap, Bin, Done, JuryBoard, MultiplierStop, Coins, Button };
 
@@ -24,4 +26,5 @@ public:
     static void AfterFrame(double seconds);
 
     static std::string_view Name(SfxCue cue);  // "note", "hazard", ...
+    static hl::SoundClipPtr Clip(SfxCue cue);   // the cue's sound (built on first use)
 };

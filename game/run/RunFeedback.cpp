@@ -49,7 +49,7 @@ void RunFeedback::HazardHit(const glm::vec3& at, int32_t value) {
 void RunFeedback::Hired(const AnotherModel& model) {
     const glm::vec3 feet = model.transform().position();
     if (hl::ParticleSystem* burst = hireBurst.get()) {
-        burst->transform().SetPosition(feet + glm::vec3(0.0f, 1.0f, 0.0f));
+        burst->transform().SetPosition(feet + glm::vec3(0.0f, kBurstHeight, 0.0f));
         burst->Play();
     }
     FlyTag(feet + glm::vec3(0.0f, kTagHeight, 0.0f), model.value);

@@ -28,8 +28,9 @@ public:
     static constexpr float kFlashAlpha = 0.45f;
     static constexpr float kFlashSeconds = 0.4f;
     static constexpr float kTagFlySeconds = 0.55f;
-    static constexpr float kPopUpHeight = 1.0f;      // world units over the note or hazard
+    static constexpr float kPopUpHeight = 2.3f;      // world units over the note or hazard: above her head
     static constexpr float kTagHeight = 2.2f;        // world units over a gate model's feet
+    static constexpr float kBurstHeight = 2.0f;      // the hire burst, over both their heads
 
     hl::Ref<hl::GameObject> popUpLayer;      // a screen-canvas node the pop-ups and tags are drawn on
     hl::Ref<hl::Image> flash;                // full-screen red, clear until a hazard

@@ -6,6 +6,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -41,8 +42,11 @@ ValuePopUp& ValuePopUp::Spawn(hl::Transform& layer, const glm::vec3& world, std:
     Letters(object, "Shadow", text, kShadow, kShadowOffset);
     Letters(object, "Letters", text, colour, glm::vec2(0.0f));
     auto& popUp = object.AddComponent<ValuePopUp>();
-    popUp.anchor = world;
-    popUp.Place();
+    const hl::Camera* camera = hl::Camera::main();
+    const glm::vec3 screen = camera ? camera->WorldToScreenPoint(world) : glm::vec3(0.0f);
+    popUp.start = glm::vec2(screen);
+    object.transform().SetPosition(glm::vec3(popUp.start, 0.0f));
+    if (screen.z <= 0.0f) object.SetActive(false);  // behind the camera: nothing to see
     object.transform().SetLocalScale(glm::vec3(kPopFrom));
     hl::tween::Scale(object.transform(), 1.0f, kPopSeconds);
     return popUp;
@@ -56,18 +60,7 @@ void ValuePopUp::LateUpdate() {
     }
     if (auto* group = gameObject().GetComponent<hl::CanvasGroup>())
         group->alpha = 1.0f - std::max(0.0f, age / kLifetime - kFadeFrom) / (1.0f - kFadeFrom);
-    Place();
-}
-
-// Over the rising point as the camera sees it now; out of sight behind the camera.
-void ValuePopUp::Place() {
-    const hl::Camera* camera = hl::Camera::main();
-    if (camera == nullptr) return;
-    const glm::vec3 world = anchor + glm::vec3(0.0f, kRise * age / kLifetime, 0.0f);
-    const glm::vec3 screen = camera->WorldToScreenPoint(world);
-    if (screen.z <= 0.0f) {
-        if (auto* group = gameObject().GetComponent<hl::CanvasGroup>()) group->alpha = 0.0f;
-        return;
-    }
-    transform().SetPosition(glm::vec3(screen.x, screen.y, 0.0f));
+    const hl::Canvas* canvas = hl::Canvas::RootOf(gameObject());
+    const float pixels = kRise * (canvas ? canvas->scaleFactor() : 1.0f);
+    transform().SetPosition(glm::vec3(start.x, start.y + pixels * age / kLifetime, 0.0f));
 }

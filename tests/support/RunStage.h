@@ -69,12 +69,14 @@ struct SmallTrack {
 };
 
 // Plays the real run scene, built from a SmallTrack (or the game's content), in
-// process: boot first, then the run stage, stepped at 60 frames per second.
-class RunStage : public ::testing::Test {
+// process: boot first, then the run stage, stepped at 60 frames per second. `Base`
+// is the test fixture it builds on (an offscreen one for screenshots).
+template <class Base = ::testing::Test> class RunStageOn : public Base {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
+        Base::SetUp();
         World::Get().Reset();
         Input::Reset();
         Prefs::OpenInMemory();
@@ -89,6 +91,7 @@ protected:
         LaunchOptions::Reset();
         RemoteConfig::Clear();
         AnalyticsLog::Close();
+        Base::TearDown();
     }
 
     // Boots into the run stage on `content` and runs its first frame.
@@ -177,5 +180,7 @@ protected:
     HapticRecorder haptics;
     content::RunContent content_;
 };
+
+class RunStage : public RunStageOn<> {};
 
 }  // namespace hl::test
