@@ -25,6 +25,9 @@ void CheckFitsTrack(const std::vector<Level>& list, const char* listName, const 
             fail(i, "shuffles " + std::to_string(track.obstacles.size()) + " obstacles over only " +
                         std::to_string(track.obstacleSlots.size()) + " obstacle slots");
         if (level.fashionDesginerZPos >= track.endZ) fail(i, "fashionDesginerZPos lies beyond the end trigger");
+        if (level.fashionDesginerZPos < -TrackLayout::kFloorBehind)
+            fail(i, "fashionDesginerZPos lies behind the floor, which starts at -" +
+                        std::to_string(static_cast<int>(TrackLayout::kFloorBehind)));
     }
 }
 

@@ -37,9 +37,6 @@ constexpr float kSignHeight = 2.55f;
 constexpr float kSignScale = 0.005f;
 constexpr glm::vec2 kSignSize{300.0f, 84.0f};
 constexpr glm::vec3 kEndBox{6.0f, 3.0f, 1.0f};
-constexpr float kNavHalfWidth = 2.8f;          // the walkable floor, wider than the steering bounds
-constexpr float kNavBehind = 10.0f;
-constexpr float kNavBeyond = 30.0f;
 
 const glm::vec4 kRibbonRed{0.9f, 0.15f, 0.3f, 1.0f};
 const glm::vec4 kSignPlate{1.0f, 0.85f, 0.35f, 1.0f};
@@ -204,9 +201,9 @@ void BuildHazard(const TrackLayout::Pickup& layout, size_t index) {
 
 void BakeNavMesh(const TrackLayout& layout) {
     NavMeshGeometry floor;
-    const float start = -kNavBehind;
-    const float end = layout.endZ + kNavBeyond;
-    floor.AddFloorQuad({0.0f, 0.0f, (start + end) * 0.5f}, kNavHalfWidth * 2.0f, end - start);
+    const float start = -TrackLayout::kFloorBehind;
+    const float end = layout.endZ + TrackLayout::kFloorBeyond;
+    floor.AddFloorQuad({0.0f, 0.0f, (start + end) * 0.5f}, TrackLayout::kFloorHalfWidth * 2.0f, end - start);
     NavMesh::Bake(floor);
 }
 

@@ -21,6 +21,12 @@ namespace hl::content {
 // gate groups of the list, so the first ones are the ones left out.
 struct TrackLayout {
     static constexpr const char* kFileName = "track.json";
+    // The walkable floor, which everything on the track stands on: across the centre line,
+    // from behind the start line to beyond the end trigger, and at most kMaxHeight above it.
+    static constexpr float kFloorHalfWidth = 2.8f;  // wider than the runner's steering bounds
+    static constexpr float kFloorBehind = 10.0f;    // before z = 0
+    static constexpr float kFloorBeyond = 30.0f;    // past the end trigger
+    static constexpr float kMaxHeight = 5.0f;
 
     struct GateGroup {
         float z = 0.0f;              // world Z of the gate
@@ -47,6 +53,7 @@ struct TrackLayout {
     float endZ = 0.0f;  // world Z of the end trigger
 
     // Reads and checks the file; throws ContentError naming the file, the entry and the fault.
+    // Every position, lane and sweep must keep its thing on the floor.
     static TrackLayout Load(const std::filesystem::path& file);
 };
 

@@ -183,18 +183,24 @@ void AccuracyRateControl::RewardedButton() {
     });
 }
 
+bool AccuracyRateControl::HasFullOutfitTarget() const {
+    return !accuracyRateIds.bottomIds.empty() && !accuracyRateIds.topIds.empty() && !accuracyRateIds.ShoesIds.empty();
+}
+
 void AccuracyRateControl::FindCorrectClothesId() {
+    if (!HasFullOutfitTarget()) {
+        // Nothing to fetch: the button takes the next press instead of staying dead.
+        isFull = false;
+        return;
+    }
     if (GarmentInHand()) {
         StartRoutine(FixUpOnceHandsAreFree());
         return;
     }
-    const auto first = [](const std::vector<int32_t>& ids, int32_t& into) {
-        if (!ids.empty()) into = ids.front();
-    };
-    first(accuracyRateIds.bottomIds, correctBottomId);
-    first(accuracyRateIds.topIds, correctTopId);
-    first(accuracyRateIds.OutwearIds, correctOutwearId);
-    first(accuracyRateIds.ShoesIds, correctShoeId);
+    correctBottomId = accuracyRateIds.bottomIds.front();
+    correctTopId = accuracyRateIds.topIds.front();
+    if (!accuracyRateIds.OutwearIds.empty()) correctOutwearId = accuracyRateIds.OutwearIds.front();
+    correctShoeId = accuracyRateIds.ShoesIds.front();
     FindCorrectClothes();
 }
 
@@ -219,17 +225,15 @@ void AccuracyRateControl::FindCorrectClothes() {
     if (Part2Controller* room = Part2Controller::instance.get()) room->CheckAllModels(anotherModel.get());
 }
 
-// A category without a target is left as it is (its target id would be a stale value).
 void AccuracyRateControl::BottomControl() {
-    if (accuracyRateIds.bottomIds.empty()) return;
     SlotControl(ClothesCategory::Bottom, correctBottomId, bottom, clothAndModel.oldBottom, clothAndModel.bottomModel);
 }
 
 void AccuracyRateControl::TopControl() {
-    if (accuracyRateIds.topIds.empty()) return;
     SlotControl(ClothesCategory::Top, correctTopId, top, clothAndModel.oldTop, clothAndModel.topModel);
 }
 
+// Outerwear may have no target: then its target id would be a stale value.
 void AccuracyRateControl::OutWearControl() {
     if (accuracyRateIds.OutwearIds.empty()) return;
     SlotControl(ClothesCategory::Outwear, correctOutwearId, outwear, clothAndModel.oldOutwear,
@@ -237,7 +241,6 @@ void AccuracyRateControl::OutWearControl() {
 }
 
 void AccuracyRateControl::ShoeControl() {
-    if (accuracyRateIds.ShoesIds.empty()) return;
     SlotControl(ClothesCategory::Shoes, correctShoeId, shoe, clothAndModel.oldShoe, clothAndModel.shoeModel);
 }
 

@@ -106,14 +106,16 @@ public:
     // The reward button was pressed (isFull already set): a rewarded video, then the fix-up.
     void RewardedButton();
     // The fix-up: fetches her target garments from the models who wear them, hands
-    // back what she wore in exchange, then refreshes every meter. A category with no target
-    // is left as it is. While a garment is held or flying back it waits until that garment
-    // has come down, so nothing is fetched twice.
+    // back what she wore in exchange, then refreshes every meter. Without a bottom, top and
+    // shoe target it does nothing but re-arm the button; outerwear without a target is left
+    // as it is. While a garment is held or flying back it waits until that garment has come
+    // down, so nothing is fetched twice.
     void FindCorrectClothesId();
 
 private:
     void ShowValue(float value);
     void MeterSettled();
+    bool HasFullOutfitTarget() const;  // a bottom, a top and a shoe target: what the fix-up needs
     hl::Routine FixUpOnceHandsAreFree();
     void FindCorrectClothes();
     void BottomControl();

@@ -16,15 +16,21 @@ AccuracyRateControl* MeterOf(hl::GameObject& button) {
 
 }  // namespace
 
+void AccuracyTouchHandler::Awake() { ClaimInstance(); }
+
+AccuracyRateControl* AccuracyTouchHandler::MeterUnderPointer() {
+    const hl::Camera* camera = hl::Camera::main();
+    if (camera == nullptr) return nullptr;
+    const hl::ScreenRay ray = camera->ScreenPointToRay(hl::Input::pointerPosition());
+    if (!hl::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, layerMask)) return nullptr;
+    hl::GameObject* object = hit.gameObject();
+    if (object == nullptr || !object->CompareTag(tags::kRewarded)) return nullptr;
+    return MeterOf(*object);
+}
+
 void AccuracyTouchHandler::Update() {
     if (!hl::Input::GetPointerDown()) return;
-    const hl::Camera* camera = hl::Camera::main();
-    if (camera == nullptr) return;
-    const hl::ScreenRay ray = camera->ScreenPointToRay(hl::Input::pointerPosition());
-    if (!hl::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, layerMask)) return;
-    hl::GameObject* object = hit.gameObject();
-    if (object == nullptr || !object->CompareTag(tags::kRewarded)) return;
-    AccuracyRateControl* meter = MeterOf(*object);
+    AccuracyRateControl* meter = MeterUnderPointer();
     // isFull keeps a second tap from starting a second video.
     if (meter == nullptr || meter->isFull) return;
     meter->isFull = true;

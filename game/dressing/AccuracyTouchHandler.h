@@ -1,11 +1,14 @@
 #pragma once
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Singleton.h"
+
+class AccuracyRateControl;
 
 // Presses on the meters' reward buttons: a ray from the main camera through the
 // pointer at the press. A button is tagged "Rewarded" and sits four levels below
 // the object holding its meter's AccuracyRateControl.
-class AccuracyTouchHandler : public hl::Component {
+class AccuracyTouchHandler : public hl::Component, public hl::LastCreated<AccuracyTouchHandler> {
 public:
     static constexpr float kRayLength = 1000.0f;  // world units
     static constexpr int kButtonDepth = 4;        // levels from the button up to its meter
@@ -13,5 +16,9 @@ public:
     hl::LayerMask layerMask = hl::Layers::kNothing;  // the layers the ray hits (set in the scene)
     hl::RaycastHit hit;                              // the last hit
 
+    // The meter whose shown reward button lies under the pointer; null if none.
+    AccuracyRateControl* MeterUnderPointer();
+
+    void Awake() override;
     void Update() override;
 };

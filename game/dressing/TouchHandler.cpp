@@ -9,6 +9,7 @@
 #include "engine/runtime/World.h"
 #include "engine/services/Haptics.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
@@ -17,6 +18,7 @@
 #include "game/core/Sfx.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
+#include "game/dressing/AccuracyTouchHandler.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/GarbageControl.h"
 #include "game/dressing/RandomMaterialControl.h"
@@ -37,6 +39,15 @@ bool AccuracyRateMode() { return Part2Controller::AccuracyRateModeActive(); }
 
 void CloseTutorial() {
     if (TutorialForPart2* tutorial = TutorialForPart2::instance.get()) tutorial->Close();
+}
+
+// A press that lands on a control (a screen button or panel, a meter's reward button)
+// or on a full-screen ad belongs to it: it picks no garment behind it.
+bool PressIsForTheUi() {
+    if (AdsManager::adOnScreen()) return true;
+    if (hl::UiEventSystem::GraphicAt(hl::Input::pointerPosition()) != nullptr) return true;
+    AccuracyTouchHandler* rewards = AccuracyTouchHandler::instance.get();
+    return rewards != nullptr && rewards->MeterUnderPointer() != nullptr;
 }
 
 bool IsCategory(int id) { return id >= 0 && id <= static_cast<int>(ClothesCategory::Top); }
@@ -130,7 +141,7 @@ void TouchHandler::ActionBeforeStart() {
 void TouchHandler::ActionOfGamePlay() {
     if (hl::Input::GetPointerDown()) {
         PressEffects();
-        if (notDown) return;
+        if (notDown || PressIsForTheUi()) return;
         holding_ = false;
         isDragging = true;
         fp = GetMousePos();

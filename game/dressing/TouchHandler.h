@@ -22,6 +22,8 @@ class GarbageControl;
 // A press picks a worn garment by a ray against the garments' touch shapes, its drag
 // copy follows the finger, and the release decides: on another model the two swap
 // (the outfit rules below), over the bin it is gone, anywhere else it flies back.
+// A press on a control (screen UI, a meter's reward button) or while a full-screen ad
+// is up picks nothing.
 //
 // Names: S is the model a garment was picked from (`activeAnotherModelFirst`), T the
 // model it was dropped on (`activeAnotherModelSecond`), N the picked garment's name.

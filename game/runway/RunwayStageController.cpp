@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Prefs.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
@@ -168,9 +169,14 @@ void Part3Controller::DestroyRegistryModels() {
     registry->activeAnotherModels.clear();
 }
 
+// The cash reset and the level advance are one commit: a kill keeps both or neither, and the
+// panel's diamonds, credited later by the player's claim, are a moment of their own.
 void Part3Controller::ResetSystem() {
-    GameManager::SetMoney(0);
-    AnalyticsExtension::LogLevelCompleted(GameManager::Level() + 1);
-    GameManager::SetLevel(GameManager::Level() + 1);
+    const int32_t next = GameManager::LevelNumber();
+    hl::Prefs::Batch([next] {
+        GameManager::SetMoney(0);
+        GameManager::SetLevel(next);
+    });
+    AnalyticsExtension::LogLevelCompleted(next);
     if (ClothesManager* generator = ClothesManager::instance.get()) hl::Destroy(generator->gameObject());
 }

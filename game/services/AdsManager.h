@@ -31,6 +31,8 @@ public:
     // answered, so a repeated or stray result grants nothing.
     static void RewardedAdResultCallback(hl::RewardedResult result);
     static bool rewardedPending() { return shouldReward.has_value(); }
+    // A full-screen ad (interstitial or rewarded video) is on screen: it takes the presses.
+    static bool adOnScreen() { return hl::AdMediation::Get().network().showing(); }
 
     // Plays an interstitial when ads are enabled, one is ready and the pacing allows it.
     void ShowInterstitial();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/runtime/Rounding.h"
 #include "engine/runtime/World.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/RemoteConfig.h"
@@ -63,7 +64,8 @@ void LevelCompleted::Next() {
 
 hl::Routine LevelCompleted::NextLevel() {
     GameManager* session = GameManager::instance.get();
-    GameManager::SetDiamond(GameManager::Diamond() + (session != nullptr ? session->currentDiamond : 0));
+    // One write, so a kill keeps the whole pay-out or none; the level advanced before the panel opened.
+    GameManager::SetDiamond(hl::SaturatingAdd(GameManager::Diamond(), session != nullptr ? session->currentDiamond : 0));
     GameManager::DiamondsChanged.Raise();
     co_await hl::WaitForSeconds{kCreditWait};
     if (UIController* ui = UIController::instance.get()) ui->SetLeftPosTransition();

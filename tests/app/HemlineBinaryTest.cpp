@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/support/HemlineProcess.h"
@@ -255,6 +257,29 @@ TEST_F(HemlineBinaryTest, HostileInputsGiveOneLineNamingThemNotACrash) {
         EXPECT_EQ(LineCount(r.err), 1u) << r.err;
         EXPECT_THAT(r.err, HasSubstr(c.named));
     }
+}
+
+// Root reads every directory, so a root run plays as the unprivileged "nobody" (setpriv, util-linux).
+TEST_F(HemlineBinaryTest, ADataDirThePlayerCannotReadPlaysOnWithoutSavingAndKeepsTheSave) {
+    ASSERT_EQ(Prefs({"set", "level", "4"}).exitCode, 0);
+    const std::string original = test::ReadBytes(data / "save.db");
+    namespace fs = std::filesystem;
+    fs::permissions(data.path(), fs::perms::none);
+    std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir", data.path().string()};
+    std::string program = HEMLINE_BINARY;
+    if (geteuid() == 0) {
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", HEMLINE_BINARY});
+        program = "setpriv";
+    }
+    fs::permissions(scratch.path(), fs::perms::all);  // the output files are opened before the switch
+    const auto r = test::RunProgram(program, args, scratch);
+    fs::permissions(data.path(), fs::perms::owner_all);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("save: cannot use " + (data / "save.db").string()));
+    EXPECT_THAT(r.err, HasSubstr("progress will not be kept this run"));
+    EXPECT_TRUE(test::ReadBytes(data / "save.db") == original);
+    EXPECT_TRUE(test::DamagedCopies(data.path()).empty());
+    EXPECT_EQ(Prefs({"get", "level"}).out, "4\n");
 }
 
 TEST_F(HemlineBinaryTest, ADeeplyNestedRemoteConfigIsOneWarningAndTheDefaults) {

@@ -9,13 +9,19 @@
 
 #include "app/Snapshot.h"
 #include "content/Scenes.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Time.h"
 #include "engine/services/HouseAdNetwork.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
 #include "game/core/Vocabulary.h"
+#include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/RandomMaterialControl.h"
 #include "game/dressing/TouchHandler.h"
@@ -318,5 +324,93 @@ TEST_F(GarmentDragScenarioTest, DoneWhileAGarmentFliesBackRecordsItOnItsOwner) {
     EXPECT_EQ(handed[0]["forClothesId"]["TopIds"], Json::array({0}));
     EXPECT_EQ(handed[1]["forClothesId"]["bottomIds"], Json::array({1}));
 }
+
+// What lies over the garment a press starts on.
+enum class Cover { DoneButton, ShuffleButton, RewardButton, AdOnScreen };
+
+struct CoverCase {
+    const char* name;
+    Cover cover;
+    const char* ads;  // the house network's mode: "none" keeps a reward press from opening a video
+};
+
+void PrintTo(const CoverCase& k, std::ostream* os) { *os << k.name; }
+
+// A press that starts on a control (or while an ad is up) belongs to it: the garment
+// behind is not picked, and dragging on to the other model swaps nothing.
+class PressOverUiTest : public GarmentDragScenarioTest, public ::testing::WithParamInterface<CoverCase> {
+protected:
+    static glm::vec2 InputPoint(const Json& scriptPoint) {
+        return {scriptPoint[0].get<float>(), static_cast<float>(hl::Screen::height()) - scriptPoint[1].get<float>()};
+    }
+    // Slides screen control `name` so that its centre lies on `at`.
+    static void MoveControlOnto(const std::string& name, const Json& at) {
+        hl::GameObject* control = World::Get().Find(name);
+        ASSERT_NE(control, nullptr) << name;
+        auto& rect = *control->GetComponent<hl::RectTransform>();
+        const glm::vec2 shift = InputPoint(at) - *hl::UiEventSystem::ScreenCenter(*control);
+        const glm::mat4 toParent = glm::inverse(control->transform().parent()->localToWorldMatrix());
+        rect.SetAnchoredPosition(rect.anchoredPosition() + glm::vec2(toParent * glm::vec4(shift, 0.0f, 0.0f)));
+        ASSERT_NE(hl::UiEventSystem::ButtonAt(InputPoint(at)), nullptr) << name << " is not over the garment";
+    }
+    // Moves slot `slot`'s meter so that its reward button, shown below full, lies on `at`.
+    void MoveRewardButtonOnto(int slot, const Json& at) {
+        AccuracyRateControl& meter = *Slot(slot).accuracyRateControl;
+        meter.ClearTargets();
+        meter.AddTarget(C::Bottom, 5);  // nobody wears it: the meter stays below full
+        meter.SetValue(0.2f);
+        Seconds(0.3f);
+        hl::Transform& button = meter.rewardedImage->transform();
+        ASSERT_TRUE(button.gameObject().activeInHierarchy());
+        const hl::Camera& camera = *hl::Camera::main();
+        const float depth = camera.WorldToScreenPoint(button.position()).z;
+        const glm::vec3 onto = camera.ScreenToWorldPoint({InputPoint(at), depth});
+        hl::Transform& canvas = Slot(slot).accuracyRateCanvas->transform();
+        canvas.SetPosition(canvas.position() + onto - button.position());
+        const Json placed = Snap()["dressing"]["models"][static_cast<size_t>(slot)]["rewardPoint"];
+        ASSERT_NEAR(placed["x"].get<float>(), at[0].get<float>(), 1.0f);
+        ASSERT_NEAR(placed["y"].get<float>(), at[1].get<float>(), 1.0f);
+    }
+};
+
+TEST_P(PressOverUiTest, PicksNoGarmentAndSwapsNothing) {
+    const CoverCase& k = GetParam();
+    hl::LaunchOptions::SetAdsMode(k.ads);
+    EnterRoom();
+    Dress(0, {{C::Bottom, 0}, {C::Top, 0}});
+    Dress(1, {{C::Bottom, 1}, {C::Top, 1}});
+    PlayScript({{{"t", 0.1}, {"down", {20, 20}}}, {{"t", 0.15}, {"up", true}}}, 2.5);  // brings the buttons in
+    const Json before = Snap();
+    ASSERT_EQ(before["dressing"]["doneBtn"]["shown"], true);
+    const Json at = GarmentAt(before, 0, C::Top, 0);
+    switch (k.cover) {
+        case Cover::DoneButton: ASSERT_NO_FATAL_FAILURE(MoveControlOnto(controls::kDoneBtn, at)); break;
+        case Cover::ShuffleButton: ASSERT_NO_FATAL_FAILURE(MoveControlOnto(controls::kShuffleBtn, at)); break;
+        case Cover::RewardButton: ASSERT_NO_FATAL_FAILURE(MoveRewardButtonOnto(1, at)); break;
+        case Cover::AdOnScreen: ASSERT_TRUE(hl::HouseAdNetwork::Get().Show(hl::AdFormat::Interstitial)); break;
+    }
+    haptics.Clear();
+    PlayScript({{{"t", 0.05}, {"down", at}}}, 0.2);
+    const Json pressed = Snap();
+    EXPECT_EQ(pressed["garmentInput"]["garmentInHand"], false);
+    EXPECT_EQ(Worn(pressed, 0, C::Top), std::vector<int>{0}) << "the garment stays on";
+    EXPECT_EQ(haptics.Count(hl::HapticKind::Selection), 0);
+
+    std::vector<Json> rest = DragLines(at, SlotDrop(before, 1), 0.0);
+    rest.erase(rest.begin());  // the press is already down
+    PlayScript(rest, 0.6);
+    const Json after = Snap();
+    EXPECT_EQ(Worn(after, 0, C::Top), std::vector<int>{0});
+    EXPECT_EQ(Worn(after, 1, C::Top), std::vector<int>{1});
+    EXPECT_EQ(after["garmentInput"]["garmentInHand"], false);
+    EXPECT_EQ(after["dressing"]["handedOver"], false) << "released off the control: no click";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, PressOverUiTest,
+                         ::testing::Values(CoverCase{"DoneButton", Cover::DoneButton, "fill"},
+                                           CoverCase{"ShuffleButton", Cover::ShuffleButton, "fill"},
+                                           CoverCase{"RewardButton", Cover::RewardButton, "none"},
+                                           CoverCase{"AdOnScreen", Cover::AdOnScreen, "fill"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -136,6 +136,38 @@ TEST_F(RunContentTest, BrokenContentIsRefusedNamingFileEntryAndReason) {
         {"end past a float", [](Json&, Json& t) { t["end"]["z"] = 1e300; }, "track.json: end.z: is beyond the range of a float"},
         {"position past a float", [](Json&, Json& t) { t["notes"][0]["position"] = {0, 0, 1e39}; },
          "track.json: notes[0].position: must be [x, y, z] of numbers"},
+        {"obstacle off the side", [](Json&, Json& t) { t["obstacles"][0]["position"] = {3, 0, 5}; },
+         "track.json: obstacles[0].position: x must be from -2.8 to 2.8"},
+        {"obstacle far beyond the end", [](Json&, Json& t) { t["obstacles"][0]["position"] = {0, 0, 1e30}; },
+         "track.json: obstacles[0].position: z must be from -10 to 70"},
+        {"obstacle far behind the start", [](Json&, Json& t) { t["obstacles"][0]["position"] = {0, 0, -1e7}; },
+         "track.json: obstacles[0].position: z must be from -10 to 70"},
+        {"obstacle in the sky", [](Json&, Json& t) { t["obstacles"][0]["position"] = {0, 1e6, 5}; },
+         "track.json: obstacles[0].position: y must be from 0 to 5"},
+        {"hazard lane off the floor", [](Json&, Json& t) { t["obstacles"][0]["lane"] = -1e9; },
+         "track.json: obstacles[0].lane: x must be from -2.8 to 2.8"},
+        {"sweep off the floor",
+         [](Json&, Json& t) {
+             t["obstacles"][0]["lane"] = -1.4;
+             t["obstacles"][0]["sweep"] = {4.3, 0, 0};
+         },
+         "track.json: obstacles[0].sweep: x must be from -2.8 to 2.8"},
+        {"sweep past the end", [](Json&, Json& t) { t["obstacles"][0]["sweep"] = {0, 0, 1e20}; },
+         "track.json: obstacles[0].sweep: z must be from -10 to 70"},
+        {"obstacle wider than the floor", [](Json&, Json& t) { t["obstacles"][0]["width"] = 1e9; },
+         "track.json: obstacles[0].width: must be at most 5.6, the floor's width"},
+        {"slot off the floor", [](Json&, Json& t) { t["obstacleSlots"][1] = {-40, 0, 15}; },
+         "track.json: obstacleSlots[1].position: x must be from -2.8 to 2.8"},
+        {"note beyond the floor", [](Json&, Json& t) { t["notes"][0]["position"] = {0, 0.6, 71}; },
+         "track.json: notes[0].position: z must be from -10 to 70"},
+        {"hazard under the floor", [](Json&, Json& t) { t["hazards"][0]["position"] = {1, -0.5, 8}; },
+         "track.json: hazards[0].position: y must be from 0 to 5"},
+        {"gate model off the floor", [](Json&, Json& t) { t["gateGroups"][0]["models"][1]["x"] = 1e12; },
+         "track.json: gateGroups[0].models[1].x: must be from -2.8 to 2.8"},
+        {"gate behind the floor", [](Json&, Json& t) { t["gateGroups"][0]["z"] = -11; },
+         "track.json: gateGroups[0].z: must be from -10 to 70"},
+        {"runner behind the floor", [](Json& l, Json&) { l["allLevelsGeneral"][0]["fashionDesginerZPos"] = -1e30; },
+         "levels.json: allLevelsGeneral[0]: fashionDesginerZPos lies behind the floor, which starts at -10"},
         {"count past 32 bits", [](Json& l, Json&) { l["allLevels"][0]["gateCount"] = 18446744073709551615ull; },
          "levels.json: allLevels[0].gateCount: is out of range"},
     };
@@ -146,6 +178,16 @@ TEST_F(RunContentTest, BrokenContentIsRefusedNamingFileEntryAndReason) {
         c.breakIt(levels, track);
         EXPECT_EQ(ErrorOf(levels, track), (dir.path() / c.message).string());
     }
+}
+
+TEST_F(RunContentTest, ThingsAtTheFloorsEdgesLoad) {
+    Json track = ATrack();
+    track["obstacles"][0]["position"] = {2.8, 5, -10};
+    track["obstacles"][0]["lane"] = -5.6;
+    track["obstacles"][0]["sweep"] = {5.6, 0, 80};
+    track["obstacles"][0]["width"] = 5.6;
+    track["notes"][0]["position"] = {-2.8, 0, 70};
+    EXPECT_EQ(ErrorOf(SomeLevels(), track), "");
 }
 
 TEST_F(RunContentTest, AnUnreadableOrMalformedFileIsNamed) {

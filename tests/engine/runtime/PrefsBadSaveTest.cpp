@@ -189,16 +189,34 @@ TEST(PrefsLockedSaveTest, ASaveLockedByAnotherProcessIsLeftAloneAndPlayGoesOnInM
     Prefs::Close();
 }
 
+// Root reads every file, so a root run tries the open as the unprivileged "nobody".
 TEST(PrefsUnreadableSaveTest, ASaveThePlayerCannotReadIsLeftAlone) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    constexpr uid_t kNobody = 65534;
     test::TempDir dir;
     const fs::path file = dir / Prefs::kFileName;
     WriteHealthySave(file, 3);
+    const std::string original = ReadBytes(file);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(file, fs::perms::none);
-    EXPECT_FALSE(Prefs::Open(dir.path()));
-    Prefs::Close();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+        LogCapture log;
+        const bool opened = Prefs::Open(dir.path());
+        Prefs::SetInt("key1", 99);  // lands in memory only
+        Prefs::Close();
+        const bool named = log.lineCount() == 1 && log.text().find(file.string()) != std::string::npos;
+        _exit(opened ? 1 : (named ? 0 : 2));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 3) << "could not become an unprivileged user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the unreadable save was used; 2: not one error line naming it";
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+    EXPECT_TRUE(ReadBytes(file) == original);
     ASSERT_TRUE(Prefs::Open(dir.path()));
     EXPECT_EQ(Prefs::GetInt("key1"), 1);
     Prefs::Close();

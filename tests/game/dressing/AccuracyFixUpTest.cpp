@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,18 @@ using Ids = std::vector<int>;
 
 // The rewarded fix-up: she takes her target garments from the models who wear them
 // and hands back what she wore.
-class AccuracyFixUpTest : public MeterRoom {};
+class AccuracyFixUpTest : public MeterRoom {
+protected:
+    // The fix-up runs only for a model with a bottom, a top and a shoe target: gives her
+    // those the case left out, garment `id` of the category, worn (so it stays where it is).
+    static void CompleteTargets(AnotherModel& model, int id = 0) {
+        for (C c : {C::Bottom, C::Top, C::Shoes}) {
+            if (!Meter(model).accuracyRateIds.Ids(c).empty()) continue;
+            Wear(model, c, id);
+            Target(model, c, {id});
+        }
+    }
+};
 
 TEST_F(AccuracyFixUpTest, BottomsChangeHandsWithTheirColoursAndEveryMeterIsRecomputed) {
     AnotherModel& a = AddModel("A");
@@ -21,6 +33,8 @@ TEST_F(AccuracyFixUpTest, BottomsChangeHandsWithTheirColoursAndEveryMeterIsRecom
     Wear(b, C::Bottom, 5, 2);
     Target(a, C::Bottom, {5});
     Target(b, C::Bottom, {3});
+    CompleteTargets(a, 0);
+    CompleteTargets(b, 1);
     Meter(a).FindCorrectClothesId();
 
     EXPECT_EQ(Worn(a, C::Bottom), Ids{5});
@@ -41,6 +55,7 @@ TEST_F(AccuracyFixUpTest, ColourIdsAreCopiedNotShared) {
     Wear(a, C::Top, 1, 0);
     Wear(b, C::Top, 2, 1);
     Target(a, C::Top, {2});
+    CompleteTargets(a);
     Meter(a).FindCorrectClothesId();
     ASSERT_EQ(Worn(a, C::Top), Ids{2});
     EXPECT_NE(a.forClothes.listOfTop[2]->randomMaterialControl->materialIds,
@@ -52,6 +67,7 @@ TEST_F(AccuracyFixUpTest, OuterwearIsTakenFromAModelWhoGetsNothingBackWhenSheWea
     AnotherModel& b = AddModel("B");
     Wear(b, C::Outwear, 2, 1);
     Target(a, C::Outwear, {2});
+    CompleteTargets(a);
     Meter(a).FindCorrectClothesId();
     EXPECT_EQ(Worn(a, C::Outwear), Ids{2});
     EXPECT_TRUE(Worn(b, C::Outwear).empty());
@@ -66,6 +82,7 @@ TEST_F(AccuracyFixUpTest, AModelAlreadyInHerTargetKeepsItAndItsColours) {
     Wear(b, C::Shoes, 1, 0);
     Target(b, C::Shoes, {4});  // B comes after A, so the walk finds A's own pair first
     Target(a, C::Shoes, {4});
+    CompleteTargets(a);
     Meter(a).FindCorrectClothesId();
     EXPECT_EQ(Worn(a, C::Shoes), Ids{4});
     EXPECT_EQ(Worn(b, C::Shoes), Ids{1});
@@ -80,28 +97,78 @@ TEST_F(AccuracyFixUpTest, AGarmentNobodyWearsLeavesThatCategoryAlone) {
     Wear(b, C::Bottom, 2);
     Target(a, C::Top, {6});
     Target(a, C::Bottom, {2});
+    CompleteTargets(a);
     Meter(a).FindCorrectClothesId();
     EXPECT_EQ(Worn(a, C::Top), Ids{0});
     EXPECT_EQ(Worn(b, C::Top), Ids{1});
     EXPECT_EQ(Worn(a, C::Bottom), Ids{2}) << "the other categories are still fetched";
 }
 
-// Targets the deal did not give leave their category unchanged, and the first entry of
-// a list is read only when there is one.
-TEST_F(AccuracyFixUpTest, CategoriesWithoutTargetsAreLeftAsTheyAre) {
+// Outerwear the deal gave her no target for stays as it is: its target id would be the
+// stale 0, which B wears.
+TEST_F(AccuracyFixUpTest, OuterwearWithoutATargetIsLeftAsItIs) {
     AnotherModel& a = AddModel("A");
     AnotherModel& b = AddModel("B");
-    Wear(a, C::Bottom, 1);
-    Wear(b, C::Bottom, 0);  // bottom 0 would be the stale target id
+    Wear(a, C::Outwear, 1);
+    Wear(b, C::Outwear, 0);
     Wear(a, C::Top, 3);
     Wear(b, C::Top, 4);
     Target(a, C::Top, {4});
+    CompleteTargets(a);
     Meter(a).FindCorrectClothesId();
-    EXPECT_EQ(Worn(a, C::Bottom), Ids{1});
-    EXPECT_EQ(Worn(b, C::Bottom), Ids{0});
+    EXPECT_EQ(Worn(a, C::Outwear), Ids{1});
+    EXPECT_EQ(Worn(b, C::Outwear), Ids{0});
     EXPECT_EQ(Worn(a, C::Top), Ids{4});
     EXPECT_EQ(Worn(b, C::Top), Ids{3});
 }
+
+// Without a bottom, a top or a shoe target the fix-up does nothing at all, not even in
+// the categories she has targets for; the button takes the next press.
+struct MissingTargetCase {
+    const char* name;
+    std::vector<ClothesCategory> missing;  // the categories left without a target
+};
+
+class MissingTargetTest : public AccuracyFixUpTest, public ::testing::WithParamInterface<MissingTargetCase> {};
+
+TEST_P(MissingTargetTest, TheFixUpDoesNothingAndReArmsTheButton) {
+    AnotherModel& a = AddModel("A");
+    AnotherModel& b = AddModel("B");
+    const struct {
+        C category;
+        int hers, wanted;  // she wears `hers`; B wears `wanted`, her target
+    } pieces[] = {{C::Bottom, 1, 0}, {C::Top, 3, 4}, {C::Shoes, 0, 1}, {C::Outwear, 1, 2}};
+    Wear(a, C::Accessories, 2);
+    Wear(b, C::Accessories, 1);
+    Target(a, C::Accessories, {1});
+    for (const auto& p : pieces) {
+        Wear(a, p.category, p.hers);
+        Wear(b, p.category, p.wanted);
+        const auto& missing = GetParam().missing;
+        if (std::find(missing.begin(), missing.end(), p.category) == missing.end()) Target(a, p.category, {p.wanted});
+    }
+    Meter(a).isFull = true;  // as the press on the button leaves it
+    Meter(a).FindCorrectClothesId();
+    Run(0.3);
+    for (const auto& p : pieces) {
+        EXPECT_EQ(Worn(a, p.category), Ids{p.hers}) << CategoryKey(p.category);
+        EXPECT_EQ(Worn(b, p.category), Ids{p.wanted}) << CategoryKey(p.category);
+    }
+    EXPECT_EQ(Worn(a, C::Accessories), Ids{2});
+    EXPECT_EQ(Worn(b, C::Accessories), Ids{1});
+    EXPECT_FALSE(Meter(a).bottom || Meter(a).top || Meter(a).shoe || Meter(a).outwear);
+    EXPECT_TRUE(Meter(a).clothesAccessories.empty());
+    EXPECT_FALSE(Meter(a).isFull) << "the button is not left dead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, MissingTargetTest,
+                         ::testing::Values(MissingTargetCase{"NoBottom", {ClothesCategory::Bottom}},
+                                           MissingTargetCase{"NoTop", {ClothesCategory::Top}},
+                                           MissingTargetCase{"NoShoes", {ClothesCategory::Shoes}},
+                                           MissingTargetCase{"OnlyOuterwearAndAccessories",
+                                                             {ClothesCategory::Bottom, ClothesCategory::Top,
+                                                              ClothesCategory::Shoes}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Accessories of a kind she already wears: hats are "hat 1" (0), "hat 2" (6), "hat 3" (17).
 struct KindCase {
@@ -121,6 +188,7 @@ TEST_P(AccessoryKindTest, TheFirstOfTheKindMovesToTheSourceALaterOneStays) {
     Wear(b, C::Accessories, 6);
     Wear(b, C::Accessories, 2);  // a bag she does not want
     Target(a, C::Accessories, {6});
+    CompleteTargets(a);
     Meter(a).FindCorrectClothesId();
     const auto hats = [](const AnotherModel& m) {
         Ids out;
@@ -147,6 +215,7 @@ TEST_F(AccuracyFixUpTest, AccessoriesComeFromEveryModelUntilSheHasThemAll) {
     Wear(c, C::Accessories, 4);   // necklace 1
     Wear(a, C::Accessories, 4);   // hers already: the walk meets her before C
     Target(a, C::Accessories, {1, 4});
+    CompleteTargets(a);
     Meter(a).FindCorrectClothesId();
     EXPECT_EQ(Worn(a, C::Accessories), (Ids{1, 4}));
     EXPECT_TRUE(Worn(b, C::Accessories).empty());
@@ -159,6 +228,7 @@ TEST_F(AccuracyFixUpTest, WaitsWhileAGarmentIsInHandAndRunsOnceItHasComeDown) {
     Wear(a, C::Bottom, 3);
     Wear(b, C::Bottom, 5);
     Target(a, C::Bottom, {5});
+    CompleteTargets(a);
     bool inHand = true;
     room->garmentInHand = [&] { return inHand; };
     Meter(a).FindCorrectClothesId();

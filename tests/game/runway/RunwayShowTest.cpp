@@ -8,6 +8,7 @@
 #include "engine/anim/FullBodyIK.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/runtime/Prefs.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/SnapshotSections.h"
 #include "engine/ui/CanvasGroup.h"
@@ -160,6 +161,28 @@ TEST_F(RunwayShowTest, AnEmptyJuryGoesStraightToTheConfettiAndAddsNothing) {
     ASSERT_TRUE(RunToPanel());
     EXPECT_EQ(Session().currentDiamond, 0);
     EXPECT_TRUE(Show().confettis.front()->gameObject().activeSelf());
+}
+
+TEST_F(RunwayShowTest, TheLastLevelIndexAStoreCanHoldStaysThereAtTheEndOfTheShow) {
+    GameManager::SetLevel(INT32_MAX);
+    Hire(2, 85.0f);
+    OpenRunway();
+    ASSERT_TRUE(RunToPanel());
+    EXPECT_EQ(GameManager::Level(), INT32_MAX);
+    EXPECT_EQ(LevelCompletedEvents(INT32_MAX), 1);
+}
+
+// The cash reset and the level advance are one commit: a refused write keeps neither.
+TEST_F(RunwayShowTest, ALevelAdvanceTheDiskRefusesTakesTheCashResetWithIt) {
+    GameManager::SetLevel(6);
+    Hire(2, 85.0f);
+    OpenRunway();
+    GameManager::SetMoney(140);
+    hl::Prefs::SetWriteHook([](std::string_view key) { return key != GameManager::kLevelKey; });
+    ASSERT_TRUE(RunToPanel());
+    hl::Prefs::SetWriteHook({});
+    EXPECT_EQ(GameManager::Level(), 6);
+    EXPECT_EQ(GameManager::Money(), 140);
 }
 
 TEST_F(RunwayShowTest, TheEndOfTheShowEmptiesTheRegistryAndAdvancesTheLevel) {

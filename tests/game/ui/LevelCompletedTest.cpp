@@ -218,6 +218,14 @@ TEST_F(LevelCompletedTest, CollectAndClaimPayOnceBetweenThem) {
     EXPECT_EQ(GameManager::Diamond(), kSavedDiamonds + kJuryDiamonds);
 }
 
+TEST_F(LevelCompletedTest, APayOutOnAFullDiamondCountHoldsItAtTheMost) {
+    GameManager::SetDiamond(INT32_MAX - 10);
+    OpenPanel(5.0f);
+    Panel().Next();
+    Frame();
+    EXPECT_EQ(GameManager::Diamond(), INT32_MAX);
+}
+
 TEST_F(LevelCompletedTest, CollectDuringAPendingClaimPaysTheBaseAndTheVideoPaysNothingMore) {
     OpenPanel(5.0f);
     Frame();

@@ -1,5 +1,6 @@
 // A player's progress through the game's own write paths (passive income, both
-// upgrades) survives a SIGKILL at any point: each change is all there or not at all.
+// upgrades, the end of a level and its pay-out) survives a SIGKILL at any point:
+// each change is all there or not at all.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -7,13 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Time.h"
 #include "game/ui/UpgradeButton.h"
 #include "tests/support/ForkedChild.h"
-#include "tests/support/RunStage.h"
+#include "tests/support/RunwayStage.h"
 #include "tests/support/SaveFiles.h"
 #include "tests/support/TempDir.h"
 
@@ -27,6 +33,10 @@ constexpr int32_t kStartDiamonds = 1'000'000;  // every purchase is paid for
 constexpr int32_t kLastIncomeLevelBought = 20;  // below 31 a minute away pays exactly 1 diamond
 constexpr int64_t kTicksPerMinute = 60 * LocalClock::kTicksPerSecond;
 constexpr int64_t kFirstStamp = 638'000'000'000'000'000;
+constexpr int32_t kShowCash = 640;       // the run's cash the show holds under "Money" until the level ends
+constexpr int32_t kFirstShowLevel = 6;   // past the opening levels' handicap, so the jury pays the same each show
+constexpr int32_t kJurySeed = 29;        // the draws before the show, the same for every level
+constexpr float kFastForward = 4.0f;     // the show's waits pass in a quarter of the frames
 constexpr char kReady = 'R';
 constexpr char kAtKillPoint = 'K';
 
@@ -37,7 +47,7 @@ int64_t Spent(int32_t level) {
     return sum;
 }
 
-class ProgressKillTest : public hl::test::RunStage {
+class ProgressKillTest : public hl::test::RunwayStage {
 protected:
     UpgradeButton& Button(const char* name) const { return *World::Get().Find(name)->GetComponent<UpgradeButton>(); }
 
@@ -58,8 +68,19 @@ protected:
         const int64_t stamp = *LocalClock::Parse(Prefs::GetString(GameManager::kLastIncomeCheckTimeKey));
         int64_t minutes = 0;
         LocalClock::SetSource([&minutes, stamp] { return stamp + minutes * kTicksPerMinute; });
-        int writes = 0;
-        Prefs::SetWriteHook([&](std::string_view) {
+        StopBeforeWrite(reportFd, killAtWrite);
+        for (;;) {
+            ++minutes;
+            GameManager::CheckPassiveIncome();
+            Button("upgradeStartingCoin").WatchAdOrUpgrade();
+            if (GameManager::PassiveIncomeLevel() < kLastIncomeLevelBought) Button("upgradePassiveIncome").WatchAdOrUpgrade();
+        }
+    }
+
+    // From now on the child reports, then stands still just before its `killAtWrite`-th write
+    // (never when 0); it reports ready at once.
+    static void StopBeforeWrite(int reportFd, int killAtWrite) {
+        Prefs::SetWriteHook([reportFd, killAtWrite, writes = 0](std::string_view) mutable {
             if (++writes == killAtWrite) {
                 if (write(reportFd, &kAtKillPoint, 1) != 1) _exit(1);
                 for (;;) pause();
@@ -67,12 +88,29 @@ protected:
             return true;
         });
         if (write(reportFd, &kReady, 1) != 1) _exit(1);
-        for (;;) {
-            ++minutes;
-            GameManager::CheckPassiveIncome();
-            Button("upgradeStartingCoin").WatchAdOrUpgrade();
-            if (GameManager::PassiveIncomeLevel() < kLastIncomeLevelBought) Button("upgradePassiveIncome").WatchAdOrUpgrade();
-        }
+    }
+
+    // One level's end through the game's own code: the runway show on two dressed models up
+    // to the reward panel, then collect, until the diamonds are credited. False if it stalls.
+    bool FinishLevel() {
+        World::Get().Reset();
+        hl::Time::SetTimeScale(kFastForward);
+        hl::Random::InitState(kJurySeed);
+        Hire(2, 100.0f);
+        OpenRunway();
+        GameManager::SetMoney(kShowCash);
+        if (!RunToPanel()) return false;
+        hl::GameObject& collect = *Ui().levelCompleted->collectButton;
+        if (!RunUntil([&collect] { return collect.transform().localScale().x >= 1.0f; }, 10.0f)) return false;
+        const int32_t before = GameManager::Diamond();
+        return Click(controls::kCollectButton) && RunUntil([before] { return GameManager::Diamond() != before; }, 5.0f);
+    }
+
+    [[noreturn]] void FinishLevelsUntilKilled(int reportFd, int killAtWrite) {
+        Prefs::Open(dir.path());
+        StopBeforeWrite(reportFd, killAtWrite);
+        while (FinishLevel()) {}
+        _exit(1);
     }
 
     // Kills the child once it reports `signal`, after `delayMs` more.
@@ -86,9 +124,11 @@ protected:
         EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
     }
 
-    // Runs one child and kills it at a write (`killAtWrite` > 0) or `delayMs` after it is ready.
-    void PlayAndKill(int killAtWrite, int delayMs) {
-        const auto child = hl::test::ForkWithPipe([&](int reportFd) { PlayUntilKilled(reportFd, killAtWrite); });
+    // Runs one child playing `play` and kills it at a write (`killAtWrite` > 0) or `delayMs` after it is ready.
+    using Play = void (ProgressKillTest::*)(int reportFd, int killAtWrite);
+    static constexpr Play kFinishLevels = &ProgressKillTest::FinishLevelsUntilKilled;
+    void PlayAndKill(int killAtWrite, int delayMs, Play play = &ProgressKillTest::PlayUntilKilled) {
+        const auto child = hl::test::ForkWithPipe([&](int reportFd) { (this->*play)(reportFd, killAtWrite); });
         KillAt(child.pid, child.readFd, killAtWrite > 0 ? kAtKillPoint : kReady, delayMs);
         close(child.readFd);
     }
@@ -110,6 +150,35 @@ protected:
         Prefs::Close();
     }
 
+    // The level ends (cash reset and level advance) and pay-outs a killed save holds. A level
+    // whose show ended but whose panel was not collected before the kill keeps its advance and
+    // loses its diamonds, as closing the game on the panel would; `unpaid` counts those.
+    void ExpectWholeLevelEnds(const std::string& round, const std::string& stoppedBefore, int32_t pay, int& unpaid) {
+        SCOPED_TRACE(round + " (before a write of \"" + stoppedBefore + "\")");
+        ASSERT_EQ(hl::test::IntegrityCheck(dir / Prefs::kFileName), "ok");
+        ASSERT_TRUE(Prefs::Open(dir.path()));
+        EXPECT_TRUE(hl::test::DamagedCopies(dir.path()).empty());
+        const int32_t ended = GameManager::Level() - kFirstShowLevel;
+        const int32_t money = GameManager::Money();
+        const int64_t paidAll = kStartDiamonds + int64_t{pay} * (ended - unpaid);
+        const bool paid = GameManager::Diamond() == paidAll;
+        const bool panelOpen = ended > unpaid && GameManager::Diamond() == paidAll - pay;
+        EXPECT_TRUE(paid || panelOpen) << ended << " levels ended, " << unpaid << " unpaid, diamonds "
+                                       << GameManager::Diamond() << ", each show pays " << pay;
+        EXPECT_TRUE(money == 0 || money == kShowCash) << money;
+        if (panelOpen) {
+            EXPECT_EQ(money, 0) << "the level ended with its cash reset";
+        }
+        if (stoppedBefore == GameManager::kLevelKey) {
+            EXPECT_EQ(money, kShowCash) << "the cash reset is kept only with the level advance";
+        }
+        if (stoppedBefore == GameManager::kDiamondKey) {
+            EXPECT_TRUE(panelOpen) << "the level ended before its pay-out";
+        }
+        if (panelOpen) ++unpaid;
+        Prefs::Close();
+    }
+
     hl::test::TempDir dir;
 };
 
@@ -128,6 +197,42 @@ TEST_F(ProgressKillTest, AKillBetweenOrDuringWritesLeavesEveryChangeWholeOrAbsen
         const int delayMs = std::uniform_int_distribution<int>(0, 25)(random);
         PlayAndKill(0, delayMs);
         ExpectWholeChanges("kill " + std::to_string(delayMs) + " ms in");
+    }
+}
+
+TEST_F(ProgressKillTest, AKillAtTheEndOfALevelKeepsItsAdvanceWholeAndItsPayOutWholeOrAbsent) {
+    // A dry run in memory: which keys one level writes, in order, and what one show pays.
+    Prefs::OpenInMemory();
+    GameManager::SetLevel(kFirstShowLevel);
+    GameManager::SetDiamond(kStartDiamonds);
+    std::vector<std::string> keys;
+    Prefs::SetWriteHook([&keys](std::string_view key) {
+        keys.emplace_back(key);
+        return true;
+    });
+    ASSERT_TRUE(FinishLevel());
+    Prefs::SetWriteHook({});
+    const int32_t pay = GameManager::Diamond() - kStartDiamonds;
+    ASSERT_GT(pay, 0);
+    ASSERT_EQ(GameManager::Level(), kFirstShowLevel + 1);
+    ASSERT_EQ(std::count(keys.begin(), keys.end(), GameManager::kLevelKey), 1);
+
+    ASSERT_TRUE(Prefs::Open(dir.path()));
+    GameManager::SetLevel(kFirstShowLevel);
+    GameManager::SetDiamond(kStartDiamonds);
+    Prefs::Close();
+    int unpaid = 0;
+    // Every write of a level is a kill point, the one inside the level-end batch included.
+    for (size_t write = 1; write <= keys.size(); ++write) {
+        PlayAndKill(static_cast<int>(write), 0, kFinishLevels);
+        ExpectWholeLevelEnds("kill before write " + std::to_string(write), keys[write - 1], pay, unpaid);
+    }
+    EXPECT_GE(unpaid, 1) << "a kill between the level end and its pay-out was tried";
+    std::mt19937 random(23);
+    for (int round = 0; round < 8; ++round) {
+        const int delayMs = std::uniform_int_distribution<int>(0, 200)(random);
+        PlayAndKill(0, delayMs, kFinishLevels);
+        ExpectWholeLevelEnds("kill " + std::to_string(delayMs) + " ms in", "", pay, unpaid);
     }
 }
 
