@@ -10,6 +10,7 @@
 
 #include "app/AppError.h"
 #include "app/AutoplayBot.h"
+#include "app/ClipRecorder.h"
 #include "app/ClockAt.h"
 #include "app/HeadlessLoop.h"
 #include "app/BalanceCommand.h"
@@ -22,6 +23,7 @@
 #include "content/Scenes.h"
 #include "engine/audio/Mixer.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/LocalClock.h"
@@ -171,10 +173,22 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
             if (!bot->BeforeFrame()) CloseWindow();
         };
     }
+    std::optional<ClipRecorder> clip;
+    std::string clipError;
+    if (!options.clip.empty()) {
+        clip.emplace(options.clip, options.clipEvery);
+        window.afterRender = [&clip, &clipError](Renderer& renderer, glm::ivec2 drawn) {
+            return clip->AfterRender(renderer, drawn, &clipError);
+        };
+    }
     StartGame(options);
     HouseAdCard::Create();
     ReviewCard::Create();
-    const int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
+    int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
+    if (clip && (!clipError.empty() || !clip->Finish(&clipError))) {
+        err << "hemline: --clip: " << clipError << "\n";
+        rc = 1;
+    }
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
     if (rc != 0) return kExitFailed;

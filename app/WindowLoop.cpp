@@ -153,6 +153,10 @@ int RunWindow(const WindowOptions& options) {
                 exitCode = 1;
             }
         }
+        if (options.afterRender && !options.afterRender(*renderer, size)) {
+            exitCode = 1;
+            break;
+        }
         context->SwapBuffers();
         if (options.afterFrame) options.afterFrame();
         PaceFrame(frameStart);
