@@ -32,11 +32,12 @@ void Show(const GameObject& root, bool shown) {
     for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true)) r->SetEnabled(shown);
 }
 
+// Hired models walking behind her; one still at her gate is scenery like the rest.
 std::vector<const GameObject*> Followers() {
     std::vector<const GameObject*> out;
     if (const AnotherModelManager* registry = AnotherModelManager::instance.get())
         for (const Ref<AnotherModel>& m : registry->activeAnotherModels)
-            if (const AnotherModel* model = m.get()) out.push_back(&model->gameObject());
+            if (const AnotherModel* model = m.get(); model && model->move) out.push_back(&model->gameObject());
     return out;
 }
 

@@ -16,9 +16,9 @@ namespace hl::app {
 // unscaled time, DIR/frame-0001.png and on, with DIR/clip.json listing each frame:
 //   {"file", "time", "scene", "followers", "designerPixels", "designerSeen"}
 // In the run stage her pixels are those that change when her renderers are switched
-// off: `designerPixels` counted with the followers hidden, `designerSeen` with them
-// drawn, so seen/pixels is how much of her the followers leave in view. The frame
-// shown in the window is the normal one.
+// off: `designerPixels` counted with the followers (hired models walking after her)
+// hidden, `designerSeen` with them drawn, so seen/pixels is how much of her the
+// followers leave in view. The frame shown in the window is the normal one.
 class ClipRecorder {
 public:
     ClipRecorder(std::filesystem::path dir, double every) : dir_(std::move(dir)), every_(every) {}
@@ -42,7 +42,7 @@ private:
 
     std::filesystem::path dir_;
     double every_;
-    double next_ = 0.0;
+    double next_ = every_;  // the first frame is one interval in, past the boot scene
     bool failed_ = false;
     std::vector<Frame> frames_;
 };

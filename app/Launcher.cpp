@@ -160,6 +160,7 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
     window.screenshotPath = options.screenshot.string();
     window.screenshotAt = static_cast<float>(options.screenshotAt.value_or(0.0));
     window.maxFrames = options.frames.value_or(-1);
+    window.fixedDt = static_cast<float>(options.fixedDt.value_or(0.0));
     if (options.seconds)
         window.afterFrame = [limit = *options.seconds] {
             if (Time::unscaledTimeAsDouble() + Time::kEpsilon >= limit) CloseWindow();

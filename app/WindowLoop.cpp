@@ -139,7 +139,7 @@ int RunWindow(const WindowOptions& options) {
         const glm::ivec2 size = context->drawableSize();
         Screen::SetSize(size.x, size.y);
         if (options.beforeFrame) options.beforeFrame();
-        const float dt = std::chrono::duration<float>(frameStart - last).count();
+        const float dt = options.fixedDt > 0.0f ? options.fixedDt : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         World::Get().Step(dt);
         Input::EndFrame();

@@ -25,6 +25,7 @@ struct WindowOptions {
     // hook that draws again must leave the frame to show drawn last. False stops with exit 1.
     std::function<bool(Renderer&, glm::ivec2 size)> afterRender;
     int64_t maxFrames = -1;            // stop after this many frames; -1: until the window is closed
+    float fixedDt = 0.0f;              // --fixed-dt: seconds each frame steps, whatever the clock says; 0: real time
 };
 
 // Opens the window and runs the World until the window's close button or Esc

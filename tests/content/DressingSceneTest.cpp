@@ -394,14 +394,7 @@ TEST_P(DoneSoundTest, PressingDoneSoundsInTheFrameOfTheRelease) {
     Run(2.1);  // it has slid in
     hl::test::SoundFrames sound;
     if (muted) Sfx::SetMuted(true);
-    const std::optional<glm::vec2> at = hl::UiEventSystem::ScreenCenter(Ui().doneBtn->gameObject());
-    ASSERT_TRUE(at);
-    hl::Input::FeedDown(*at);
-    Frame();
-    hl::Input::EndFrame();
-    hl::Input::FeedUp();
-    Frame();
-    hl::Input::EndFrame();
+    Click(Ui().doneBtn->gameObject());
     const size_t release = sound.frames() - 1;
     EXPECT_EQ(hl::test::SoundFrames::Sounding(SfxCue::Button), !muted);
     EXPECT_EQ(hl::test::SoundFrames::Sounding(SfxCue::Done), !muted);

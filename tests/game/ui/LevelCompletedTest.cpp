@@ -79,14 +79,9 @@ protected:
     static float CollectScale() { return Panel().collectButton->transform().localScale().x; }
     static int32_t Pay() { return GameManager::instance->currentDiamond; }
     static void Click(const char* name) {
-        const std::optional<glm::vec2> at = hl::UiEventSystem::ScreenCenter(*World::Get().Find(name));
-        ASSERT_TRUE(at);
-        hl::Input::FeedDown(*at);
-        Frame();
-        hl::Input::EndFrame();
-        hl::Input::FeedUp();
-        Frame();
-        hl::Input::EndFrame();
+        const hl::GameObject* control = World::Get().Find(name);
+        ASSERT_NE(control, nullptr) << name;
+        SceneFrames::Click(*control);
     }
     static int Events(const std::string& name) {
         int n = 0;
