@@ -29,7 +29,7 @@ const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--fram
                                               "--snapshot", "--clock-offset", "--clock-at", "--remote", "--ads", "--screenshot",
                                               "--at", "--size", "--render-scale", "--autoplay", "--levels",
                                               "--reward", "--upgrades", "--content-dir", "--mute", "--record-audio",
-                                              "--clip", "--clip-every"};
+                                              "--stats", "--clip", "--clip-every"};
 const std::vector<std::string> kRewardPolicies = {"collect", "claim"};
 const std::vector<std::string> kUpgradePolicies = {"none", "buy"};
 
@@ -169,6 +169,7 @@ private:
             ->check(CLI::IsMember(kUpgradePolicies));
         app_.add_flag("--mute", options_.mute, "No sound this run (the saved mute choice is left as it is)");
         app_.add_option("--record-audio", raw_.recordAudio, "Write what the mixer plays to this .wav file (headless too)");
+        app_.add_flag("--stats", options_.stats, "At exit, print per-phase frame times (median, p95, max) and heap allocations per frame");
         app_.add_option("--clip", raw_.clip, "Write window screenshots of play to this folder, with clip.json (window only)");
         app_.add_option("--clip-every", raw_.clipEvery, "Unscaled seconds between the --clip frames (default 0.5)");
     }

@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/ContentFolder.h"
+#include "engine/runtime/FrameStats.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
@@ -185,7 +186,9 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
     StartGame(options);
     HouseAdCard::Create();
     ReviewCard::Create();
+    if (options.stats) FrameStats::Get().Enable();
     int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
+    if (options.stats) FrameStats::Get().Print(out);
     if (clip && (!clipError.empty() || !clip->Finish(&clipError))) {
         err << "hemline: --clip: " << clipError << "\n";
         rc = 1;
@@ -223,7 +226,9 @@ int Launcher::RunHeadless(const Options& options, std::ostream& out, std::ostrea
         bot.emplace(AutoplaySettings(options), out);
         loop.SetBeforeFrame([&bot] { return bot->BeforeFrame(); });
     }
+    if (options.stats) FrameStats::Get().Enable();
     loop.Run();
+    if (options.stats) FrameStats::Get().Print(out);
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
     if (shot && !shot->taken())
