@@ -80,7 +80,7 @@ private:
     static void Install() {
         static bool installed = false;
         if (installed) return;
-        World::Get().AddSystem(World::Phase::EndOfFrame, [] {
+        World::Get().AddSystem(World::Phase::EndOfFrame, "test sound mixing", [] {
             if (SoundFrames* s = Current()) s->Mix();
         });
         installed = true;
