@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/Screenshot.h"
 #include "content/CharacterMeshes.h"
 #include "content/ModelPrefab.h"
 #include "engine/anim/Animator.h"
@@ -85,14 +83,6 @@ protected:
     void RunFor(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5f); i < n; ++i) World::Get().Step(kStep);
     }
-    void Dump(const std::string& name) {
-        if (const char* dir = std::getenv("HEMLINE_SHOT_DIR")) {
-            Render();
-            std::string error;
-            WritePng(std::string(dir) + "/" + name + ".png", kShotWidth, kShotHeight, pixels(), &error);
-        }
-    }
-
     // Skin pixels between the lowest fabric pixel of their column and the row `top`:
     // a leg seen there has come through the garment around it.
     int SkinThroughFabric(int top) const {
@@ -133,7 +123,6 @@ TEST_P(LongGarmentWalkTest, LegsStayUnderTheGarmentThroughTheStride) {
         for (int i = 0; i < 9; ++i) {
             RunFor(0.1f);
             Render();
-            Dump(std::string(g.name) + "_" + view + "_" + std::to_string(i));
             EXPECT_EQ(SkinThroughFabric(Row(g.top)), 0) << g.name << ", " << view << " view, step " << i;
         }
     }
@@ -211,7 +200,6 @@ TEST_P(HeadShotTest, TheHeadShowsHairAndAFaceAgainstItsSkin) {
     const Head& h = GetParam();
     Dress(h, 0, 0);
     Look({0.0f, 0.0f, 1.0f}, kHeadCentre, kHeadHalf);
-    Dump(std::string("head_") + h.name);
     const Parts crown = Split(Row(1.72f), Row(1.82f));  // above the brows
     const Parts face = Split(Row(1.58f), Row(1.72f));   // brows to chin
     ASSERT_GT(face.skin.size(), 1000u) << h.name << ": the face is open";
