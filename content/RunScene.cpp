@@ -10,7 +10,6 @@
 #include "content/Scenes.h"
 #include "content/ServiceObjects.h"
 #include "content/StageSnapshot.h"
-#include "engine/runtime/SnapshotSections.h"
 #include "game/run/FashionDesigner.h"
 #include "game/run/RunStageController.h"
 
@@ -60,7 +59,6 @@ void BuildRunScene(const RunContent& content) {
     BuildRunFeedback(hud, runner, content.track.endZ + kArchBeyondEnd);
     RegisterStageSnapshot();
     RegisterTrackSnapshot();
-    SnapshotSections::Unregister("runway");  // the last level's show
 }
 
 void BuildRunScene() { BuildRunScene(RunContent::Get()); }

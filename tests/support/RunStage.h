@@ -32,6 +32,7 @@
 #include "game/core/Vocabulary.h"
 #include "game/run/FashionDesigner.h"
 #include "game/ui/UIController.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl::test {
 
@@ -70,28 +71,15 @@ struct SmallTrack {
 
 // Plays the real run scene, built from a SmallTrack (or the game's content), in
 // process: boot first, then the run stage, stepped at 60 frames per second. `Base`
-// is the test fixture it builds on (an offscreen one for screenshots).
-template <class Base = ::testing::Test> class RunStageOn : public Base {
+// is the fixture it builds on: a fresh launch, or an offscreen one for screenshots.
+template <class Base = FreshProcess> class RunStageOn : public Base {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
-        Base::SetUp();
-        World::Get().Reset();
-        Input::Reset();
-        Prefs::OpenInMemory();
-        LaunchOptions::Reset();
-        RemoteConfig::Clear();
+        Base::SetUp();  // each base starts a fresh launch with an empty save in memory
         AnalyticsLog::Close();
         haptics.Clear();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Input::Reset();
-        LaunchOptions::Reset();
-        RemoteConfig::Clear();
-        AnalyticsLog::Close();
-        Base::TearDown();
     }
 
     // Boots into the run stage on `content` and runs its first frame.
