@@ -20,6 +20,7 @@
 #include "game/core/Clothes.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/DressingStageController.h"
+#include "game/dressing/TouchHandler.h"
 #include "game/ui/UIController.h"
 
 using nlohmann::json;
@@ -52,7 +53,7 @@ bool PickHits(const Camera& camera, const glm::vec2& screen, const Collider& tar
 }
 
 // A point of the garment that a press from the camera picks: triangle centres of its
-// touch shape, nearest the shape's middle first.
+// touch shape, nearest the shape's middle first, not covered by a control.
 std::optional<glm::vec2> AimPoint(const Camera& camera, const Clothes& garment) {
     const MeshCollider* shape = garment.collider.get();
     if (shape == nullptr || !shape->sharedMesh()) return std::nullopt;
@@ -71,7 +72,8 @@ std::optional<glm::vec2> AimPoint(const Camera& camera, const Clothes& garment) 
     });
     const LayerMask mask = Layers::Mask(ModelPrefab::kClothesLayer);
     for (size_t i = 0; i < std::min(centres.size(), kMaxAimTries); ++i)
-        if (const auto screen = OnScreen(camera, centres[i]); screen && PickHits(camera, *screen, *shape, mask))
+        if (const auto screen = OnScreen(camera, centres[i]);
+            screen && PickHits(camera, *screen, *shape, mask) && !TouchHandler::ControlAt(*screen))
             return screen;
     return std::nullopt;
 }

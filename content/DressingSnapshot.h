@@ -9,8 +9,8 @@ namespace hl::content {
 //                     category, forClothesId, accuracyRateIds (five target lists),
 //                     maxCount, activeCount, score, and her drop point x, y
 //   garmentsOnScreen  every worn garment that can be dragged: name, category, id, slot,
-//                     and x, y where a press picks it (checked by a ray; `hit` false when
-//                     no point of it could be picked from the camera)
+//                     and x, y where a press picks it (checked by a ray, clear of the
+//                     controls; `hit` false when no point of it could be picked)
 //   dropPoints        "bin" and each model in play by name: x, y, shown
 //   doneBtn, shuffleBtn  anchored X, interactable, shown on screen, and x, y
 // Points are in the input script's pixels (origin top left, y down).

@@ -18,10 +18,10 @@ AccuracyRateControl* MeterOf(hl::GameObject& button) {
 
 void AccuracyTouchHandler::Awake() { ClaimInstance(); }
 
-AccuracyRateControl* AccuracyTouchHandler::MeterUnderPointer() {
+AccuracyRateControl* AccuracyTouchHandler::MeterAt(const glm::vec2& screen) {
     const hl::Camera* camera = hl::Camera::main();
     if (camera == nullptr) return nullptr;
-    const hl::ScreenRay ray = camera->ScreenPointToRay(hl::Input::pointerPosition());
+    const hl::ScreenRay ray = camera->ScreenPointToRay(screen);
     if (!hl::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, layerMask)) return nullptr;
     hl::GameObject* object = hit.gameObject();
     if (object == nullptr || !object->CompareTag(tags::kRewarded)) return nullptr;
@@ -30,7 +30,7 @@ AccuracyRateControl* AccuracyTouchHandler::MeterUnderPointer() {
 
 void AccuracyTouchHandler::Update() {
     if (!hl::Input::GetPointerDown()) return;
-    AccuracyRateControl* meter = MeterUnderPointer();
+    AccuracyRateControl* meter = MeterAt(hl::Input::pointerPosition());
     // isFull keeps a second tap from starting a second video.
     if (meter == nullptr || meter->isFull) return;
     meter->isFull = true;

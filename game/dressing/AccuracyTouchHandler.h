@@ -3,6 +3,8 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Singleton.h"
 
+#include <glm/glm.hpp>
+
 class AccuracyRateControl;
 
 // Presses on the meters' reward buttons: a ray from the main camera through the
@@ -16,8 +18,8 @@ public:
     hl::LayerMask layerMask = hl::Layers::kNothing;  // the layers the ray hits (set in the scene)
     hl::RaycastHit hit;                              // the last hit
 
-    // The meter whose shown reward button lies under the pointer; null if none.
-    AccuracyRateControl* MeterUnderPointer();
+    // The meter whose shown reward button a press at `screen` (pixels) lands on; null if none.
+    AccuracyRateControl* MeterAt(const glm::vec2& screen);
 
     void Awake() override;
     void Update() override;

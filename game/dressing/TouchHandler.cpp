@@ -41,15 +41,6 @@ void CloseTutorial() {
     if (TutorialForPart2* tutorial = TutorialForPart2::instance.get()) tutorial->Close();
 }
 
-// A press that lands on a control (a screen button or panel, a meter's reward button)
-// or on a full-screen ad belongs to it: it picks no garment behind it.
-bool PressIsForTheUi() {
-    if (AdsManager::adOnScreen()) return true;
-    if (hl::UiEventSystem::GraphicAt(hl::Input::pointerPosition()) != nullptr) return true;
-    AccuracyTouchHandler* rewards = AccuracyTouchHandler::instance.get();
-    return rewards != nullptr && rewards->MeterUnderPointer() != nullptr;
-}
-
 bool IsCategory(int id) { return id >= 0 && id <= static_cast<int>(ClothesCategory::Top); }
 
 Clothes* FirstActive(const AnotherModel::GarmentList& list) {
@@ -109,6 +100,12 @@ AnotherModel::GarmentList* CopiesOf(AnotherModel& model, int parentId) {
 
 }  // namespace
 
+bool TouchHandler::ControlAt(const glm::vec2& screen) {
+    if (hl::UiEventSystem::GraphicAt(screen) != nullptr) return true;
+    AccuracyTouchHandler* rewards = AccuracyTouchHandler::instance.get();
+    return rewards != nullptr && rewards->MeterAt(screen) != nullptr;
+}
+
 void TouchHandler::Awake() { ClaimInstance(); }
 
 void TouchHandler::Start() {
@@ -141,7 +138,8 @@ void TouchHandler::ActionBeforeStart() {
 void TouchHandler::ActionOfGamePlay() {
     if (hl::Input::GetPointerDown()) {
         PressEffects();
-        if (notDown || PressIsForTheUi()) return;
+        // A press on a control or on a full-screen ad belongs to it, not to the garment behind.
+        if (notDown || AdsManager::adOnScreen() || ControlAt(hl::Input::pointerPosition())) return;
         holding_ = false;
         isDragging = true;
         fp = GetMousePos();

@@ -106,6 +106,9 @@ public:
     // The tutorial's scripted swap: lower underwear shown unless "socks 2" or "socks 3" is worn.
     void UnderWearControlForTutorial(Clothes* clothes, AnotherModel& anotherModel);
 
+    // A press at `screen` (pixels) lands on a control, screen UI or a meter's reward
+    // button, and so picks no garment.
+    static bool ControlAt(const glm::vec2& screen);
     // A garment is in hand (picked at this press, not yet released) or flying back.
     bool IsGarmentHeldOrReturning() const { return holding_ || returning_; }
     // Puts a held or returning garment back on its owner at once, as the end of a return

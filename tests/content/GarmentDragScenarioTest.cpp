@@ -389,6 +389,10 @@ TEST_P(PressOverUiTest, PicksNoGarmentAndSwapsNothing) {
         case Cover::RewardButton: ASSERT_NO_FATAL_FAILURE(MoveRewardButtonOnto(1, at)); break;
         case Cover::AdOnScreen: ASSERT_TRUE(hl::HouseAdNetwork::Get().Show(hl::AdFormat::Interstitial)); break;
     }
+    if (k.cover != Cover::AdOnScreen) {
+        EXPECT_FALSE(TouchHandler::ControlAt(InputPoint(GarmentAt(Snap(), 0, C::Top, 0))))
+            << "the snapshot aims at a part of the garment clear of the control";
+    }
     haptics.Clear();
     PlayScript({{{"t", 0.05}, {"down", at}}}, 0.2);
     const Json pressed = Snap();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +81,36 @@ TEST_F(RunContentTest, TheLevelsGrowHarderOverTheGeneralCycle) {
     }
     EXPECT_TRUE(anyShuffle);
     EXPECT_TRUE(anySingle);
+}
+
+// From zero starting cash and no upgrades, the notes of the stretch before a gate are all
+// she can have (at least 1 is left over after each hire), so a model's highest price must
+// stay under the least any used stretch pays, or some seed prices a gate out of reach.
+TEST_F(RunContentTest, EveryLevelCanBeWonFromZeroCash) {
+    const RunContent content = RunContent::Load(RunContent::DataDir());
+    const auto& gates = content.track.gateGroups;
+    const auto stretchPay = [&](float from, float to) {
+        int32_t pay = 0;
+        for (const auto& note : content.track.notes)
+            if (note.position.z > from && note.position.z < to) pay += note.value.value_or(0);
+        return pay;
+    };
+    const auto check = [&](const char* list, const std::vector<Level>& levels) {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const Level& level = levels[i];
+            const int32_t spread = level.decreaseMoneyValueMax - level.decreaseMoneyValueMin;
+            const int32_t highest = level.gateMoneyMinValue + level.decreaseMoneyValueMin + std::max(spread - 1, 0);
+            float from = level.fashionDesginerZPos;
+            const size_t first = gates.size() - std::min(gates.size(), static_cast<size_t>(level.gateCount));
+            for (size_t g = first; g < gates.size(); ++g) {
+                EXPECT_LT(highest, stretchPay(from, gates[g].z))
+                    << list << "[" << i << "]: a model may cost " << highest << " at gate group " << g;
+                from = gates[g].z;
+            }
+        }
+    };
+    check("allLevels", content.levels.allLevels);
+    check("allLevelsGeneral", content.levels.allLevelsGeneral);
 }
 
 TEST_F(RunContentTest, AValidPairLoadsWithEveryField) {
