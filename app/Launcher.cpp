@@ -9,7 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/AppError.h"
-#include "app/AutoplayBot.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "app/ClockAt.h"
 #include "app/HeadlessLoop.h"
 #include "app/BalanceCommand.h"
