@@ -36,13 +36,19 @@ struct OpeningFrames {
     std::chrono::steady_clock::time_point lastStart;
 };
 
+// The step of a frame starting at `frameStart`, the last one having started at `last`.
+float FrameDelta(const WindowOptions& options, std::chrono::steady_clock::time_point frameStart,
+                 std::chrono::steady_clock::time_point last) {
+    return options.fixedDt > 0.0f ? options.fixedDt : std::chrono::duration<float>(frameStart - last).count();
+}
+
 OpeningFrames StepOpeningFrames(const WindowOptions& options) {
     OpeningFrames opened;
     auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0; frame < kOpeningFrames && (options.maxFrames < 0 || frame < options.maxFrames); ++frame) {
         const auto frameStart = std::chrono::steady_clock::now();
         if (options.beforeFrame) options.beforeFrame();
-        opened.deltas.push_back(std::chrono::duration<float>(frameStart - last).count());
+        opened.deltas.push_back(FrameDelta(options, frameStart, last));
         opened.lastStart = last = frameStart;
         World::Get().Step(opened.deltas.back());
         Input::EndFrame();
@@ -185,7 +191,7 @@ int RunWindow(const WindowOptions& options) {
                 PhaseTimer timer("input (script or bot)");
                 options.beforeFrame();
             }
-            dt = std::chrono::duration<float>(frameStart - last).count();
+            dt = FrameDelta(options, frameStart, last);
             last = frameStart;
             World::Get().Step(dt);
             Input::EndFrame();
@@ -209,6 +215,10 @@ int RunWindow(const WindowOptions& options) {
                 std::fprintf(stderr, "hemline: %s\n", error.c_str());
                 exitCode = 1;
             }
+        }
+        if (options.afterRender && !options.afterRender(*renderer, size)) {
+            exitCode = 1;
+            break;
         }
         {
             PhaseTimer timer("present");
