@@ -234,7 +234,7 @@ void UpgradePlot(std::ostream& out, const std::vector<BalanceLevel>& levels, uns
             Line(out, f.left, f.Y(need), f.left + f.width, f.Y(need), u.colour, 1, *u.dash ? u.dash : "2 3");
             for (const auto* saved : {&collect, &claim})
                 if (const auto after = AffordableAfter(*saved, need)) Dot(out, f.X(*after), f.Y((*saved)[*after]), u.colour);
-            if (&u == kUpgrades) Text(out, f.left + f.width + 4, f.Y(need) + 4, "LVL " + std::to_string(upgradeLevel) + " · " + F(need), "start", kInk, 9);
+            if (&u == kUpgrades) Text(out, f.left + f.width + 4, f.Y(need) + 4, "LVL " + std::to_string(upgradeLevel) + " · " + BalanceTable::Fixed(need, 0), "start", kInk, 9);
         }
     }
     std::vector<std::pair<double, double>> collectLine, claimLine;
@@ -260,7 +260,7 @@ void UpgradePlot(std::ostream& out, const std::vector<BalanceLevel>& levels, uns
             }
             const double need = thresholds[n].second;
             const auto mark = [](std::optional<size_t> i) { return i ? std::to_string(*i) : std::string("–"); };
-            out << "<td>" << u.prices.At(thresholds[n].first - 1) << ", " << F(need) << ", " << mark(AffordableAfter(collect, need)) << " / "
+            out << "<td>" << u.prices.At(thresholds[n].first - 1) << ", " << BalanceTable::Fixed(need, 0) << ", " << mark(AffordableAfter(collect, need)) << " / "
                 << mark(AffordableAfter(claim, need)) << "</td>";
         }
         out << "</tr>\n";

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/BalanceRun.h"
-#include "engine/runtime/ContentFolder.h"
+#include "tests/support/ContentCopy.h"
 #include "tests/support/HemlineProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -104,26 +104,18 @@ std::vector<std::string> Cells(const std::string& line) {
     return cells;
 }
 
-// The shipped content with a level list of its own: short two-gate levels; the second
-// prices its models at 150, more than the 100 the notes before its first gate pay.
+// Short two-gate levels; the second prices its models at 150, more than the 100 the
+// notes before its first gate pay.
 class BalanceFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::filesystem::copy(ContentFolder::Find(ContentFolder::Setting::OfThisProcess({})), content.path(),
-                              std::filesystem::copy_options::recursive);
-        const auto level = [](int price, int spread) {
-            return Json{{"fashionDesginerZPos", 100}, {"isObstacleShuffle", false}, {"gateCount", 2}, {"gateMoneyMinValue", price},
-                        {"decreaseMoneyValueMin", 0},  {"decreaseMoneyValueMax", spread}, {"isRandom", false}, {"singleGateMaxCount", 0}};
-        };
-        const Json cheap = level(10, 10);
-        std::ofstream(content / "data/levels.json") << Json{{"allLevels", {cheap, level(150, 1), cheap}}, {"allLevelsGeneral", {cheap}}}.dump();
-    }
-    test::TempDir content, out, scratch;
+    test::ContentCopy content{{test::ContentCopy::ShortLevel(10, 10), test::ContentCopy::ShortLevel(150, 1), test::ContentCopy::ShortLevel(10, 10)},
+                              {test::ContentCopy::ShortLevel(10, 10)}};
+    test::TempDir out, scratch;
 };
 
 TEST_F(BalanceFixture, AnUnaffordableGateIsARedRowNamingTheGateAndTheTableAgreesWithTheBot) {
     const auto r = test::RunHemline({"balance", "--levels", "2", "--runs", "1", "--out", out.path().string(), "--content-dir",
-                                     content.path().string()},
+                                     content.string()},
                                     scratch);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("balance: 2 of 2 runs"));
@@ -152,7 +144,7 @@ TEST_F(BalanceFixture, AnUnaffordableGateIsARedRowNamingTheGateAndTheTableAgrees
 
     // The same level played by the bot alone, from a fresh save, says what the row says.
     test::TempDir data;
-    const auto bot = test::RunHemline({"--headless", "--autoplay", "--levels", "1", "--content-dir", content.path().string(), "--data-dir",
+    const auto bot = test::RunHemline({"--headless", "--autoplay", "--levels", "1", "--content-dir", content.string(), "--data-dir",
                                        data.path().string()},
                                       scratch);
     ASSERT_EQ(bot.exitCode, 0) << bot.err;
