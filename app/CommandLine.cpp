@@ -28,7 +28,8 @@ const std::vector<std::string> kAdsModes = {std::string(LaunchOptions::kAdsFill)
 const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--frames", "--fixed-dt", "--script",
                                               "--snapshot", "--clock-offset", "--clock-at", "--remote", "--ads", "--screenshot",
                                               "--at", "--size", "--render-scale", "--autoplay", "--levels",
-                                              "--reward", "--upgrades", "--content-dir", "--mute", "--record-audio"};
+                                              "--reward", "--upgrades", "--content-dir", "--mute", "--record-audio",
+                                              "--stats"};
 const std::vector<std::string> kRewardPolicies = {"collect", "claim"};
 const std::vector<std::string> kUpgradePolicies = {"none", "buy"};
 
@@ -166,6 +167,7 @@ private:
             ->check(CLI::IsMember(kUpgradePolicies));
         app_.add_flag("--mute", options_.mute, "No sound this run (the saved mute choice is left as it is)");
         app_.add_option("--record-audio", raw_.recordAudio, "Write what the mixer plays to this .wav file (headless too)");
+        app_.add_flag("--stats", options_.stats, "At exit, print per-phase frame times (median, p95, max) and heap allocations per frame");
     }
 
     void AddPrefsCommand() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/runtime/FrameStats.h"
 #include "engine/runtime/World.h"
 #include "game/core/Sfx.h"
 
@@ -24,14 +25,26 @@ int64_t HeadlessLoop::FramesFor(double seconds, double fixedDt) {
 int64_t HeadlessLoop::Run() {
     World& world = World::Get();
     Input::Reset();
+    FrameStats& stats = FrameStats::Get();
     for (int64_t frame = 0; frame < frames_; ++frame) {
+        stats.BeginFrame();
         // Script times count from the start on the loop's own clock, not the float sum of steps.
         script_.FeedDue(static_cast<double>(frame) * fixedDt_);
-        if (beforeFrame_ && !beforeFrame_()) return frame;
+        if (beforeFrame_) {
+            PhaseTimer timer("input (script or bot)");
+            if (!beforeFrame_()) return frame;
+        }
         world.Step(static_cast<float>(fixedDt_));
         Input::EndFrame();
-        Sfx::AfterFrame(fixedDt_);  // a sound started in this frame sounds from this frame's first sample
-        if (afterFrame_) afterFrame_();
+        {
+            PhaseTimer timer("sound");
+            Sfx::AfterFrame(fixedDt_);  // a sound started in this frame sounds from this frame's first sample
+        }
+        if (afterFrame_) {
+            PhaseTimer timer("render");
+            afterFrame_();
+        }
+        stats.EndFrame();
     }
     return frames_;
 }

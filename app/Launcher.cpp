@@ -9,7 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/AppError.h"
-#include "app/AutoplayBot.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "app/ClockAt.h"
 #include "app/HeadlessLoop.h"
 #include "app/BalanceCommand.h"
@@ -20,20 +20,20 @@
 #include "content/ContentCheck.h"
 #include "content/ContentError.h"
 #include "content/Scenes.h"
+#include "content/ServiceCards.h"
 #include "engine/audio/Mixer.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/ContentFolder.h"
+#include "engine/runtime/FrameStats.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
-#include "engine/services/HouseAdCard.h"
 #include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
-#include "engine/services/ReviewCard.h"
 #include "engine/services/SocialAppEvents.h"
 #include "game/core/Sfx.h"
 #include "game/core/Vocabulary.h"
@@ -172,9 +172,11 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
         };
     }
     StartGame(options);
-    HouseAdCard::Create();
-    ReviewCard::Create();
+    content::BuildHouseAdCard();
+    content::BuildReviewCard();
+    if (options.stats) FrameStats::Get().Enable();
     const int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
+    if (options.stats) FrameStats::Get().Print(out);
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
     if (rc != 0) return kExitFailed;
@@ -208,7 +210,9 @@ int Launcher::RunHeadless(const Options& options, std::ostream& out, std::ostrea
         bot.emplace(AutoplaySettings(options), out);
         loop.SetBeforeFrame([&bot] { return bot->BeforeFrame(); });
     }
+    if (options.stats) FrameStats::Get().Enable();
     loop.Run();
+    if (options.stats) FrameStats::Get().Print(out);
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
     if (shot && !shot->taken())

@@ -38,6 +38,7 @@ struct Options {
     std::string ads = "fill";           // house-ad network mode
     std::string logLevel = "warn";
     bool mute = false;                  // --mute: no sound this run (the save's choice is kept)
+    bool stats = false;                 // --stats: per-phase frame times and allocations per frame, printed at exit
     std::filesystem::path recordAudio;  // --record-audio: a .wav of what the mixer plays; empty for none
 
     bool autoplay = false;              // the bot plays (headless)

@@ -12,6 +12,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/FrameStats.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/World.h"
@@ -127,25 +128,37 @@ int RunWindow(const WindowOptions& options) {
     auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
         const auto frameStart = std::chrono::steady_clock::now();
+        FrameStats::Get().BeginFrame();
         bool close = false;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (IsCloseRequest(e)) close = true;
-            if (IsMuteToggle(e)) Sfx::ToggleMute();
-            pointer.Handle(e);
+        {
+            PhaseTimer timer("window events");
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (IsCloseRequest(e)) close = true;
+                if (IsMuteToggle(e)) Sfx::ToggleMute();
+                pointer.Handle(e);
+            }
         }
         if (close) break;
 
         const glm::ivec2 size = context->drawableSize();
         Screen::SetSize(size.x, size.y);
-        if (options.beforeFrame) options.beforeFrame();
+        if (options.beforeFrame) {
+            PhaseTimer timer("input (script or bot)");
+            options.beforeFrame();
+        }
         const float dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         World::Get().Step(dt);
         Input::EndFrame();
-        Sfx::AfterFrame(dt);
-
-        renderer->RenderFrame(0, size.x, size.y);
+        {
+            PhaseTimer timer("sound");
+            Sfx::AfterFrame(dt);
+        }
+        {
+            PhaseTimer timer("render");
+            renderer->RenderFrame(0, size.x, size.y);
+        }
         if (!screenshotDone && Time::unscaledTimeAsDouble() + Time::kEpsilon >= options.screenshotAt) {
             screenshotDone = true;
             if (!WritePng(options.screenshotPath, size.x, size.y, Renderer::ReadPixels(0, size.x, size.y), &error)) {
@@ -153,7 +166,11 @@ int RunWindow(const WindowOptions& options) {
                 exitCode = 1;
             }
         }
-        context->SwapBuffers();
+        {
+            PhaseTimer timer("present");
+            context->SwapBuffers();
+        }
+        FrameStats::Get().EndFrame();  // the wait for the next frame's turn is not the frame's work
         if (options.afterFrame) options.afterFrame();
         PaceFrame(frameStart);
     }

@@ -18,18 +18,21 @@
 #include <sstream>
 #include <string>
 
-#include "app/AutoplayBot.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "app/Launcher.h"
 #include "app/Options.h"
-#include "bench/CountingAllocator.h"
+#include "engine/runtime/HeapCounter.h"
 #include "content/Scenes.h"
 #include "engine/input/ClickTargets.h"
 #include "engine/input/Input.h"
 #include "bench/BenchSurface.h"
+#include "bench/GoalRows.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "game/core/GameManager.h"
 
@@ -54,8 +57,8 @@ std::filesystem::path DataDir() {
     return dir;
 }
 
-// A fresh game on the busiest level, stepped into its run scene until the start prompt shows.
-void StartOnBusiestLevel() {
+// A fresh game on `level`, stepped into its run scene until the start prompt shows.
+void StartOnLevel(int32_t level) {
     app::Launcher::StopGame();
     std::filesystem::remove_all(DataDir());
     std::filesystem::create_directories(DataDir());
@@ -63,14 +66,17 @@ void StartOnBusiestLevel() {
     options.headless = true;
     options.dataDir = DataDir();
     options.logLevel = "off";
+    Log::Init(options.logLevel);  // the reward's "Stop" line and the like stay out of the table
     app::Launcher::StartGame(options);
-    Prefs::SetInt(GameManager::kLevelKey, kBusiestLevel);
+    Prefs::SetInt(GameManager::kLevelKey, level);
     Input::Reset();
     for (int i = 0; i < kMaxIntroFrames && !ClickTargets::Find(kStartPrompt); ++i) {
         World::Get().Step(kStep);
         Input::EndFrame();
     }
 }
+
+void StartOnBusiestLevel() { StartOnLevel(kBusiestLevel); }
 
 void Frame(app::AutoplayBot* bot) {
     if (bot) bot->BeforeFrame();
@@ -87,6 +93,31 @@ void TapToStart() {
     Frame(nullptr);
 }
 
+// The rows of the performance table these benches measure.
+const char* const kLogicRow = "game logic per frame, busiest run level, headless";
+const char* const kLogicBotRow = "game logic per frame with the bot, busiest run level, headless";
+const char* const kAllocRow = "heap allocations per frame, run stage, headless";
+const char* const kAllocBotRow = "heap allocations per frame, run stage with the bot, headless";
+const char* const kSpeedRow = "headless autoplay speed (a whole level, busiest)";
+const char* const kHeapRow = "game-owned heap (operator new), peak over a whole level, headless";
+const char* const kGatesRow = "logic cost 3 -> 8 gates, against the growth of active work";
+
+constexpr double kLogicGoalUs = 170.0;       // 1 % of a 60 Hz frame
+constexpr double kSpeedGoal = 300.0;         // times real time
+constexpr double kHeapGoalMb = 16.0;
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+[[maybe_unused]] const bool kRowsDeclared = [] {
+    bench::DeclareRow({kLogicRow, "us", kLogicGoalUs, true});
+    bench::DeclareRow({kLogicBotRow, "us", kLogicGoalUs, true});
+    bench::DeclareRow({kAllocRow, "", 0.0, true});
+    bench::DeclareRow({kAllocBotRow, "", 0.0, true});
+    bench::DeclareRow({kSpeedRow, "x", kSpeedGoal, false});
+    bench::DeclareRow({kHeapRow, "MB", kHeapGoalMb, true});
+    bench::DeclareRow({kGatesRow, "", 1.0, true});
+    return true;
+}();
+
 // Times kTimedFrames of a fresh run per iteration: `withBot` lets the bot play it,
 // otherwise one tap starts the designer and she walks straight on (into the first gate).
 void RunLevelFrames(benchmark::State& state, bool withBot) {
@@ -102,18 +133,21 @@ void RunLevelFrames(benchmark::State& state, bool withBot) {
             bot.emplace(app::AutoplayBot::Settings{1, app::AutoplayBot::kDefaultLevelSeconds}, botOutput);
         else
             TapToStart();
-        const int64_t allocsBefore = bench::AllocationCount();
+        const int64_t allocsBefore = HeapCounter::allocations();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kTimedFrames; ++i) Frame(bot ? &*bot : nullptr);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        allocations += bench::AllocationCount() - allocsBefore;
+        allocations += HeapCounter::allocations() - allocsBefore;
         frames += kTimedFrames;
         seconds += elapsed.count();
         state.SetIterationTime(elapsed.count() / kTimedFrames);
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    const double allocsPerFrame = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = allocsPerFrame;
     state.counters["x_real_time"] = static_cast<double>(frames) * kStep / seconds;
     state.counters["objects"] = static_cast<double>(World::Get().objects().size());
+    bench::Record(withBot ? kLogicBotRow : kLogicRow, seconds / static_cast<double>(frames) * 1e6);
+    bench::Record(withBot ? kAllocBotRow : kAllocRow, allocsPerFrame);
     app::Launcher::StopGame();
 }
 
@@ -121,11 +155,110 @@ void BM_RunLevelLogic(benchmark::State& state) { RunLevelFrames(state, false); }
 BENCHMARK(BM_RunLevelLogic)->UseManualTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
 
-// `x_real_time` of this one is the headless autoplay speed: game seconds played per second.
 void BM_RunLevelLogicWithBot(benchmark::State& state) {
     RunLevelFrames(state, true);
 }
 BENCHMARK(BM_RunLevelLogicWithBot)->UseManualTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
+
+// The bot plays the busiest level to its end: run, dressing room, runway and reward, as
+// `hemline --headless --autoplay` does. Its speed is game seconds played per second; the
+// heap is the most the process held through operator new meanwhile (no GL context has been
+// made yet in this process, so no driver memory is in it; what C libraries take with malloc
+// is not counted).
+void BM_AutoplayWholeLevel(benchmark::State& state) {
+    Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
+    std::ostringstream botOutput;
+    for (auto _ : state) {
+        app::Launcher::StopGame();
+        HeapCounter::ResetPeak();
+        StartOnBusiestLevel();
+        app::AutoplayBot bot({1, app::AutoplayBot::kDefaultLevelSeconds}, botOutput);
+        const double gameStart = Time::unscaledTimeAsDouble();
+        const auto start = std::chrono::steady_clock::now();
+        while (bot.BeforeFrame()) {
+            World::Get().Step(kStep);
+            Input::EndFrame();
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const double played = Time::unscaledTimeAsDouble() - gameStart;
+        state.SetIterationTime(elapsed.count());
+        state.counters["x_real_time"] = played / elapsed.count();
+        state.counters["game_seconds"] = played;
+        const double heapMb = static_cast<double>(HeapCounter::peakBytes()) / kMegabyte;
+        state.counters["heap_peak_mb"] = heapMb;
+        bench::Record(kSpeedRow, played / elapsed.count());
+        bench::Record(kHeapRow, heapMb);
+    }
+    app::Launcher::StopGame();
+}
+BENCHMARK(BM_AutoplayWholeLevel)->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);
+
+// Logic per frame (World::Step only, the bot's own time left out) of the bot's run on a
+// level, and the mean number of active, enabled components over it: the work that exists.
+struct RunCost {
+    double microsPerFrame = 0;
+    double activeComponents = 0;
+};
+
+int64_t ActiveComponents() {
+    int64_t n = 0;
+    for (const auto& go : World::Get().objects())
+        for (const auto& c : go->components()) n += c->isActiveAndEnabled() ? 1 : 0;
+    return n;
+}
+
+constexpr int kActiveSampleEvery = 60;  // frames between counts of the active components
+
+RunCost BotRunCost(int32_t level) {
+    std::ostringstream botOutput;
+    StartOnLevel(level);
+    app::AutoplayBot bot({1, app::AutoplayBot::kDefaultLevelSeconds}, botOutput);
+    std::chrono::steady_clock::duration logic{};
+    int64_t active = 0;
+    int samples = 0;
+    for (int i = 0; i < kTimedFrames && bot.BeforeFrame(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        World::Get().Step(kStep);
+        logic += std::chrono::steady_clock::now() - start;
+        Input::EndFrame();
+        if (i % kActiveSampleEvery == 0) {
+            active += ActiveComponents();
+            ++samples;
+        }
+    }
+    return {std::chrono::duration<double, std::micro>(logic).count() / kTimedFrames,
+            static_cast<double>(active) / std::max(1, samples)};
+}
+
+// The first level with three gate groups and the first with eight, played by the bot in
+// turn so the machine's noise falls on both alike. The row's figure is how much more the
+// logic costs at eight than at three, over how much more active work there is: at most 1
+// when cost follows what is active rather than what the scene holds.
+void BM_LogicByGateCount(benchmark::State& state) {
+    constexpr int32_t kThreeGates = 0;
+    constexpr int32_t kEightGates = 8;
+    Screen::SetSize(kHeadlessWidth, kHeadlessHeight);
+    for (auto _ : state) {
+        const RunCost three = BotRunCost(kThreeGates);
+        const RunCost eight = BotRunCost(kEightGates);
+        const double costGrowth = eight.microsPerFrame / three.microsPerFrame;
+        const double activeGrowth = eight.activeComponents / three.activeComponents;
+        state.SetIterationTime(eight.microsPerFrame * 1e-6);
+        state.counters["us_3_gates"] = three.microsPerFrame;
+        state.counters["us_8_gates"] = eight.microsPerFrame;
+        state.counters["cost_growth"] = costGrowth;
+        state.counters["active_growth"] = activeGrowth;
+        bench::Record(kGatesRow, costGrowth / activeGrowth);
+        bench::Note(kGatesRow, "median logic " + std::to_string(three.microsPerFrame) + " us at 3 gates, " +
+                                   std::to_string(eight.microsPerFrame) + " us at 8; active components " +
+                                   std::to_string(three.activeComponents) + " and " +
+                                   std::to_string(eight.activeComponents) + ", measured in turn in this run");
+    }
+    app::Launcher::StopGame();
+}
+BENCHMARK(BM_LogicByGateCount)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
 
 // CPU seconds of every thread of the process so far: Mesa's drawing threads included, and

@@ -1,12 +1,12 @@
 // Frame cost of the runtime and its heap allocations per frame in steady state.
-// Every benchmark reports `allocs_per_frame` (see CountingAllocator), which should
+// Every benchmark reports `allocs_per_frame` (see engine/runtime/HeapCounter.h), which should
 // read 0 once the frame has warmed up.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "bench/CountingAllocator.h"
+#include "engine/runtime/HeapCounter.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Routine.h"
 #include "engine/runtime/World.h"
@@ -89,9 +89,9 @@ void Warm() {
 // Steps frames for the benchmark's iterations and reports the heap allocations per frame.
 void RunFrames(benchmark::State& state) {
     Warm();
-    const int64_t before = hl::bench::AllocationCount();
+    const int64_t before = hl::HeapCounter::allocations();
     for (auto _ : state) hl::World::Get().Step(kStep);
-    const int64_t allocations = hl::bench::AllocationCount() - before;
+    const int64_t allocations = hl::HeapCounter::allocations() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     hl::World::Get().Reset();

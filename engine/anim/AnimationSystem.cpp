@@ -12,7 +12,7 @@ AnimationSystem& AnimationSystem::Get() {
 
 void AnimationSystem::Install() {
     installed_ = true;
-    World::Get().AddSystem(World::Phase::AfterUpdate, [this] { Step(); });
+    World::Get().AddSystem(World::Phase::AfterUpdate, "animation", [this] { Step(); });
     World::Get().AddResetHook([this] {
         animators_.Clear();
         solvers_.Clear();

@@ -116,7 +116,7 @@ NavCrowd::~NavCrowd() = default;
 
 void NavCrowd::Install() {
     installed_ = true;
-    World::Get().AddSystem(World::Phase::AfterUpdate, [this] { Step(); });
+    World::Get().AddSystem(World::Phase::AfterUpdate, "navigation", [this] { Step(); });
     World::Get().AddResetHook([this] {
         Clear();
         agents_.Clear();

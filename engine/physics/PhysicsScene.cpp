@@ -44,7 +44,7 @@ void PhysicsScene::Add(Collider& collider) {
 
 void PhysicsScene::Install() {
     installed_ = true;
-    World::Get().AddSystem(World::Phase::BeforeUpdate, [this] { DeliverContacts(); });
+    World::Get().AddSystem(World::Phase::BeforeUpdate, "trigger contacts", [this] { DeliverContacts(); });
     World::Get().AddResetHook([this] {
         touching_.clear();
         boxes_.clear();

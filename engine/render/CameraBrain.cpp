@@ -18,7 +18,7 @@ void InstallRig() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    World::Get().AddSystem(World::Phase::AfterLateUpdate, [] {
+    World::Get().AddSystem(World::Phase::AfterLateUpdate, "camera rig", [] {
         World::Get().ForEachObjectOfType<CameraBrain>([](CameraBrain& brain) {
             if (brain.isActiveAndEnabled()) brain.Step(Time::deltaTime());
         });

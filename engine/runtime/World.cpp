@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/runtime/FrameStats.h"
 #include "engine/runtime/ProcessState.h"
 #include "engine/runtime/Time.h"
 
@@ -132,17 +133,33 @@ void World::MarkDestroyed(Component& component) {
 
 void World::Step(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
-    RunStartPass();
+    PhaseTimer logic("logic, all of the above");  // its row follows the phases it sums
+    {
+        PhaseTimer timer("start");
+        RunStartPass();
+    }
     RunSystems(Phase::BeforeUpdate);
-    RunUpdates(false);
-    RunTimedCalls();
-    RunRoutines();
+    {
+        PhaseTimer timer("update");
+        RunUpdates(false);
+    }
+    {
+        PhaseTimer timer("timed calls, routines");
+        RunTimedCalls();
+        RunRoutines();
+    }
     RunSystems(Phase::AfterUpdate);
-    RunUpdates(true);
+    {
+        PhaseTimer timer("late update");
+        RunUpdates(true);
+    }
     RunSystems(Phase::AfterLateUpdate);
     RunSystems(Phase::EndOfFrame);
-    FlushDestroyed();
-    LoadPendingScene();
+    {
+        PhaseTimer timer("destroy, scene load");
+        FlushDestroyed();
+        LoadPendingScene();
+    }
 }
 
 void World::InsertBySerial(std::vector<Component*>& list, Component& c) {
@@ -279,10 +296,15 @@ void World::RunSystems(Phase phase) {
     auto it = systems_.find(phase);
     if (it == systems_.end()) return;
     const size_t count = it->second.size();
-    for (size_t i = 0; i < count; ++i) it->second[i]();
+    for (size_t i = 0; i < count; ++i) {
+        PhaseTimer timer(it->second[i].name);
+        it->second[i].run();
+    }
 }
 
-void World::AddSystem(Phase phase, std::function<void()> run) { systems_[phase].push_back(std::move(run)); }
+void World::AddSystem(Phase phase, const char* name, std::function<void()> run) {
+    systems_[phase].push_back({name, std::move(run)});
+}
 void World::AddResetHook(std::function<void()> hook) { ProcessState::Add(Lifetime::Launch, std::move(hook)); }
 
 void World::RunDestroyHooks(Component& c) {

@@ -37,7 +37,8 @@ public:
 
     // Modules (tweens, physics, camera rig) register their per-frame work once. A system
     // added while its phase runs (a module first used inside a system) starts next frame.
-    void AddSystem(Phase phase, std::function<void()> run);
+    // `name` (a string literal) is its row in the frame statistics.
+    void AddSystem(Phase phase, const char* name, std::function<void()> run);
     // Called by Reset, so modules can drop their state between tests: a reset of
     // launch-long state (ProcessState's Launch group).
     void AddResetHook(std::function<void()> hook);
@@ -153,7 +154,11 @@ private:
     int pendingScene_ = -1;
     int sceneLoads_ = 0;
 
-    std::map<Phase, std::deque<std::function<void()>>> systems_;  // deque: adding keeps running entries in place
+    struct System {
+        const char* name;
+        std::function<void()> run;
+    };
+    std::map<Phase, std::deque<System>> systems_;  // deque: adding keeps running entries in place
 };
 
 template <class T, class F> void World::ForEachObjectOfType(F&& visit, bool includeInactive) const {

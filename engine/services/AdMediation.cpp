@@ -15,7 +15,7 @@ AdMediation::AdMediation() {
     net.onInterstitialClosed.Subscribe([this] { onInterstitialDismissed.Raise(); });
     net.onRewardedVideoEnded.Subscribe([this](RewardedResult result) { DeliverResult(result); });
     net.onRewardedVideoClosed.Subscribe([this] { onRewardedVideoClosed.Raise(); });
-    World::Get().AddSystem(World::Phase::BeforeUpdate, [this] { Update(); });
+    World::Get().AddSystem(World::Phase::BeforeUpdate, "ad mediation", [this] { Update(); });
     World::Get().AddResetHook([this] { Reset(); });
 }
 

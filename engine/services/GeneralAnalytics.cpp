@@ -27,7 +27,7 @@ GeneralAnalytics& GeneralAnalytics::Get() {
 }
 
 GeneralAnalytics::GeneralAnalytics() : check_(&AllAvailable) {
-    World::Get().AddSystem(World::Phase::EndOfFrame, [this] { Flush(); });
+    World::Get().AddSystem(World::Phase::EndOfFrame, "analytics", [this] { Flush(); });
     World::Get().AddResetHook([this] { Reset(); });
 }
 

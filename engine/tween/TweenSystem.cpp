@@ -53,7 +53,7 @@ TweenSystem& TweenSystem::Get() {
 TweenSystem::TweenSystem() {
     free_.reserve(kInitialCapacity);
     active_.reserve(kInitialCapacity);
-    World::Get().AddSystem(World::Phase::AfterUpdate, [] { TweenSystem::Get().Update(); });
+    World::Get().AddSystem(World::Phase::AfterUpdate, "tweens", [] { TweenSystem::Get().Update(); });
     World::Get().AddResetHook([] { TweenSystem::Get().KillAll(); });
 }
 

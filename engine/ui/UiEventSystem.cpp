@@ -68,7 +68,7 @@ void UiEventSystem::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    World::Get().AddSystem(World::Phase::BeforeUpdate, [] { ProcessPointer(); });
+    World::Get().AddSystem(World::Phase::BeforeUpdate, "ui pointer", [] { ProcessPointer(); });
     World::Get().AddResetHook([] { Reset(); });
     AddClickLocator();
 }

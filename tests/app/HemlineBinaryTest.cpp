@@ -12,6 +12,7 @@
 
 #include "tests/support/HemlineProcess.h"
 #include "tests/support/SaveFiles.h"
+#include "tests/support/StatsTable.h"
 
 namespace hl {
 namespace {
@@ -58,6 +59,22 @@ TEST_F(HemlineBinaryTest, RunThatStopsWithObjectsAliveExitsCleanly) {
     const auto r = Run({"--headless", "--frames", "3"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
+}
+
+TEST_F(HemlineBinaryTest, StatsPrintTheFrameTableAtExitAndNothingWithoutTheFlag) {
+    const auto r = Run({"--headless", "--frames", "90", "--stats"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("frame statistics over 90 frames, times in ms\n"));
+    EXPECT_EQ(test::StatsRows(r.out, "phase"), 0u) << "the header names the columns, it holds no figures";
+    EXPECT_THAT(r.out, ::testing::ContainsRegex("phase +median +p95 +max"));
+    for (const char* phase : {"start", "update", "timed calls, routines", "late update", "trigger contacts", "animation",
+                              "tweens", "camera rig", "destroy, scene load", "logic, all of the above", "sound", "frame"})
+        EXPECT_EQ(test::StatsRows(r.out, phase), 1u) << phase << " in\n" << r.out;
+    EXPECT_THAT(r.out, ::testing::ContainsRegex("heap allocations per frame: (median [0-9]+, p95 [0-9]+, max [0-9]+, "
+                                                "mean [0-9.]+|not counted in this build)"));
+
+    const auto plain = Run({"--headless", "--frames", "5"});
+    EXPECT_EQ(plain.out, "");
 }
 
 TEST_F(HemlineBinaryTest, PrefsSetThenGet) {

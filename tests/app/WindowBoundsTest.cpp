@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/SaveFiles.h"
+#include "tests/support/StatsTable.h"
 #include "tests/support/TempDir.h"
 
 namespace hl {
@@ -71,6 +72,15 @@ TEST_F(WindowBoundsTest, FramesAndSecondsEndTheWindowAndTheSnapshotIsWritten) {
     const double at = Snapshot(timed)["unscaledTime"].get<double>();
     EXPECT_GE(at, 0.5);
     EXPECT_LT(at, 1.5) << "the window closed soon after the time was up";
+}
+
+TEST_F(WindowBoundsTest, StatsInAWindowTimeTheLogicTheDrawingAndThePresent) {
+    const WindowRun run = RunInWindow("--frames 20 --stats", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("frame statistics over 20 frames, times in ms"));
+    for (const char* phase : {"window events", "update", "logic, all of the above", "render", "present", "frame"})
+        EXPECT_EQ(test::StatsRows(run.output, phase), 1u) << phase << " in\n" << run.output;
+    EXPECT_THAT(run.output, HasSubstr("heap allocations per frame: "));
 }
 
 TEST_F(WindowBoundsTest, AScreenshotTimeNeverReachedIsReported) {

@@ -22,14 +22,14 @@ TEST(WorldSystems, ASystemAddedWhileItsPhaseRunsStartsNextFrame) {
         std::vector<int> ran;
     };
     auto state = std::make_shared<State>();
-    world.AddSystem(World::Phase::AfterLateUpdate, [state, &world] {
+    world.AddSystem(World::Phase::AfterLateUpdate, "test", [state, &world] {
         if (!state->live) return;
         state->ran.push_back(1);
         if (state->added) return;
         state->added = true;
         // Enough new entries that a vector would have moved the running one.
         for (int i = 0; i < 64; ++i)
-            world.AddSystem(World::Phase::AfterLateUpdate, [state] {
+            world.AddSystem(World::Phase::AfterLateUpdate, "test", [state] {
                 if (state->live) state->ran.push_back(2);
             });
     });
