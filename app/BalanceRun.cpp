@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/autoplay/GateLedger.h"
+
 namespace hl::app {
 namespace {
 
@@ -26,7 +28,7 @@ std::vector<std::string> Clauses(const std::string& text) {
 // "cash/price at gates 100/95 106/70"
 std::vector<GateVisit> ReadGates(const std::string& clause) {
     std::vector<GateVisit> gates;
-    std::istringstream in(clause.substr(clause.find("gates") + 5));
+    std::istringstream in(clause.substr(std::string(GateLedger::kClause).size()));
     for (std::string pair; in >> pair;) {
         GateVisit visit;
         if (std::sscanf(pair.c_str(), "%d/%d", &visit.cash, &visit.price) == 2) gates.push_back(visit);
@@ -51,7 +53,7 @@ template <class... Args> bool Matches(const std::string& text, const std::string
 void ReadClause(const std::string& clause, BalanceRun& run) {
     int count = 0, base = 0;
     float score = 0;
-    if (StartsWith(clause, "cash/price at gates")) {
+    if (StartsWith(clause, GateLedger::kClause)) {
         run.gates = ReadGates(clause);
     } else if (Matches(clause, "dressed in %d drags, score %f", &count, &score)) {
         run.dressingScore = score;
