@@ -1,6 +1,8 @@
 #include "app/Launcher.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -79,6 +81,22 @@ int64_t FrameLimit(const Options& options) {
 
 // The data directory must exist or be made before anything opens a file in it; a path the
 // filesystem refuses (too long, under a file, not permitted) stops the run naming it.
+// When the process started its static set-up, just before main: cold start is measured from here.
+const std::chrono::steady_clock::time_point kLaunched = std::chrono::steady_clock::now();
+
+// Runs `next` after each frame shown; the first time that frame is a game stage's, says (with
+// --stats) at once how long after launch it came, so a watcher times the start as it happens.
+std::function<void()> ReportingFirstStageFrame(std::function<void()> next, std::ostream& out) {
+    return [next = std::move(next), &out, reported = false]() mutable {
+        if (!reported && World::Get().activeScene() > scenes::kBoot) {
+            reported = true;
+            const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - kLaunched;
+            out << "first frame showing the game: " << since.count() << " ms after launch" << std::endl;
+        }
+        if (next) next();
+    };
+}
+
 void RequireDataDir(const std::filesystem::path& dataDir) {
     std::error_code made;
     std::filesystem::create_directories(dataDir, made);
@@ -171,6 +189,7 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
             if (!bot->BeforeFrame()) CloseWindow();
         };
     }
+    if (options.stats) window.afterFrame = ReportingFirstStageFrame(std::move(window.afterFrame), out);
     StartGame(options);
     content::BuildHouseAdCard();
     content::BuildReviewCard();
