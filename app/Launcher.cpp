@@ -12,6 +12,7 @@
 
 #include "app/AppError.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/ClipRecorder.h"
 #include "app/ClockAt.h"
 #include "app/HeadlessLoop.h"
 #include "app/BalanceCommand.h"
@@ -25,6 +26,7 @@
 #include "content/ServiceCards.h"
 #include "engine/audio/Mixer.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/FrameStats.h"
@@ -176,6 +178,7 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
     window.screenshotPath = options.screenshot.string();
     window.screenshotAt = static_cast<float>(options.screenshotAt.value_or(0.0));
     window.maxFrames = options.frames.value_or(-1);
+    window.fixedDt = static_cast<float>(options.fixedDt.value_or(0.0));
     if (options.seconds)
         window.afterFrame = [limit = *options.seconds] {
             if (Time::unscaledTimeAsDouble() + Time::kEpsilon >= limit) CloseWindow();
@@ -190,12 +193,24 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
         };
     }
     if (options.stats) window.afterFrame = ReportingFirstStageFrame(std::move(window.afterFrame), out);
+    std::optional<ClipRecorder> clip;
+    std::string clipError;
+    if (!options.clip.empty()) {
+        clip.emplace(options.clip, options.clipEvery);
+        window.afterRender = [&clip, &clipError](Renderer& renderer, glm::ivec2 drawn) {
+            return clip->AfterRender(renderer, drawn, &clipError);
+        };
+    }
     StartGame(options);
     content::BuildHouseAdCard();
     content::BuildReviewCard();
     if (options.stats) FrameStats::Get().Enable();
-    const int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
+    int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
     if (options.stats) FrameStats::Get().Print(out);
+    if (clip && (!clipError.empty() || !clip->Finish(&clipError))) {
+        err << "hemline: --clip: " << clipError << "\n";
+        rc = 1;
+    }
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
     if (rc != 0) return kExitFailed;
