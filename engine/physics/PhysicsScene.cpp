@@ -37,20 +37,17 @@ PhysicsScene& PhysicsScene::Get() {
     return scene;
 }
 
-void PhysicsScene::Add(Collider& collider) {
-    if (!installed_) Install();
-    colliders_.Add(collider);
-}
+PhysicsScene::PhysicsScene()
+    : system_(World::Phase::BeforeUpdate, "trigger contacts", [this] { DeliverContacts(); }, [this] {
+          touching_.clear();
+          boxes_.clear();
+          entered_.clear();
+          colliders_.Clear();
+      }) {}
 
-void PhysicsScene::Install() {
-    installed_ = true;
-    World::Get().AddSystem(World::Phase::BeforeUpdate, "trigger contacts", [this] { DeliverContacts(); });
-    World::Get().AddResetHook([this] {
-        touching_.clear();
-        boxes_.clear();
-        entered_.clear();
-        colliders_.Clear();
-    });
+void PhysicsScene::Add(Collider& collider) {
+    system_.Use();
+    colliders_.Add(collider);
 }
 
 void PhysicsScene::CollectBoxes() {
