@@ -42,6 +42,8 @@ void PhysicsScene::Add(Collider& collider) {
     colliders_.Add(collider);
 }
 
+void PhysicsScene::AddBox(BoxCollider& box) { boxColliders_.Add(box); }
+
 void PhysicsScene::Install() {
     installed_ = true;
     World::Get().AddSystem(World::Phase::BeforeUpdate, "trigger contacts", [this] { DeliverContacts(); });
@@ -50,16 +52,15 @@ void PhysicsScene::Install() {
         boxes_.clear();
         entered_.clear();
         colliders_.Clear();
+        boxColliders_.Clear();
     });
 }
 
 void PhysicsScene::CollectBoxes() {
     boxes_.clear();
-    colliders_.ForEachLive([&](Collider& c) {
-        auto* box = dynamic_cast<BoxCollider*>(&c);
-        if (box == nullptr) return;
-        const OrientedBox world = box->worldBox();
-        boxes_.push_back({Ref<Collider>(box), &box->gameObject(), world, world.bounds(), box->isTrigger, KeyOf(*box)});
+    boxColliders_.ForEachLive([&](BoxCollider& box) {
+        const OrientedBox& world = box.worldBox();
+        boxes_.push_back({Ref<Collider>(&box), &box.gameObject(), world, box.bounds(), box.isTrigger, KeyOf(box)});
     });
 }
 

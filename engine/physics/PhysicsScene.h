@@ -10,6 +10,8 @@
 
 namespace hl {
 
+class BoxCollider;
+
 // The physics module's own state (not for game code): every collider, the box
 // pairs that overlap now, and the per-frame trigger contact pass.
 class PhysicsScene {
@@ -17,6 +19,7 @@ public:
     static PhysicsScene& Get();
 
     void Add(Collider& collider);  // from Collider's constructor; installs the frame system on first use
+    void AddBox(BoxCollider& box);  // from BoxCollider's constructor too: the boxes that meet in contacts
     ComponentList<Collider>& colliders() { return colliders_; }
 
     // Finds the box pairs that began to overlap and delivers their OnTriggerEnter calls.
@@ -42,6 +45,7 @@ private:
     void FindOverlaps();
 
     ComponentList<Collider> colliders_;
+    ComponentList<BoxCollider> boxColliders_;
     std::vector<PairKey> touching_;  // pairs that overlapped at the last pass, sorted
     bool installed_ = false;
     // The pass's working lists, kept so a frame allocates nothing.
