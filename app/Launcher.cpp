@@ -9,7 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/AppError.h"
-#include "app/AutoplayBot.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "app/ClockAt.h"
 #include "app/HeadlessLoop.h"
 #include "app/BalanceCommand.h"
@@ -20,6 +20,7 @@
 #include "content/ContentCheck.h"
 #include "content/ContentError.h"
 #include "content/Scenes.h"
+#include "content/ServiceCards.h"
 #include "engine/audio/Mixer.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Screen.h"
@@ -31,10 +32,8 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
-#include "engine/services/HouseAdCard.h"
 #include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
-#include "engine/services/ReviewCard.h"
 #include "engine/services/SocialAppEvents.h"
 #include "game/core/Sfx.h"
 #include "game/core/Vocabulary.h"
@@ -173,8 +172,8 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
         };
     }
     StartGame(options);
-    HouseAdCard::Create();
-    ReviewCard::Create();
+    content::BuildHouseAdCard();
+    content::BuildReviewCard();
     if (options.stats) FrameStats::Get().Enable();
     const int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
     if (options.stats) FrameStats::Get().Print(out);

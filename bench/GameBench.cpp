@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/AutoplayBot.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "app/Launcher.h"
 #include "app/Options.h"
 #include "engine/runtime/HeapCounter.h"

@@ -24,19 +24,22 @@ constexpr float kLegX = 0.09f;
 constexpr float kArmX = 0.195f;
 constexpr glm::vec3 kHeadCentre{0.0f, 1.665f, 0.01f};
 constexpr glm::vec3 kHeadRadii{0.095f, 0.115f, 0.102f};
+constexpr float kEyeX = 0.037f;  // the eyes' centres, either side of the nose
+constexpr float kEyeY = 1.673f;
 
 struct Profile {
     float y, rx, rz;
 };
 
 // Torso half-widths from the crotch up to the neck.
-constexpr Profile kTorso[] = {{0.80f, 0.12f, 0.09f},  {0.88f, 0.152f, 0.105f}, {0.98f, 0.148f, 0.1f},
+constexpr Profile kTorso[] = {{0.80f, 0.135f, 0.095f}, {0.88f, 0.168f, 0.11f}, {0.98f, 0.156f, 0.102f},
                               {1.07f, 0.128f, 0.088f}, {1.17f, 0.125f, 0.086f}, {1.27f, 0.145f, 0.1f},
-                              {1.36f, 0.158f, 0.104f}, {1.43f, 0.125f, 0.08f},  {1.48f, 0.052f, 0.048f}};
-constexpr Profile kLeg[] = {{0.04f, 0.03f, 0.03f},  {0.12f, 0.033f, 0.034f}, {0.30f, 0.046f, 0.046f},
-                            {0.48f, 0.046f, 0.048f}, {0.70f, 0.066f, 0.068f}, {0.90f, 0.078f, 0.08f}};
-constexpr Profile kArm[] = {{0.88f, 0.026f, 0.024f}, {1.0f, 0.031f, 0.03f}, {1.14f, 0.035f, 0.034f},
-                            {1.30f, 0.042f, 0.042f}, {1.45f, 0.046f, 0.046f}};
+                              {1.36f, 0.165f, 0.104f}, {1.43f, 0.14f, 0.08f},   {1.48f, 0.052f, 0.048f}};
+// Limb half-widths from the ankle (wrist) up: a calf, a slimmer knee, a full thigh.
+constexpr Profile kLeg[] = {{0.04f, 0.033f, 0.033f}, {0.12f, 0.039f, 0.042f}, {0.32f, 0.056f, 0.06f},
+                            {0.47f, 0.05f, 0.052f},  {0.66f, 0.075f, 0.078f}, {0.90f, 0.086f, 0.088f}};
+constexpr Profile kArm[] = {{0.88f, 0.027f, 0.025f}, {1.0f, 0.034f, 0.032f}, {1.14f, 0.037f, 0.036f},
+                            {1.30f, 0.044f, 0.044f}, {1.45f, 0.05f, 0.05f}};
 
 template <size_t N> Profile Sample(const Profile (&table)[N], float y) {
     if (y <= table[0].y) return {y, table[0].rx, table[0].rz};
@@ -81,6 +84,24 @@ Skin ArmSkin(int side, float y) {
     if (y > 1.19f) return ArmBone(side, 0);
     if (y > 1.09f) return {ArmBone(side, 1), ArmBone(side, 0), Blend(y, 1.09f, 1.19f)};
     return ArmBone(side, 1);
+}
+
+// Cloth that hangs from the hips over both legs (skirts, coat tails): the deeper below
+// the hips, the more its front follows the rig's skirt-front bone and its back the
+// skirt-back bone, which the clips push out as far as the stride reaches; the sides
+// blend both.
+constexpr float kSeam = 0.1f;  // half-depth of the band where front and back meet
+
+float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+
+hl::Mesh::BoneWeights Drape(glm::vec3 p) {
+    const float pivot = CharacterRig::RestPosition(B::SkirtFront).y;
+    const float hang = std::clamp((pivot - p.y) / CharacterRig::kSkirtDepth, 0.0f, 1.0f);
+    const float front = Smooth(Blend(p.z, -kSeam, kSeam));
+    hl::Mesh::BoneWeights w;
+    w.bone = {B::Hips, B::SkirtFront, B::SkirtBack, B::Hips};
+    w.weight = {1.0f - hang, hang * front, hang * (1.0f - front), 0.0f};
+    return w;
 }
 
 float ArmX(int side, float y) { return static_cast<float>(side) * (kArmX + 0.02f * Blend(kShoulderY - y, 0.0f, 0.55f)); }
@@ -203,8 +224,10 @@ void Skirt(Shape& s) {
         rings.push_back({{0.0f, y, 0.0f}, rx, rz, B::Hips});
     }
     s.Fabric();
+    const size_t first = s.b.VertexCount();
     s.b.Loft(rings, false, false, s.P("pleats", 0.0f) > 0.0f ? 20 : 12);
     if (s.Detail("trim")) s.b.Torus(rings.back().center, rings.back().rx, rings.back().rz, 0.01f, 1, B::Hips, 16);
+    s.b.Reskin(first, Drape);
 }
 
 void Overalls(Shape& s) {
@@ -275,7 +298,9 @@ void Outer(Shape& s) {
         rings.push_back({{0.0f, y, 0.0f}, p.rx * bulk + inflate + hang, p.rz * bulk + inflate + hang, TorsoSkin(std::max(y, 0.9f))});
     }
     s.Fabric();
+    const size_t first = s.b.VertexCount();
     s.b.Loft(rings, true, false, 12);
+    s.b.Reskin(first, [&](glm::vec3 p) { return p.y < kWaistY ? Drape(p) : MeshBuilder::Weights(TorsoSkin(p.y)); });
     for (int side : kSides) s.b.Loft(ArmRings(side, kShoulderY + 0.015f, kWristY + 0.03f, 0.02f * bulk + 0.008f), true, true);
     if (s.P("quilted", 0.0f) > 0.0f)
         for (int i = 1; i < kRings - 1; i += 2) s.b.Torus(rings[i].center, rings[i].rx, rings[i].rz, 0.012f, 1, rings[i].skin);
@@ -474,9 +499,18 @@ void Socks(Shape& s) {
 
 // ---- hair (the model's hair material) ----
 
+// The hair over the crown, down to a hairline that leaves the face open: high on the
+// forehead, over the ears at the sides, low at the nape.
+constexpr float kHairlineFront = 30.0f;  // latitudes, degrees
+constexpr float kHairlineNape = -25.0f;
+
 void HairCap(Shape& s, float grow) {
-    s.b.Ellipsoid(kHeadCentre + glm::vec3(0.0f, 0.012f, -0.01f), kHeadRadii + glm::vec3(0.012f + grow, 0.012f + grow, 0.014f + grow),
-                  B::Head, -15, 90, 12, 6);
+    const auto hairline = [](float longitude) {
+        const float front = 0.5f + 0.5f * std::cos(glm::radians(longitude));
+        return glm::mix(kHairlineNape, kHairlineFront, front * front * front);
+    };
+    s.b.Shell(kHeadCentre + glm::vec3(0.0f, 0.012f, -0.01f), kHeadRadii + glm::vec3(0.012f + grow, 0.012f + grow, 0.014f + grow),
+              B::Head, hairline, 14, 6);
 }
 
 void HairLong(Shape& s) {
@@ -565,9 +599,9 @@ hl::MeshPtr CharacterMeshes::Body() {
     b.Ellipsoid({0.0f, 1.606f, 0.1f}, {0.026f, 0.01f, 0.01f}, B::Head, -90, 90, 8, 4);
     b.Slot(kBrows);
     for (int side : kSides)
-        b.Box({static_cast<float>(side) * 0.037f, 1.707f, 0.094f}, {0.02f, 0.004f, 0.004f}, B::Head, static_cast<float>(side) * -8.0f);
+        b.Box({static_cast<float>(side) * kEyeX, kEyeY + 0.034f, 0.094f}, {0.022f, 0.0045f, 0.005f}, B::Head, static_cast<float>(side) * -8.0f);
     b.Slot(kLashes);
-    for (int side : kSides) b.Box({static_cast<float>(side) * 0.037f, 1.69f, 0.096f}, {0.021f, 0.003f, 0.004f}, B::Head);
+    for (int side : kSides) b.Box({static_cast<float>(side) * kEyeX, kEyeY + 0.013f, 0.099f}, {0.022f, 0.0028f, 0.004f}, B::Head);
     // Blend shape 0: a wide smile that lifts the cheeks.
     b.AddBlendShape("smile", [](glm::vec3 p) {
         const bool face = p.z > 0.04f && p.y > 1.57f && p.y < 1.65f && std::abs(p.x) < 0.1f;
@@ -577,8 +611,14 @@ hl::MeshPtr CharacterMeshes::Body() {
 }
 
 hl::MeshPtr CharacterMeshes::Eyes() {
-    MeshBuilder b("eyes", 1);
-    for (int side : kSides) b.Ellipsoid({static_cast<float>(side) * 0.037f, 1.675f, 0.091f}, {0.017f, 0.015f, 0.01f}, B::Head, -90, 90, 8, 4);
+    MeshBuilder b("eyes", kEyeSlots);
+    for (int side : kSides) {
+        const float x = static_cast<float>(side) * kEyeX;
+        b.Slot(1);
+        b.Ellipsoid({x, kEyeY, 0.093f}, {0.021f, 0.014f, 0.009f}, B::Head, -90, 90, 10, 4);
+        b.Slot(0);
+        b.Ellipsoid({x, kEyeY - 0.001f, 0.1005f}, {0.0105f, 0.0115f, 0.004f}, B::Head, -90, 90, 8, 4);
+    }
     return std::make_shared<hl::Mesh>(b.Build());
 }
 

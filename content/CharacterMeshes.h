@@ -12,6 +12,8 @@
 class CharacterMeshes {
 public:
     static constexpr size_t kBodySlots = 4;
+    static constexpr size_t kEyeSlots = 2;  // the iris (the model's eye colour), then the white
+    static constexpr glm::vec4 kEyeWhite{0.96f, 0.95f, 0.93f, 1.0f};
 
     static hl::MeshPtr Body();
     static hl::MeshPtr Eyes();

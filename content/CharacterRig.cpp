@@ -31,6 +31,8 @@ const std::array<BoneInfo, CharacterRig::kBoneCount> kBones = {{
     {"UpperLeg.R", CharacterRig::Hips, {kHipX, -0.05f, 0.0f}},
     {"LowerLeg.R", CharacterRig::UpperLegR, {0.0f, -0.43f, 0.0f}},
     {"Foot.R", CharacterRig::LowerLegR, {0.0f, -0.41f, 0.0f}},
+    {"Skirt.Front", CharacterRig::Hips, {0.0f, -0.05f, 0.0f}},
+    {"Skirt.Back", CharacterRig::Hips, {0.0f, -0.05f, 0.0f}},
 }};
 
 }  // namespace

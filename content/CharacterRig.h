@@ -16,8 +16,14 @@ public:
         Hips, Spine, Chest, Neck, Head,
         UpperArmL, LowerArmL, HandL, UpperArmR, LowerArmR, HandR,
         UpperLegL, LowerLegL, FootL, UpperLegR, LowerLegR, FootR,
+        SkirtFront, SkirtBack,  // under the hips, where the legs hinge: moved forward and back by the clips
+                                // as far as the stride needs, so long cloth clears the legs
         kBoneCount
     };
+
+    // How far below the skirt bones cloth follows them fully: at depth d a skirt bone's
+    // offset moves the cloth by offset × d / kSkirtDepth.
+    static constexpr float kSkirtDepth = 0.85f;
 
     static std::string_view Name(Bone b);
     static Bone Parent(Bone b);                 // Hips is its own parent

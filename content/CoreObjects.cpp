@@ -34,8 +34,8 @@ nlohmann::json CurrentDiamondSection() {
 GameObject& BuildGameManager() {
     GameObject& object = GameObject::Create("GameManager");
     object.AddComponent<GameManager>();
-    SnapshotSections::Register("gameManager", GameManagerSection);
-    SnapshotSections::Register("currentDiamond", CurrentDiamondSection);
+    SnapshotSections::RegisterForScene("gameManager", GameManagerSection);
+    SnapshotSections::RegisterForScene("currentDiamond", CurrentDiamondSection);
     return object;
 }
 

@@ -81,7 +81,8 @@ DesignerLook BuildCharacterLook(GameObject& parent, float footY, std::span<const
     const MaterialPtr black = ToMaterial(cat.body.black);
     body.SetSharedMaterials({ToMaterial(cat.body.skins[skin % cat.body.skins.size()]),
                              ToMaterial(cat.body.lipsticks[lipstick % cat.body.lipsticks.size()]), black, black});
-    Skinned(visual, "Eyes", CharacterMeshes::Eyes(), bones).SetSharedMaterials({ToMaterial(cat.body.eyes[0])});
+    Skinned(visual, "Eyes", CharacterMeshes::Eyes(), bones)
+        .SetSharedMaterials({ToMaterial(cat.body.eyes[0]), MakeMaterial("eye white", CharacterMeshes::kEyeWhite)});
 
     for (const LookPiece& piece : outfit) {
         const auto& list = cat.Of(piece.category);

@@ -182,7 +182,7 @@ DressingInput BuildDressingInput(const DressingInputLayout& layout, Part2Control
     touch.sensX = sens.x;
     touch.sensY = sens.y;
     out.touch = &touch;
-    SnapshotSections::Register("garmentInput", GarmentInputSection);
+    SnapshotSections::RegisterForScene("garmentInput", GarmentInputSection);
     return out;
 }
 

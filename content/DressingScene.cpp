@@ -18,7 +18,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/runtime/SnapshotSections.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/dressing/AccuracyRateHandler.h"
@@ -142,7 +141,6 @@ void BuildDressingScene() {
     BuildDressingHud(room);
     RegisterStageSnapshot();
     RegisterDressingSnapshot();
-    SnapshotSections::Unregister("track");
 }
 
 }  // namespace hl::content

@@ -164,6 +164,6 @@ json DressingSnapshot() {
             {"shuffleBtn", ui ? ButtonEntry(ui->shuffleBtn) : json()}};
 }
 
-void RegisterDressingSnapshot() { SnapshotSections::Register("dressing", DressingSnapshot); }
+void RegisterDressingSnapshot() { SnapshotSections::RegisterForScene("dressing", DressingSnapshot); }
 
 }  // namespace hl::content

@@ -19,13 +19,17 @@ MeshBuilder::MeshBuilder(std::string name, size_t slots) : slots_(slots == 0 ? 1
     mesh_.bindPoses = CharacterRig::BindPoses();
 }
 
-uint32_t MeshBuilder::Vertex(glm::vec3 p, const Skin& skin) {
-    mesh_.positions.push_back(p);
-    mesh_.uvs.emplace_back(0.0f);
+hl::Mesh::BoneWeights MeshBuilder::Weights(const Skin& skin) {
     hl::Mesh::BoneWeights w;
     w.bone = {skin.a, skin.b, 0, 0};
     w.weight = {1.0f - skin.t, skin.t, 0.0f, 0.0f};
-    mesh_.skin.push_back(w);
+    return w;
+}
+
+uint32_t MeshBuilder::Vertex(glm::vec3 p, const Skin& skin) {
+    mesh_.positions.push_back(p);
+    mesh_.uvs.emplace_back(0.0f);
+    mesh_.skin.push_back(Weights(skin));
     return static_cast<uint32_t>(mesh_.positions.size() - 1);
 }
 
@@ -105,15 +109,25 @@ void MeshBuilder::Limb(glm::vec3 from, glm::vec3 to, float rFrom, float rTo, Ski
 
 void MeshBuilder::Ellipsoid(glm::vec3 center, glm::vec3 radii, Skin skin, float fromLatitude, float toLatitude,
                             int segments, int bands) {
+    Shell(center, radii, skin, [&](float) { return fromLatitude; }, segments, bands, toLatitude);
+}
+
+void MeshBuilder::Shell(glm::vec3 center, glm::vec3 radii, Skin skin, const std::function<float(float)>& lowest,
+                        int segments, int bands) {
+    Shell(center, radii, skin, lowest, segments, bands, 90.0f);
+}
+
+void MeshBuilder::Shell(glm::vec3 center, glm::vec3 radii, Skin skin, const std::function<float(float)>& lowest,
+                        int segments, int bands, float toLatitude) {
     const uint32_t base = static_cast<uint32_t>(mesh_.positions.size());
-    for (int b = 0; b <= bands; ++b) {
-        const float lat = glm::radians(fromLatitude + (toLatitude - fromLatitude) * static_cast<float>(b) / static_cast<float>(bands));
+    for (int b = 0; b <= bands; ++b)
         for (int s = 0; s < segments; ++s) {
             const float lon = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+            const float from = lowest(glm::degrees(lon));
+            const float lat = glm::radians(from + (toLatitude - from) * static_cast<float>(b) / static_cast<float>(bands));
             const glm::vec3 unit(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
             Vertex(center + unit * radii, skin);
         }
-    }
     for (int b = 0; b < bands; ++b)
         for (int s = 0; s < segments; ++s) {
             const uint32_t n = static_cast<uint32_t>((s + 1) % segments), k = static_cast<uint32_t>(s);
@@ -171,6 +185,10 @@ void MeshBuilder::Torus(glm::vec3 center, float majorX, float majorZ, float mino
             else
                 Quad(s0 + k0, s0 + k1, s1 + k1, s1 + k0);
         }
+}
+
+void MeshBuilder::Reskin(size_t first, const SkinAt& skin) {
+    for (size_t v = first; v < mesh_.positions.size(); ++v) mesh_.skin[v] = skin(mesh_.positions[v]);
 }
 
 hl::Mesh MeshBuilder::Build() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,21 @@ public:
     // An ellipsoid; `fromLatitude`..`toLatitude` (degrees, −90 bottom to 90 top) cut it to a cap.
     void Ellipsoid(glm::vec3 center, glm::vec3 radii, Skin skin, float fromLatitude = -90.0f, float toLatitude = 90.0f,
                    int segments = 10, int bands = 6);
+    // The top of an ellipsoid down to a line that varies around it: `lowest(longitude)`
+    // gives the bottom latitude (degrees) of each meridian; longitude 0 faces +z.
+    void Shell(glm::vec3 center, glm::vec3 radii, Skin skin, const std::function<float(float)>& lowest, int segments = 14,
+               int bands = 6);
     // A box turned `yawDegrees` about the vertical.
     void Box(glm::vec3 center, glm::vec3 halfSize, Skin skin, float yawDegrees = 0.0f);
     // A ring of round section around an axis (0 x, 1 y, 2 z): belts, bracelets, frames.
     void Torus(glm::vec3 center, float majorX, float majorZ, float minor, int axis, Skin skin, int segments = 14);
+
+    // Weights for a vertex at a rest position, up to four bones (they sum to 1).
+    using SkinAt = std::function<hl::Mesh::BoneWeights(glm::vec3)>;
+    static hl::Mesh::BoneWeights Weights(const Skin& skin);
+    size_t VertexCount() const { return mesh_.positions.size(); }
+    // Gives every vertex from index `first` on the weights `skin` picks for its rest position.
+    void Reskin(size_t first, const SkinAt& skin);
 
     // Adds blend shape `name`: every vertex added so far moves by offset(position) at full weight.
     template <class F> void AddBlendShape(std::string name, F offset);
@@ -50,6 +62,8 @@ public:
     hl::Mesh Build() const;
 
 private:
+    void Shell(glm::vec3 center, glm::vec3 radii, Skin skin, const std::function<float(float)>& lowest, int segments,
+               int bands, float toLatitude);
     uint32_t Vertex(glm::vec3 p, const Skin& skin);
     void Triangle(uint32_t a, uint32_t b, uint32_t c);
     void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { Triangle(a, b, c); Triangle(a, c, d); }

@@ -1,9 +1,12 @@
 #include "content/ModelAnimations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "content/CharacterRig.h"
 #include "game/core/Vocabulary.h"
@@ -16,6 +19,10 @@ void Turn(hl::Pose& p, B bone, glm::vec3 degrees) { p.SetEulerAngles(CharacterRi
 void HipsAt(hl::Pose& p, float lift, float sway = 0.0f) {
     p.SetPosition(CharacterRig::Name(B::Hips), CharacterRig::LocalRest(B::Hips) + glm::vec3(sway, lift, 0.0f));
 }
+constexpr float kMinDepth = 0.1f;    // joints raised nearer the hinge than this leave the skirt alone
+constexpr glm::vec3 kToe{0.0f, -0.03f, 0.14f};  // from the ankle, in the shin's frame (a shoe's tip)
+constexpr float kClothEase = 0.08f;  // how far long cloth at rest hangs at least in front of (behind) a leg's axis
+
 float Wave(float t, float period, float phase = 0.0f) { return std::sin(glm::two_pi<float>() * (t / period + phase)); }
 
 // Arms a little away from the body, as they hang at rest.
@@ -102,12 +109,41 @@ void Shrug(float t, hl::Pose& p) {
     Turn(p, B::Hips, {0.0f, -8.0f, 0.0f});
 }
 
+// Moves the skirt bones out as far as the stride reaches: for each leg the knee, the
+// ankle and the toe, as far ahead of (behind) the hinge as their depth below it allows, less the
+// room the cloth has at rest, so cloth that follows the bones in proportion to its
+// depth stays outside both legs.
+void FollowStride(hl::Pose& p) {
+    float ahead = 0.0f, behind = 0.0f;
+    for (const auto& [upper, lower] : {std::pair{B::UpperLegL, B::LowerLegL}, std::pair{B::UpperLegR, B::LowerLegR}}) {
+        const hl::Pose::Bone* thigh = p.Find(CharacterRig::Name(upper));
+        const hl::Pose::Bone* shin = p.Find(CharacterRig::Name(lower));
+        const glm::quat hip = thigh ? thigh->rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        const glm::quat knee = hip * (shin ? shin->rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        const glm::vec3 kneeAt = hip * CharacterRig::LocalRest(lower);
+        const glm::vec3 ankleAt = kneeAt + knee * CharacterRig::LocalRest(lower == B::LowerLegL ? B::FootL : B::FootR);
+        const glm::vec3 toeAt = ankleAt + knee * kToe;
+        for (const glm::vec3& joint : {kneeAt, ankleAt, toeAt}) {
+            const float depth = -joint.y;
+            if (depth < kMinDepth) continue;
+            ahead = std::max(ahead, (joint.z - kClothEase) / depth);
+            behind = std::max(behind, (-joint.z - kClothEase) / depth);
+        }
+    }
+    const glm::vec3 rest = CharacterRig::LocalRest(B::SkirtFront);
+    p.SetPosition(CharacterRig::Name(B::SkirtFront), rest + glm::vec3(0.0f, 0.0f, ahead * CharacterRig::kSkirtDepth));
+    p.SetPosition(CharacterRig::Name(B::SkirtBack), rest - glm::vec3(0.0f, 0.0f, behind * CharacterRig::kSkirtDepth));
+}
+
 using Sampler = void (*)(float, hl::Pose&);
 constexpr Sampler kStances[] = {HandsOnHips, OneHandUp, CrossedLegs, Shrug};
 constexpr float kStanceLength = 4.0f;
 
 hl::AnimationClipPtr Clip(std::string name, float length, bool loop, Sampler sampler) {
-    return std::make_shared<hl::AnimationClip>(std::move(name), length, loop, sampler);
+    return std::make_shared<hl::AnimationClip>(std::move(name), length, loop, [sampler](float t, hl::Pose& p) {
+        sampler(t, p);
+        FollowStride(p);
+    });
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ struct Assets {
     hl::MeshPtr eyes = CharacterMeshes::Eyes();
     std::vector<hl::MaterialPtr> skins, lipsticks, eyeColours, hairs;
     hl::MaterialPtr black;
+    hl::MaterialPtr eyeWhite = hl::MakeMaterial("eye white", CharacterMeshes::kEyeWhite);
 
     explicit Assets(const GarmentCatalogue& cat)
         : skins(ToMaterials(cat.body.skins)), lipsticks(ToMaterials(cat.body.lipsticks)),
@@ -175,7 +176,7 @@ private:
         body.castShadowBlob = true;
         body.SetSharedMaterials({assets_->skins[0], assets_->lipsticks[0], assets_->black, assets_->black});
         auto& eyes = Skinned(hl::GameObject::Create("Eyes", &visual.transform()), assets_->eyes);
-        eyes.SetSharedMaterials({assets_->eyeColours[0]});
+        eyes.SetSharedMaterials({assets_->eyeColours[0], assets_->eyeWhite});
         colours_->bodyMesh = &body;
         colours_->eyeMesh = &eyes;
         colours_->skins = assets_->skins;

@@ -9,7 +9,6 @@
 #include "content/Scenes.h"
 #include "content/ServiceObjects.h"
 #include "content/StageSnapshot.h"
-#include "engine/runtime/SnapshotSections.h"
 #include "game/run/FashionDesigner.h"
 #include "game/run/RunStageController.h"
 
@@ -58,7 +57,6 @@ void BuildRunScene(const RunContent& content) {
     BuildRunCameras(runner, content.track.endZ);
     RegisterStageSnapshot();
     RegisterTrackSnapshot();
-    SnapshotSections::Unregister("runway");  // the last level's show
 }
 
 void BuildRunScene() { BuildRunScene(RunContent::Get()); }

@@ -23,7 +23,7 @@ constexpr glm::vec3 kBoxSize{0.6f, 1.7f, 0.6f};
 constexpr float kAgentRadius = 0.35f;
 constexpr float kOverheadHeight = 2.25f;
 constexpr float kOverheadScale = 0.004f;
-constexpr glm::vec2 kOverheadSize{90.0f, 80.0f};
+constexpr glm::vec2 kOverheadSize{90.0f, 90.0f};
 
 constexpr int kFollowPriority = 10;
 constexpr int kIntroPriority = 11;  // over the running view while both are on
@@ -45,8 +45,9 @@ CanvasGroup& BuildOverheadTag(GameObject& designer) {
     canvas.renderMode = Canvas::RenderMode::WorldSpace;
     canvas.worldSize = kOverheadSize;
     auto& group = tag.AddComponent<CanvasGroup>();
-    // A gem marker: it reads the same from the intro view in front of her and from behind.
-    UiParts::AddImage(UiParts::Stretched("Marker", tag.transform()), Shape::Diamond, kTagPink);
+    // An arrow pointing down at her: it reads the same from the intro view and from
+    // behind, and looks like nothing on the track that can be picked up.
+    UiParts::AddImage(UiParts::Stretched("Marker", tag.transform()), Shape::Pointer, kTagPink);
     return group;
 }
 

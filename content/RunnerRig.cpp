@@ -39,7 +39,7 @@ GameObject& BuildRunnerRig() {
     controller.origin = Ref<GameObject>(&heading);
     controller.fashionDesignerModel = Ref<GameObject>(&model);
 
-    SnapshotSections::Register("runner", RunnerSection);
+    SnapshotSections::RegisterForScene("runner", RunnerSection);
     return designer;
 }
 

@@ -148,7 +148,7 @@ Json JurySection(const Part3Controller& show, int32_t& awarded) {
 // `basis` is the average dressing accuracy the jury scores from, `scores` each slot's
 // dressed model's, both as the scene opened.
 void RegisterRunwaySnapshot(float basis, std::vector<float> scores) {
-    SnapshotSections::Register("runway", [basis, scores = std::move(scores)]() -> Json {
+    SnapshotSections::RegisterForScene("runway", [basis, scores = std::move(scores)]() -> Json {
         const Part3Controller* show = Part3Controller::instance.get();
         if (show == nullptr) return nullptr;
         int32_t awarded = 0;
@@ -181,7 +181,6 @@ void BuildRunwayScene() {
     BuildPart3Controller();
     BuildRunwayHud();
     RegisterStageSnapshot();
-    for (const char* earlier : {"track", "dressing", "garmentInput"}) SnapshotSections::Unregister(earlier);
     const ClothesManager* generator = ClothesManager::instance.get();
     RegisterRunwaySnapshot(generator != nullptr ? generator->score : 0.0f, DressedScores());
 }

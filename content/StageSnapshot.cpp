@@ -103,11 +103,11 @@ Json TrackSection() {
 
 }  // namespace
 
-void RegisterTrackSnapshot() { SnapshotSections::Register("track", TrackSection); }
+void RegisterTrackSnapshot() { SnapshotSections::RegisterForScene("track", TrackSection); }
 
 void RegisterStageSnapshot() {
-    SnapshotSections::Register("ui", UiSection);
-    SnapshotSections::Register("registry", RegistrySection);
+    SnapshotSections::RegisterForScene("ui", UiSection);
+    SnapshotSections::RegisterForScene("registry", RegistrySection);
 }
 
 }  // namespace hl::content

@@ -1,6 +1,11 @@
 #include "engine/input/Input.h"
 
+#include "engine/runtime/ProcessState.h"
+
 namespace hl {
+namespace {
+[[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, &Input::Reset);
+}  // namespace
 
 void Input::FeedDown(glm::vec2 position) {
     if (held_) return;  // only the first finger counts

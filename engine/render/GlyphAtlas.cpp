@@ -92,6 +92,19 @@ float PlayIcon(glm::vec2 p) {
     return Cut(screen, SdPolygon(p, {{-16, -22}, {26, 0}, {-16, 22}}));
 }
 
+float PointerIcon(glm::vec2 p) {
+    const float shaft = SdRoundBox(p - glm::vec2(0, 26), {19, 24}, 7);
+    const float head = SdPolygon(p, {{-46, 10}, {46, 10}, {0, -46}}) - 5.0f;  // corners rounded by 5
+    return std::min(shaft, head);
+}
+float DressIcon(glm::vec2 p) {
+    float d = SdSegment(p, {0, 52}, {0, 42}, 3.5f);                               // the hanger's hook
+    d = std::min(d, std::min(SdSegment(p, {0, 42}, {-34, 30}, 4), SdSegment(p, {0, 42}, {34, 30}, 4)));
+    d = std::min(d, SdRoundBox(p - glm::vec2(0, 16), {13, 12}, 4));               // bodice
+    d = std::min(d, SdPolygon(p, {{-10, 6}, {10, 6}, {40, -52}, {-40, -52}}));    // flared skirt
+    return Cut(d, SdSegment(p, {-12, 4}, {12, 4}, 2.5f));                          // the waist seam
+}
+
 struct IconDef {
     Shape shape;
     int w, h;
@@ -100,7 +113,8 @@ struct IconDef {
 const IconDef kIcons[] = {
     {Shape::Diamond, 128, 112, DiamondIcon}, {Shape::CashNote, 160, 96, CashNoteIcon},
     {Shape::CheckMark, 112, 96, CheckMarkIcon}, {Shape::Hand, 104, 128, HandIcon},
-    {Shape::Play, 144, 112, PlayIcon},
+    {Shape::Play, 144, 112, PlayIcon},       {Shape::Pointer, 112, 112, PointerIcon},
+    {Shape::Dress, 96, 120, DressIcon},
 };
 
 std::vector<uint8_t> ReadFile(const std::string& path) {

@@ -44,7 +44,7 @@ public:
     static void SetCacheDirectory(std::filesystem::path dir);
 
     const Glyph* FindGlyph(uint32_t codepoint) const;  // null for characters the atlas lacks ('?' is used)
-    const Icon& icon(Shape shape) const;                // icons only (Diamond .. Play)
+    const Icon& icon(Shape shape) const;                // icons only (Diamond .. Dress)
     float ascent() const { return ascent_; }            // pixels above the baseline at kGlyphPixelHeight
     float lineHeight() const { return lineHeight_; }    // baseline to baseline, pixels
     float Kerning(uint32_t a, uint32_t b) const;         // pixels to add between a and b

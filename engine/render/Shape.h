@@ -14,6 +14,8 @@ enum class Shape {
     CheckMark,
     Hand,         // a pointing hand (tutorials)
     Play,         // a video screen with a play triangle (rewarded videos)
+    Pointer,      // a bold arrow pointing down (marks who the player is)
+    Dress,        // a dress on a hanger
 };
 
 // How much of a flat graphic is shown (an image's fill amount): nothing cut, a

@@ -4,7 +4,15 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/runtime/ProcessState.h"
+
 namespace hl {
+namespace {
+[[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, [] {
+    LocalClock::SetSource({});
+    LocalClock::SetOffsetSeconds(0);
+});
+}  // namespace
 
 int64_t LocalClock::NowTicks() {
     int64_t ticks;

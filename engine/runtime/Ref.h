@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <type_traits>
 
@@ -29,7 +30,12 @@ public:
         return static_cast<T*>(Object::Resolve(slot_, generation_));
     }
     T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Debug builds stop at once on a null or destroyed target instead of reading through it.
+    T& operator*() const {
+        T* target = get();
+        assert(target != nullptr && "Ref dereferenced while null or destroyed");
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
 
     // Same target (by identity, alive or not).

@@ -1,6 +1,11 @@
 #include "engine/services/LaunchOptions.h"
 
+#include "engine/runtime/ProcessState.h"
+
 namespace hl {
+namespace {
+[[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, &LaunchOptions::Reset);
+}  // namespace
 
 bool LaunchOptions::IsAdsMode(std::string_view mode) { return mode == kAdsFill || mode == kAdsNone || mode == kAdsSkip; }
 

@@ -11,6 +11,7 @@
 
 #include "engine/runtime/JsonText.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/ProcessState.h"
 #include "engine/services/LaunchOptions.h"
 
 namespace hl {
@@ -28,6 +29,8 @@ State& state() {
     static State s;
     return s;
 }
+
+[[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, &RemoteConfig::Clear);
 
 // A value found for a key, with where it came from for the warning line.
 struct Found {

@@ -26,11 +26,9 @@ class HeadlessLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Get().Reset();
-        Input::Reset();
     }
     void TearDown() override {
         World::Get().Reset();
-        Input::Reset();
     }
 };
 

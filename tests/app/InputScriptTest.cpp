@@ -34,13 +34,11 @@ class InputScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Get().Reset();
-        Input::Reset();
         ClickTargets::ClearLocators();
     }
     void TearDown() override {
         ClickTargets::ClearLocators();
         World::Get().Reset();
-        Input::Reset();
     }
 };
 

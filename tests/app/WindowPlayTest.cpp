@@ -18,11 +18,11 @@
 #include "content/DressingSnapshot.h"
 #include "content/ModelPrefab.h"
 #include "content/Scenes.h"
+#include "content/ServiceCards.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "engine/services/ReviewCard.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
@@ -90,7 +90,7 @@ int PlayWithTheMouse() {
     GameManager::SessionStarted = true;  // a later run of the launch: the prompt comes at once
     content::RegisterScenes();
     World::Get().LoadScene(scenes::kBoot);
-    ReviewCard::Create();
+    content::BuildReviewCard();
 
     WindowOptions options;
     options.maxFrames = 400;
@@ -172,7 +172,7 @@ int PlayALevelWithTheMouse() {
     Prefs::OpenInMemory();
     content::RegisterScenes();
     World::Get().LoadScene(scenes::kBoot);
-    ReviewCard::Create();
+    content::BuildReviewCard();
 
     WindowOptions options;
     options.maxFrames = 60 * 120;

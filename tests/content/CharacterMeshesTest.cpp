@@ -44,7 +44,7 @@ TEST(CharacterMeshesTest, BodyHasFourSlotsAndASmileBlendShape) {
     const auto moved = std::count_if(deltas.begin(), deltas.end(), [](const glm::vec3& d) { return glm::length(d) > 0.0f; });
     EXPECT_GT(moved, 0);
     EXPECT_LT(moved, static_cast<long>(deltas.size()) / 4);  // only the face moves
-    ExpectWellFormed(*CharacterMeshes::Eyes(), 1, "eyes");
+    ExpectWellFormed(*CharacterMeshes::Eyes(), CharacterMeshes::kEyeSlots, "eyes");
     const auto [lo, hi] = body->Bounds();
     EXPECT_NEAR(lo.y, 0.0f, 0.02f);
     EXPECT_GT(hi.y, 1.7f);

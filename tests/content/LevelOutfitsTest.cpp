@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/dressing/RandomMaterialControl.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::World;
 using nlohmann::json;
@@ -21,16 +22,8 @@ namespace {
 
 constexpr int kModels = 8;
 
-class LevelOutfitsTest : public ::testing::Test {
+class LevelOutfitsTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        hl::Prefs::OpenInMemory();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        hl::Prefs::OpenInMemory();
-    }
 
     // Enters level `level` the way the run stage does, and describes what every model wears.
     static json Enter(int level) {

@@ -17,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/RemoteHandler.h"
 #include "game/core/Vocabulary.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
 
 using hl::test::TempDir;
@@ -66,22 +67,13 @@ TEST(RunSceneBinary, AScriptedDragSteersTheRunnerRightBeforeTheRunStarts) {
 }
 
 // The same scenes in-process, with the tap to start given by hand until the screen flow exists.
-class RunSceneTest : public ::testing::Test {
+class RunSceneTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        Input::Reset();
+        FreshProcess::SetUp();
         hl::Prefs::Open(dir.path());
-        hl::LaunchOptions::Reset();
         hl::RemoteConfig::Load(dir.path());
         hl::content::RegisterScenes();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Input::Reset();
-        hl::Prefs::OpenInMemory();
-        hl::LaunchOptions::Reset();
-        hl::RemoteConfig::Clear();
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {

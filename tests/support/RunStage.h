@@ -32,6 +32,7 @@
 #include "game/core/Vocabulary.h"
 #include "game/run/FashionDesigner.h"
 #include "game/ui/UIController.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl::test {
 
@@ -70,25 +71,13 @@ struct SmallTrack {
 
 // Plays the real run scene, built from a SmallTrack (or the game's content), in
 // process: boot first, then the run stage, stepped at 60 frames per second.
-class RunStage : public ::testing::Test {
+class RunStage : public FreshProcess {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
-        World::Get().Reset();
-        Input::Reset();
-        Prefs::OpenInMemory();
-        LaunchOptions::Reset();
-        RemoteConfig::Clear();
-        AnalyticsLog::Close();
+        FreshProcess::SetUp();
         haptics.Clear();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Input::Reset();
-        LaunchOptions::Reset();
-        RemoteConfig::Clear();
-        AnalyticsLog::Close();
     }
 
     // Boots into the run stage on `content` and runs its first frame.

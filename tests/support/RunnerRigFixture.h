@@ -2,32 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
-#include "engine/runtime/Prefs.h"
 #include "engine/runtime/World.h"
-#include "engine/services/LaunchOptions.h"
-#include "engine/services/RemoteConfig.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl::test {
 
 // A fresh world, finger, in-memory prefs, remote values and launch options for each case,
 // stepped at the 60 frames per second the runner's steering is tuned for.
-class RunnerRigFixture : public ::testing::Test {
+class RunnerRigFixture : public FreshProcess {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    void SetUp() override {
-        World::Get().Reset();
-        Input::Reset();
-        RemoteConfig::Clear();
-        LaunchOptions::Reset();
-        Prefs::OpenInMemory();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Input::Reset();
-        RemoteConfig::Clear();
-        LaunchOptions::Reset();
-    }
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
             World::Get().Step(kDt);

@@ -40,7 +40,6 @@ protected:
 
     void SetUp() override {
         World::Get().Reset();
-        Input::Reset();
         RenderSettings::Reset();
         ASSERT_NE(surface(), nullptr) << "no offscreen GLES 3 context: " << error();
         surface()->Resize(kWidth, kHeight);

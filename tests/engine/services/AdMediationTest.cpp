@@ -21,7 +21,6 @@ class AdMediationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Get().Reset();
-        LaunchOptions::Reset();
         initToken = layer.onInitialized.Subscribe([this] { ++initialized; });
         failedToken = layer.onInterstitialFailed.Subscribe([this](const hl::AdError& e) { failures.push_back(e.code); });
         dismissedToken = layer.onInterstitialDismissed.Subscribe([this] { ++dismissed; });

@@ -26,7 +26,6 @@ class HouseAdNetworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Get().Reset();
-        LaunchOptions::Reset();
         hl::AdMediation::Get();  // registers the frame system that ticks the network
         net.Start();
         tokens = {net.onInterstitialOpened.Subscribe([this] { log.push_back("interstitial opened"); }),

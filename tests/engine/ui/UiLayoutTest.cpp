@@ -19,12 +19,10 @@ class UiLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Get().Reset();
-        Input::Reset();
         Screen::SetSize(540, 960);
     }
     void TearDown() override {
         World::Get().Reset();
-        Input::Reset();
         Screen::Reset();
     }
 

@@ -15,6 +15,7 @@
 #include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/core/RemoteHandler.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
 
 using hl::test::TempDir;
@@ -31,21 +32,12 @@ constexpr int64_t kNow = 638'000'000'000'000'000;  // a moment in 2022, in ticks
 constexpr int64_t kTicksPerMinute = 60 * LocalClock::kTicksPerSecond;
 
 // A real save in a fresh directory and a clock that stands still until moved.
-class SessionTest : public ::testing::Test {
+class SessionTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        hl::RemoteConfig::Clear();
-        hl::LaunchOptions::Reset();
+        FreshProcess::SetUp();
         Prefs::Open(dir.path());
         LocalClock::SetSource([this] { return now; });
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        LocalClock::SetSource({});
-        Prefs::OpenInMemory();
-        hl::RemoteConfig::Clear();
-        hl::LaunchOptions::Reset();
     }
     static std::string Stamp(int64_t ticks) { return LocalClock::Format(ticks); }
 

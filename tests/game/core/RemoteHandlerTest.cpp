@@ -8,6 +8,7 @@
 #include "engine/runtime/World.h"
 #include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -19,18 +20,8 @@ using hl::World;
 
 namespace {
 
-class RemoteHandlerTest : public ::testing::Test {
+class RemoteHandlerTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        RemoteConfig::Clear();
-        hl::LaunchOptions::Reset();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        RemoteConfig::Clear();
-        hl::LaunchOptions::Reset();
-    }
     RemoteHandler& Build() {
         World::BuildScope scope;
         return *BuildRemoteHandler().GetComponent<RemoteHandler>();

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/run/FashionDesigner.h"
 #include "tests/support/BareModel.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::World;
 
@@ -25,17 +26,11 @@ Level MakeLevel(int32_t gates, int32_t base, int32_t min, int32_t max, bool rand
 }
 
 // A track of `groups` gates of two bare models each, an obstacle per gate and a slot per obstacle.
-class Part1ControllerTest : public ::testing::Test {
+class Part1ControllerTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        hl::Prefs::OpenInMemory();
-        hl::AnalyticsLog::Close();
-    }
     void TearDown() override {
         models.clear();
-        World::Get().Reset();
-        hl::AnalyticsLog::Close();
+        FreshProcess::TearDown();
     }
 
     // Builds the stage for level index `levelIndex` and runs its first frame.

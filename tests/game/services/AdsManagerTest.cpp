@@ -37,7 +37,6 @@ class AdsManagerTest : public hl::test::SceneFrames {
 protected:
     void SetUp() override {
         World::Get().Reset();
-        LaunchOptions::Reset();
         Prefs::OpenInMemory();
         hl::AnalyticsLog::Close();
         hl::Audio::SetPaused(false);
@@ -49,7 +48,6 @@ protected:
     }
     void TearDown() override {
         World::Get().Reset();
-        LaunchOptions::Reset();
         LocalClock::SetSource({});
         hl::Audio::SetPaused(false);
         Prefs::OpenInMemory();
@@ -256,7 +254,8 @@ TEST_F(AdsManagerTest, InterstitialPlaysOnlyWhenEnabledDueAndFarEnoughIn) {
         {"long ago", true, 2, freq * 100, true},
     };
     for (const Case& c : cases) {
-        World::Get().Reset();
+        World::Get().Reset();  // a fresh launch: the clock is this fixture's again
+        LocalClock::SetSource([this] { return now; });
         Prefs::OpenInMemory();
         GameManager::ads_enabled = c.adsEnabled;
         GameManager::SetLevel(GameManager::first_inter_level + c.levelAboveFirst);

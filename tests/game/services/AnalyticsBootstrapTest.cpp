@@ -34,7 +34,6 @@ class AnalyticsBootstrapTest : public hl::test::SceneFrames {
 protected:
     void SetUp() override {
         World::Get().Reset();
-        hl::LaunchOptions::Reset();
         hl::Prefs::OpenInMemory();
         AnalyticsLog::Close();
         World& world = World::Get();

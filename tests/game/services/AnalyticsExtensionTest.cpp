@@ -11,6 +11,7 @@
 #include "engine/services/GeneralAnalytics.h"
 #include "engine/services/SocialAppEvents.h"
 #include "game/core/GameManager.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LogCapture.h"
 
 using hl::AnalyticsLog;
@@ -34,18 +35,8 @@ std::vector<std::string> LinesOf(std::string_view backend) {
     return out;
 }
 
-class AnalyticsExtensionTest : public ::testing::Test {
+class AnalyticsExtensionTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        Prefs::OpenInMemory();
-        AnalyticsLog::Close();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        AnalyticsLog::Close();
-        Prefs::OpenInMemory();
-    }
     LogCapture quiet;  // tracker events are announced at error level
     // The social SDK reports itself initialised a frame after its start-up.
     static void StartSocialSdk() {

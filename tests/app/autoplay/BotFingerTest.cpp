@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/BotFinger.h"
+#include "app/autoplay/BotFinger.h"
 #include "content/UiParts.h"
 #include "engine/input/ClickTargets.h"
 #include "engine/input/Input.h"
@@ -24,7 +24,6 @@ class BotFingerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Get().Reset();
-        Input::Reset();
         Screen::Reset();
         ClickTargets::ClearLocators();
         UiEventSystem::AddClickLocator();
@@ -37,7 +36,6 @@ protected:
     }
     void TearDown() override {
         World::Get().Reset();
-        Input::Reset();
     }
     void Frame() {
         World::Get().Step(kDt);

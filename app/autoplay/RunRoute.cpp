@@ -1,4 +1,4 @@
-#include "app/RunPilot.h"
+#include "app/autoplay/RunRoute.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "app/autoplay/GameReadout.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
@@ -13,8 +14,6 @@
 #include "game/core/Vocabulary.h"
 #include "game/run/Dollar.h"
 #include "game/run/Enemy.h"
-#include "game/run/FashionDesigner.h"
-#include "game/run/MovementController.h"
 
 namespace hl::app {
 namespace {
@@ -38,11 +37,6 @@ struct Span {
 Span SpanOf(const Collider& box) {
     const Bounds b = box.bounds();
     return {b.min.x, b.max.x, b.min.z, b.max.z};
-}
-
-const Collider* LiveBox(const GameObject& object) {
-    const auto* box = object.GetComponent<BoxCollider>();
-    return box != nullptr && box->isLive() ? box : nullptr;
 }
 
 struct Runner {
@@ -80,11 +74,11 @@ struct Gate {
 
 // Where she is planned to be `t` seconds from now when heading for `aim`.
 float PathX(const Runner& r, float aim, double t) {
-    const float reach = RunPilot::kLateralSpeed * static_cast<float>(t);
+    const float reach = RunRoute::kLateralSpeed * static_cast<float>(t);
     return r.x + std::clamp(aim - r.x, -reach, reach);
 }
 
-float ClampAim(float x) { return std::clamp(x, -RunPilot::kMaxAim, RunPilot::kMaxAim); }
+float ClampAim(float x) { return std::clamp(x, -RunRoute::kMaxAim, RunRoute::kMaxAim); }
 
 class Plan {
 public:
@@ -175,8 +169,8 @@ private:
             const float x = ClampAim(note.span.centreX());
             const double t = std::max(0.0, (note.window.enter + note.window.exit) * 0.5);
             const float touch = (note.span.halfWidth() + r_.halfWidth) * kNoteTouch;
-            if (std::abs(x - r_.x) - touch > RunPilot::kLateralSpeed * t) continue;
-            if (!anyNote && std::abs(goal - x) > RunPilot::kLateralSpeed * (goalTime - note.window.exit) + kGoalSlack)
+            if (std::abs(x - r_.x) - touch > RunRoute::kLateralSpeed * t) continue;
+            if (!anyNote && std::abs(goal - x) > RunRoute::kLateralSpeed * (goalTime - note.window.exit) + kGoalSlack)
                 continue;
             if (FirstHit(x, t)) continue;
             return std::pair{x, t};
@@ -218,7 +212,7 @@ private:
         const Blocker* in = FirstHit(aim, aimTime);
         if (in == nullptr) return aim;
         std::optional<float> best;
-        for (float x = -RunPilot::kMaxAim; x <= RunPilot::kMaxAim + 1e-4f; x += kDodgeStep) {
+        for (float x = -RunRoute::kMaxAim; x <= RunRoute::kMaxAim + 1e-4f; x += kDodgeStep) {
             if (FirstHit(x, in->window.exit)) continue;
             const auto score = [&](float c) { return std::abs(c - aim) + kStayWeight * std::abs(c - r_.x); };
             if (!best || score(x) < score(*best)) best = x;
@@ -235,25 +229,17 @@ private:
 
 }  // namespace
 
-std::optional<float> RunPilot::RunnerX() {
-    const FashionDesigner* runner = FashionDesigner::instance.get();
-    if (runner == nullptr) return std::nullopt;
-    return runner->transform().position().x;
-}
-
-std::optional<float> RunPilot::Aim() {
-    FashionDesigner* designer = FashionDesigner::instance.get();
-    const MovementController* motion = MovementController::instance.get();
-    if (designer == nullptr || motion == nullptr) return std::nullopt;
-    const Collider* own = LiveBox(designer->gameObject());
-    if (own == nullptr || motion->speed <= 0.0f) return std::nullopt;
+std::optional<float> RunRoute::Aim() {
+    const Collider* own = GameReadout::RunnerBox();
+    const float speed = GameReadout::RunnerSpeed();
+    if (own == nullptr || speed <= 0.0f) return std::nullopt;
 
     Runner r;
-    r.x = designer->transform().position().x;
+    r.x = GameReadout::RunnerX().value_or(0.0f);
     r.span = SpanOf(*own);
     r.halfWidth = r.span.halfWidth();
-    r.speed = motion->speed;
-    r.cash = designer->totalMoney;
+    r.speed = speed;
+    r.cash = GameReadout::RunnerCash();
 
     const double now = Time::timeAsDouble();
     forecast_.Prune(now);

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "app/MotionForecast.h"
+#include "app/autoplay/MotionForecast.h"
 
 namespace hl::app {
 
@@ -10,7 +10,7 @@ namespace hl::app {
 // ahead. It heads for the cheapest model she can afford at the next gate, picks up
 // notes on the way when she can still reach that model after them, and steps around
 // hazards and the models she should not touch. It only reads the game.
-class RunPilot {
+class RunRoute {
 public:
     static constexpr float kLateralSpeed = 2.5f;  // units per second she is planned to move sideways
     static constexpr float kMaxAim = 1.6f;        // aims stay this far from the middle, inside the steering bounds
@@ -18,8 +18,6 @@ public:
     // Once a frame while she runs: watches the hazards and returns the world X to head
     // for now. Nothing when there is no runner to steer.
     std::optional<float> Aim();
-    // Her world X, when there is a runner.
-    static std::optional<float> RunnerX();
 
 private:
     MotionForecast forecast_;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GarmentPlanner.h"
+#include "app/autoplay/GarmentPlanner.h"
 #include "engine/render/Screen.h"
 
 using nlohmann::json;

@@ -4,18 +4,24 @@
 #include <string>
 #include <string_view>
 
-#include "app/BotFinger.h"
-#include "app/GarmentPlanner.h"
-#include "app/RunPilot.h"
+#include "app/autoplay/BotFinger.h"
+#include "app/autoplay/DressingPilot.h"
+#include "app/autoplay/PilotReport.h"
+#include "app/autoplay/RunPilot.h"
+#include "app/autoplay/RunwayPilot.h"
+#include "app/autoplay/UpgradePilot.h"
 
 namespace hl::app {
 
 // `hemline --autoplay`: plays the game through its own input only, a finger on engine
-// Input, while reading the game's state to decide. In the run stage it taps to start,
-// steers for the model it can afford at each gate, for notes on the way and around
-// hazards, and retries a failed run. Later stages are played as far as their controls
-// exist: a stage it cannot play ends the demo. In the dressing room it carries garments
-// to the models whose targets ask for them, as the room shows them, then presses done. It prints one summary line per level,
+// Input, while reading the game's state (GameReadout) to decide. This is the driver:
+// it follows the scenes, hands each stage to its pilot, retries failed runs and keeps
+// the summary. Before a level's first run it may buy upgrades (UpgradePilot); in the
+// run it taps to start, steers for the model it can afford at each gate, for notes on
+// the way and around hazards (RunPilot); in the dressing room it carries garments to
+// the models whose targets ask for them, then presses done (DressingPilot); on the
+// runway it claims or collects the reward (RunwayPilot). A stage it cannot play ends
+// the demo. It prints one summary line per level,
 // draws nothing from the game's random generator and reads no wall clock.
 class AutoplayBot {
 public:
@@ -49,7 +55,8 @@ public:
     std::string stuckMessage() const;
 
 private:
-    enum class Stage { Starting, Prompt, Running, Failed, Retrying, Dressing, Runway, Leaving };
+    // Which stage's pilot plays; Leaving: a stage was played through and hands over.
+    enum class Stage { Starting, Run, Dressing, Runway, Leaving };
 
     void OnSceneLoaded(double now);
     void OnRunScene(double now);
@@ -60,39 +67,30 @@ private:
 
     bool DismissCard();
     void Play(double now);
-    void Run();
-    void Steer();
-    void RunFailed();
-    void Dress(double now);
-    bool DressNext(double now);
-    void PressDone();
-    void CollectReward(double now);
-    bool BuyUpgrade();
+    void Handle(const PilotReport& report);
+    void RunFailed(const std::string& how);
 
     void Say(const std::string& line);
+    void SayLevel();
     void StopAt(const std::string& reason);
 
     Settings settings_;
     std::ostream& out_;
     Outcome outcome_ = Outcome::Playing;
     BotFinger finger_;
-    RunPilot pilot_;
+    UpgradePilot upgrades_;
+    RunPilot run_;
+    DressingPilot dressing_;
+    RunwayPilot runway_;
 
     Stage stage_ = Stage::Starting;
     int sceneLoads_ = 0;
-    double stageStart_ = 0;       // unscaled seconds
-    double levelStart_ = 0;
+    double levelStart_ = 0;       // unscaled seconds
     int level_ = 0;               // as the player sees it, from 1
     int runs_ = 0;                // runs of this level so far
     int levelsPlayed_ = 0;
     std::string summary_;         // the level's line so far, after "level N: "
     int32_t diamondsBefore_ = 0;  // at the start of the runway
-    bool touchedDressing_ = false;
-    bool claimed_ = false;        // the claim button was pressed this level
-    int upgradesBought_ = 0;      // this level
-    GarmentPlanner planner_;      // the room's drags, afresh each level
-    double lastMoveAt_ = 0;       // unscaled seconds of the last drag's start
-    bool dressed_ = false;        // no drag helps any more
 };
 
 }  // namespace hl::app

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBot.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "content/DressingSnapshot.h"
 #include "content/RunContent.h"
 #include "content/Scenes.h"
@@ -21,6 +21,7 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Vocabulary.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace hl::app {
@@ -62,22 +63,13 @@ content::RunContent OneGateTrack(int32_t price) {
     return c;
 }
 
-class AutoplayBotTest : public ::testing::Test {
+class AutoplayBotTest : public test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        Input::Reset();
+        FreshProcess::SetUp();
         Prefs::Open(dir.path());
-        LaunchOptions::Reset();
         RemoteConfig::Load(dir.path());
         content::RegisterScenes();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Input::Reset();
-        Prefs::OpenInMemory();
-        LaunchOptions::Reset();
-        RemoteConfig::Clear();
     }
 
     // Lays the run scene on `c` instead of the game's own track (kept alive by the fixture).
@@ -160,6 +152,38 @@ TEST_F(AutoplayBotTest, AFailedRunIsRetriedUntilItGivesUp) {
         EXPECT_EQ(Lines(out.str()), expected);
         EXPECT_EQ(World::Get().sceneLoadCount(), 1 + AutoplayBot::kMaxRuns) << "the boot scene, then every run";
         EXPECT_EQ(GameManager::Level(), 0);
+    }
+}
+
+// At a later level's first prompt the buying policy spends the diamonds on upgrades,
+// one press at a time until none is affordable, and only then taps to start.
+TEST_F(AutoplayBotTest, TheBuyingPolicySpendsTheDiamondsOnUpgradesBeforeTheFirstTap) {
+    constexpr int32_t kDiamonds = 1500;
+    for (const bool buy : {false, true}) {
+        SCOPED_TRACE(buy ? "buy" : "none");
+        SetUp();
+        GameManager::SetLevel(2);  // upgrades show after the first level
+        GameManager::SetDiamond(kDiamonds);
+        const auto upgradeLevels = [] { return GameManager::StartingCoinLevel() + GameManager::PassiveIncomeLevel(); };
+        const int before = upgradeLevels();
+        AutoplayBot bot({.levels = 1, .buyUpgrades = buy}, out);
+        int boughtAtTap = -1;
+        Play(bot, kMinuteOfFrames / 4, false, [&] {  // past the intro and into the run
+            const GameManager* session = GameManager::instance.get();
+            if (boughtAtTap < 0 && session != nullptr && session->move)
+                boughtAtTap = upgradeLevels() - before;
+        });
+        ASSERT_GE(boughtAtTap, 0) << "the run never started";
+        const int bought = upgradeLevels() - before;
+        EXPECT_EQ(bought, boughtAtTap) << "nothing is bought once the run has started";
+        if (!buy) {
+            EXPECT_EQ(bought, 0);
+            EXPECT_GE(GameManager::Diamond(), kDiamonds);
+            continue;
+        }
+        EXPECT_GT(bought, 0);
+        EXPECT_LE(bought, UpgradePilot::kMaxPerLevel);
+        EXPECT_LT(GameManager::Diamond(), kDiamonds);
     }
 }
 

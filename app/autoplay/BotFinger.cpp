@@ -1,4 +1,4 @@
-#include "app/BotFinger.h"
+#include "app/autoplay/BotFinger.h"
 
 #include "engine/input/ClickTargets.h"
 #include "engine/input/Input.h"

@@ -1,4 +1,4 @@
-#include "app/MotionForecast.h"
+#include "app/autoplay/MotionForecast.h"
 
 #include <algorithm>
 #include <cmath>

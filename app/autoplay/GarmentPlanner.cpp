@@ -1,4 +1,4 @@
-#include "app/GarmentPlanner.h"
+#include "app/autoplay/GarmentPlanner.h"
 
 #include <algorithm>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/MotionForecast.h"
+#include "app/autoplay/MotionForecast.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"

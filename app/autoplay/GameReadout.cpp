@@ -1,0 +1,83 @@
+#include "app/autoplay/GameReadout.h"
+
+#include "content/DressingSnapshot.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/runtime/World.h"
+#include "game/core/AnotherModelManager.h"
+#include "game/core/GameManager.h"
+#include "game/dressing/DressingStageController.h"
+#include "game/dressing/TouchHandler.h"
+#include "game/run/FashionDesigner.h"
+#include "game/run/MovementController.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UpgradeButton.h"
+
+namespace hl::app {
+
+int GameReadout::Scene() { return World::Get().activeScene(); }
+int GameReadout::SceneLoads() { return World::Get().sceneLoadCount(); }
+bool GameReadout::SceneBuilt(int scene) { return World::Get().HasScene(scene); }
+
+int GameReadout::Level() { return GameManager::LevelNumber(); }
+int32_t GameReadout::Diamonds() { return GameManager::Diamond(); }
+
+size_t GameReadout::HiredModels() {
+    const AnotherModelManager* registry = AnotherModelManager::instance.get();
+    return registry ? registry->activeAnotherModels.size() : 0;
+}
+
+int32_t GameReadout::RunCash() { return AnotherModelManager::totalMoney; }
+
+bool GameReadout::CanBuyUpgrade(const char* name) {
+    const GameObject* object = World::Get().Find(name);
+    const UpgradeButton* upgrade = object ? object->GetComponent<UpgradeButton>() : nullptr;
+    return upgrade != nullptr && upgrade->CanPurchase();
+}
+
+bool GameReadout::RunFailed() {
+    const UIController* ui = UIController::instance.get();
+    return ui != nullptr && ui->notAgainFailed;
+}
+
+bool GameReadout::Steerable() {
+    const GameManager* session = GameManager::instance.get();
+    return session != nullptr && session->move && session->leftAndRightFree;
+}
+
+bool GameReadout::StoppedAtGate() {
+    const GameManager* session = GameManager::instance.get();
+    return session != nullptr && !session->move;
+}
+
+std::optional<float> GameReadout::RunnerX() {
+    const FashionDesigner* runner = FashionDesigner::instance.get();
+    if (runner == nullptr) return std::nullopt;
+    return runner->transform().position().x;
+}
+
+float GameReadout::RunnerSpeed() {
+    const MovementController* motion = MovementController::instance.get();
+    return FashionDesigner::instance && motion ? motion->speed : 0.0f;
+}
+
+int32_t GameReadout::RunnerCash() {
+    const FashionDesigner* runner = FashionDesigner::instance.get();
+    return runner ? runner->totalMoney : 0;
+}
+
+const Collider* GameReadout::RunnerBox() {
+    const FashionDesigner* runner = FashionDesigner::instance.get();
+    const auto* box = runner ? runner->gameObject().GetComponent<BoxCollider>() : nullptr;
+    return box != nullptr && box->isLive() ? box : nullptr;
+}
+
+bool GameReadout::DressingRoomOpen() { return static_cast<bool>(Part2Controller::instance); }
+
+nlohmann::json GameReadout::DressingRoom() { return content::DressingSnapshot(); }
+
+bool GameReadout::GarmentInHand() {
+    const TouchHandler* touch = TouchHandler::instance.get();
+    return touch != nullptr && touch->IsGarmentHeldOrReturning();
+}
+
+}  // namespace hl::app
