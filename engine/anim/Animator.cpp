@@ -8,7 +8,13 @@
 
 namespace hl {
 
-Animator::Animator() { AnimationSystem::Get().Add(*this); }
+Animator::Animator() {
+    AnimationSystem::Get().Add(*this);
+    boneCache_.reserve(kRigBones);
+    applied_.reserve(kRigBones);
+    pose_.Reserve(kRigBones);
+    fadingPose_.Reserve(kRigBones);
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
@@ -98,12 +104,11 @@ void Animator::Apply(const Pose& pose) {
 }
 
 Ref<GameObject> Animator::BoneNamed(const std::string& name) {
-    auto it = boneCache_.find(name);
-    if (it == boneCache_.end()) {
-        Transform* found = transform().Find(name);
-        it = boneCache_.emplace(name, Ref<GameObject>(found ? &found->gameObject() : nullptr)).first;
-    }
-    return it->second;
+    for (const NamedBone& known : boneCache_)
+        if (known.name == name) return known.bone;
+    Transform* found = transform().Find(name);
+    boneCache_.push_back({name, Ref<GameObject>(found ? &found->gameObject() : nullptr)});
+    return boneCache_.back().bone;
 }
 
 void Animator::WarnOnce(std::string_view what, std::string_view name) {

@@ -17,11 +17,14 @@ bool StillLive(const Ref<Collider>& c) {
     return p != nullptr && p->isLive();
 }
 
+}  // namespace
+
 // Tells the enabled components of `self`'s object that `other` came in. Stops as soon
 // as either box is switched off, hidden or destroyed by a handler.
-void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other) {
+void PhysicsScene::DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other) {
     if (!StillLive(self) || !StillLive(other)) return;
-    std::vector<Ref<Component>> receivers;
+    std::vector<Ref<Component>>& receivers = receivers_;
+    receivers.clear();
     for (const auto& c : self->gameObject().components()) receivers.emplace_back(c.get());
     for (const Ref<Component>& r : receivers) {
         if (!StillLive(self) || !StillLive(other)) return;
@@ -29,8 +32,6 @@ void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other) {
         if (c != nullptr && c->isActiveAndEnabled()) c->OnTriggerEnter(*other);
     }
 }
-
-}  // namespace
 
 PhysicsScene& PhysicsScene::Get() {
     static PhysicsScene scene;
@@ -50,6 +51,7 @@ void PhysicsScene::Install() {
     World::Get().AddResetHook([this] {
         touching_.clear();
         boxes_.clear();
+        receivers_.clear();
         entered_.clear();
         colliders_.Clear();
         boxColliders_.Clear();

@@ -43,6 +43,7 @@ private:
     void Install();
     void CollectBoxes();
     void FindOverlaps();
+    void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other);
 
     ComponentList<Collider> colliders_;
     ComponentList<BoxCollider> boxColliders_;
@@ -53,6 +54,7 @@ private:
     std::vector<size_t> byNearEdge_;                   // indices into boxes_ by bounds.min.z
     std::vector<PairKey> touchingNow_;
     std::vector<std::pair<size_t, size_t>> entered_;   // (lower, higher) indices into boxes_
+    std::vector<Ref<Component>> receivers_;            // DeliverTo's copy of the object's components
 };
 
 }  // namespace hl
