@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -25,25 +26,13 @@ public:
 
     // Local pose, relative to the parent.
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) {
-        localPosition_ = p;
-        Changed();
-    }
+    void SetLocalPosition(const glm::vec3& p) { Store(localPosition_, p); }
     const glm::quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) {
-        localRotation_ = glm::normalize(q);
-        Changed();
-    }
+    void SetLocalRotation(const glm::quat& q) { Store(localRotation_, glm::normalize(q)); }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) {
-        localScale_ = s;
-        Changed();
-    }
+    void SetLocalScale(const glm::vec3& s) { Store(localScale_, s); }
     glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) {
-        localRotation_ = QuatFromEuler(degrees);
-        Changed();
-    }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { Store(localRotation_, QuatFromEuler(degrees)); }
 
     // World pose.
     glm::vec3 position() const;
@@ -96,6 +85,12 @@ private:
         if (worldMatrixKnown_ || worldRotationKnown_) Forget();
     }
     void Forget();
+    // Writes a local value; the same bits again (a layout pass placing what stands) keep the world values.
+    template <class V> void Store(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        Changed();
+    }
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
