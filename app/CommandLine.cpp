@@ -29,7 +29,7 @@ const std::vector<std::string> kRunOptions = {"--headless", "--seconds", "--fram
                                               "--snapshot", "--clock-offset", "--clock-at", "--remote", "--ads", "--screenshot",
                                               "--at", "--size", "--render-scale", "--autoplay", "--levels",
                                               "--reward", "--upgrades", "--content-dir", "--mute", "--record-audio",
-                                              "--stats"};
+                                              "--stats", "--clip", "--clip-every"};
 const std::vector<std::string> kRewardPolicies = {"collect", "claim"};
 const std::vector<std::string> kUpgradePolicies = {"none", "buy"};
 
@@ -59,6 +59,8 @@ void RequireNotNegative(const char* name, double value) {
 
 // Bounds of the numbers the command line takes, far beyond any real run but within what the arithmetic holds.
 constexpr double kMaxSeconds = 1e9;           // about 32 years of play
+constexpr double kMinClipEvery = 0.05;        // a clip frame costs four extra draws
+constexpr double kMaxClipEvery = 3600.0;
 constexpr int64_t kMaxFrames = 1'000'000'000'000;
 constexpr double kMaxClockOffsetSeconds = 1e10;  // about 317 years either way; the tick count stays in 64 bits
 
@@ -116,10 +118,10 @@ std::filesystem::path CheckedContentDir(const std::string& dir) {
 
 // Everything CLI11 fills in, before it is checked and copied into Options.
 struct Raw {
-    double seconds = 0, fixedDt = 0, clockOffset = 0, at = 0, renderScale = 0;
+    double seconds = 0, fixedDt = 0, clockOffset = 0, at = 0, renderScale = 0, clipEvery = 0;
     std::string frames;
     int levels = 0;
-    std::string dataDir, contentDir, script, snapshot, screenshot, size, clockAt, recordAudio;
+    std::string dataDir, contentDir, script, snapshot, screenshot, size, clockAt, recordAudio, clip;
     std::vector<std::string> remote;
     PrefsRequest prefs;
 };
@@ -168,6 +170,8 @@ private:
         app_.add_flag("--mute", options_.mute, "No sound this run (the saved mute choice is left as it is)");
         app_.add_option("--record-audio", raw_.recordAudio, "Write what the mixer plays to this .wav file (headless too)");
         app_.add_flag("--stats", options_.stats, "At exit, print per-phase frame times (median, p95, max) and heap allocations per frame");
+        app_.add_option("--clip", raw_.clip, "Write window screenshots of play to this folder, with clip.json (window only)");
+        app_.add_option("--clip-every", raw_.clipEvery, "Unscaled seconds between the --clip frames (default 0.5)");
     }
 
     void AddPrefsCommand() {
@@ -240,10 +244,27 @@ private:
             options_.recordAudio = raw_.recordAudio;
             RequireDirectoryFor("--record-audio", options_.recordAudio);
         }
+        CheckClip();
         CheckLaterOptions();
         CheckPrefsCommand();
         CheckBalanceCommand();
         return options_;
+    }
+
+    void CheckClip() {
+        if (Given("--clip-every")) {
+            if (!std::isfinite(raw_.clipEvery) || raw_.clipEvery < kMinClipEvery || raw_.clipEvery > kMaxClipEvery)
+                throw UsageError("--clip-every: must be from " + FormatNumber(kMinClipEvery) + " to " +
+                                 FormatNumber(kMaxClipEvery) + " seconds");
+            if (!Given("--clip")) throw UsageError("--clip-every: give --clip DIR too");
+            options_.clipEvery = raw_.clipEvery;
+        }
+        if (!Given("--clip")) return;
+        if (raw_.clip.empty()) throw UsageError("--clip: must not be empty");
+        if (options_.headless) throw UsageError("--clip: takes window screenshots; leave out --headless");
+        std::error_code ec;
+        if (!std::filesystem::is_directory(raw_.clip, ec)) throw UsageError("--clip: " + Quoted(raw_.clip) + " is not a folder");
+        options_.clip = raw_.clip;
     }
 
     void CheckLaterOptions() {

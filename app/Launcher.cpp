@@ -1,6 +1,8 @@
 #include "app/Launcher.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,6 +12,7 @@
 
 #include "app/AppError.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/ClipRecorder.h"
 #include "app/ClockAt.h"
 #include "app/HeadlessLoop.h"
 #include "app/BalanceCommand.h"
@@ -23,6 +26,7 @@
 #include "content/ServiceCards.h"
 #include "engine/audio/Mixer.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/FrameStats.h"
@@ -79,6 +83,22 @@ int64_t FrameLimit(const Options& options) {
 
 // The data directory must exist or be made before anything opens a file in it; a path the
 // filesystem refuses (too long, under a file, not permitted) stops the run naming it.
+// When the process started its static set-up, just before main: cold start is measured from here.
+const std::chrono::steady_clock::time_point kLaunched = std::chrono::steady_clock::now();
+
+// Runs `next` after each frame shown; the first time that frame is a game stage's, says (with
+// --stats) at once how long after launch it came, so a watcher times the start as it happens.
+std::function<void()> ReportingFirstStageFrame(std::function<void()> next, std::ostream& out) {
+    return [next = std::move(next), &out, reported = false]() mutable {
+        if (!reported && World::Get().activeScene() > scenes::kBoot) {
+            reported = true;
+            const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - kLaunched;
+            out << "first frame showing the game: " << since.count() << " ms after launch" << std::endl;
+        }
+        if (next) next();
+    };
+}
+
 void RequireDataDir(const std::filesystem::path& dataDir) {
     std::error_code made;
     std::filesystem::create_directories(dataDir, made);
@@ -158,6 +178,7 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
     window.screenshotPath = options.screenshot.string();
     window.screenshotAt = static_cast<float>(options.screenshotAt.value_or(0.0));
     window.maxFrames = options.frames.value_or(-1);
+    window.fixedDt = static_cast<float>(options.fixedDt.value_or(0.0));
     if (options.seconds)
         window.afterFrame = [limit = *options.seconds] {
             if (Time::unscaledTimeAsDouble() + Time::kEpsilon >= limit) CloseWindow();
@@ -171,12 +192,25 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
             if (!bot->BeforeFrame()) CloseWindow();
         };
     }
+    if (options.stats) window.afterFrame = ReportingFirstStageFrame(std::move(window.afterFrame), out);
+    std::optional<ClipRecorder> clip;
+    std::string clipError;
+    if (!options.clip.empty()) {
+        clip.emplace(options.clip, options.clipEvery);
+        window.afterRender = [&clip, &clipError](Renderer& renderer, glm::ivec2 drawn) {
+            return clip->AfterRender(renderer, drawn, &clipError);
+        };
+    }
     StartGame(options);
     content::BuildHouseAdCard();
     content::BuildReviewCard();
     if (options.stats) FrameStats::Get().Enable();
-    const int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
+    int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
     if (options.stats) FrameStats::Get().Print(out);
+    if (clip && (!clipError.empty() || !clip->Finish(&clipError))) {
+        err << "hemline: --clip: " << clipError << "\n";
+        rc = 1;
+    }
     if (!options.snapshot.empty()) Snapshot::Write(options.snapshot);
     StopGame();
     if (rc != 0) return kExitFailed;

@@ -51,6 +51,8 @@ struct Options {
     std::optional<double> screenshotAt;  // game seconds
     std::optional<glm::ivec2> size;      // window or offscreen size in pixels
     std::optional<double> renderScale;
+    std::filesystem::path clip;          // --clip: a folder for a clip of window screenshots; empty for none
+    double clipEvery = 0.5;              // --clip-every: unscaled seconds between its frames
 
     PrefsRequest prefs;
     BalanceRequest balance;

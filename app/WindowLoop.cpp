@@ -147,7 +147,7 @@ int RunWindow(const WindowOptions& options) {
             PhaseTimer timer("input (script or bot)");
             options.beforeFrame();
         }
-        const float dt = std::chrono::duration<float>(frameStart - last).count();
+        const float dt = options.fixedDt > 0.0f ? options.fixedDt : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         World::Get().Step(dt);
         Input::EndFrame();
@@ -165,6 +165,10 @@ int RunWindow(const WindowOptions& options) {
                 std::fprintf(stderr, "hemline: %s\n", error.c_str());
                 exitCode = 1;
             }
+        }
+        if (options.afterRender && !options.afterRender(*renderer, size)) {
+            exitCode = 1;
+            break;
         }
         {
             PhaseTimer timer("present");

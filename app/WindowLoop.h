@@ -3,9 +3,13 @@
 #include <functional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 union SDL_Event;
 
 namespace hl {
+
+class Renderer;
 
 // Settings of a windowed run.
 struct WindowOptions {
@@ -17,7 +21,11 @@ struct WindowOptions {
     float screenshotAt = 0.0f;
     std::function<void()> beforeFrame;  // before each World step, after the window's events (input scripts)
     std::function<void()> afterFrame;   // after each frame is shown
+    // After each frame is drawn, before it is shown: reads of the frame buffer see it, and a
+    // hook that draws again must leave the frame to show drawn last. False stops with exit 1.
+    std::function<bool(Renderer&, glm::ivec2 size)> afterRender;
     int64_t maxFrames = -1;            // stop after this many frames; -1: until the window is closed
+    float fixedDt = 0.0f;              // --fixed-dt: seconds each frame steps, whatever the clock says; 0: real time
 };
 
 // Opens the window and runs the World until the window's close button or Esc

@@ -513,16 +513,29 @@ void HairCap(Shape& s, float grow) {
               B::Head, hairline, 14, 6);
 }
 
+// Hair that hangs from the crown around the back and sides of the head, open at the face.
+constexpr float kFaceOpening = 62.0f;  // degrees either side of straight ahead
+
+void HairHanging(Shape& s, const std::vector<Ring>& rings) {
+    s.b.Curtain(rings, kFaceOpening, 360.0f - kFaceOpening, 14);
+}
+
 void HairLong(Shape& s) {
     HairCap(s, 0.0f);
-    s.b.Box({0.0f, 1.5f, -0.075f}, {0.1f, 0.18f, 0.035f}, {B::Head, B::Chest, 0.6f});
-    for (int side : kSides) s.b.Box({static_cast<float>(side) * 0.095f, 1.56f, -0.005f}, {0.018f, 0.12f, 0.05f}, {B::Head, B::Chest, 0.4f});
+    const glm::vec3 c = kHeadCentre;
+    HairHanging(s, {{{0.0f, c.y + 0.02f, c.z - 0.01f}, 0.108f, 0.118f, B::Head},
+                    {{0.0f, 1.6f, c.z - 0.015f}, 0.112f, 0.116f, B::Head},
+                    {{0.0f, 1.52f, -0.035f}, 0.118f, 0.1f, {B::Head, B::Chest, 0.4f}},
+                    {{0.0f, 1.43f, -0.06f}, 0.122f, 0.075f, {B::Head, B::Chest, 0.7f}},
+                    {{0.0f, 1.34f, -0.075f}, 0.118f, 0.06f, B::Chest}});
 }
 
 void HairBob(Shape& s) {
     HairCap(s, 0.006f);
-    s.b.Box({0.0f, 1.61f, -0.075f}, {0.11f, 0.075f, 0.04f}, B::Head);
-    for (int side : kSides) s.b.Box({static_cast<float>(side) * 0.102f, 1.615f, 0.005f}, {0.022f, 0.07f, 0.07f}, B::Head);
+    const glm::vec3 c = kHeadCentre;
+    HairHanging(s, {{{0.0f, c.y + 0.02f, c.z - 0.01f}, 0.112f, 0.124f, B::Head},
+                    {{0.0f, 1.62f, c.z - 0.01f}, 0.116f, 0.124f, B::Head},
+                    {{0.0f, 1.575f, c.z - 0.015f}, 0.122f, 0.122f, B::Head}});
 }
 
 void HairBun(Shape& s) {
@@ -532,12 +545,17 @@ void HairBun(Shape& s) {
 
 void HairPonytail(Shape& s) {
     HairCap(s, 0.0f);
-    s.b.Limb({0.0f, 1.73f, -0.1f}, {0.0f, 1.46f, -0.16f}, 0.034f, 0.014f, B::Head, {B::Head, B::Chest, 0.5f}, 8);
+    s.b.Torus({0.0f, 1.73f, -0.108f}, 0.03f, 0.03f, 0.01f, 2, B::Head, 10);  // the band
+    s.b.Loft({{{0.0f, 1.735f, -0.12f}, 0.036f, 0.032f, B::Head},
+              {{0.0f, 1.66f, -0.16f}, 0.044f, 0.038f, B::Head},
+              {{0.0f, 1.56f, -0.175f}, 0.036f, 0.03f, {B::Head, B::Chest, 0.4f}},
+              {{0.0f, 1.46f, -0.17f}, 0.014f, 0.012f, {B::Head, B::Chest, 0.6f}}},
+             true, true, 10);
 }
 
 void HairPixie(Shape& s) {
     HairCap(s, 0.01f);
-    s.b.Box({0.02f, 1.745f, 0.085f}, {0.07f, 0.02f, 0.03f}, B::Head, 10.0f);
+    s.b.Ellipsoid({0.025f, 1.745f, 0.07f}, {0.08f, 0.026f, 0.05f}, B::Head, -90, 90, 10, 4);  // the swept fringe
 }
 
 void HairCurls(Shape& s) {

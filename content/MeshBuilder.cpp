@@ -77,6 +77,28 @@ void MeshBuilder::Loft(const std::vector<Ring>& rings, bool capFirst, bool capLa
     }
 }
 
+void MeshBuilder::Curtain(const std::vector<Ring>& rings, float fromDegrees, float toDegrees, int segments) {
+    if (rings.size() < 2 || segments < 1) return;
+    const bool upward = rings.back().center.y >= rings.front().center.y;
+    const uint32_t perRing = static_cast<uint32_t>(segments + 1);
+    for (size_t r = 0; r < rings.size(); ++r) {
+        const Ring& ring = rings[r];
+        const uint32_t row = static_cast<uint32_t>(mesh_.positions.size());
+        for (int s = 0; s <= segments; ++s) {
+            const float a = glm::radians(glm::mix(fromDegrees, toDegrees, static_cast<float>(s) / static_cast<float>(segments)));
+            Vertex(ring.center + glm::vec3(std::sin(a) * ring.rx, 0.0f, std::cos(a) * ring.rz), ring.skin);
+        }
+        if (r == 0) continue;
+        const uint32_t prev = row - perRing;
+        for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+            if (upward)
+                Quad(prev + s, prev + s + 1, row + s + 1, row + s);
+            else
+                Quad(prev + s, row + s, row + s + 1, prev + s + 1);
+        }
+    }
+}
+
 void MeshBuilder::Limb(glm::vec3 from, glm::vec3 to, float rFrom, float rTo, Skin skinFrom, Skin skinTo, int segments) {
     const glm::vec3 axis = glm::normalize(to - from);
     const glm::vec3 u = AnyPerpendicular(axis), v = glm::cross(axis, u);

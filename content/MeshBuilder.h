@@ -35,6 +35,9 @@ public:
     void Slot(size_t slot) { slot_ = slot < slots_ ? slot : slots_ - 1; }  // later solids go here
     // A tube through `rings` (bottom to top or top to bottom), optionally closed at either end.
     void Loft(const std::vector<Ring>& rings, bool capFirst = true, bool capLast = true, int segments = 10);
+    // Part of a tube through `rings`: only the arc from `fromDegrees` to `toDegrees`
+    // around each ring (0 faces +z, 90 faces +x), left open at its edges (hair, drapes).
+    void Curtain(const std::vector<Ring>& rings, float fromDegrees, float toDegrees, int segments = 10);
     // A tube between two points with round cross-sections (limbs, straps, ponytails).
     void Limb(glm::vec3 from, glm::vec3 to, float rFrom, float rTo, Skin skinFrom, Skin skinTo, int segments = 8);
     // An ellipsoid; `fromLatitude`..`toLatitude` (degrees, −90 bottom to 90 top) cut it to a cap.

@@ -22,6 +22,8 @@ void HipsAt(hl::Pose& p, float lift, float sway = 0.0f) {
 constexpr float kMinDepth = 0.1f;    // joints raised nearer the hinge than this leave the skirt alone
 constexpr glm::vec3 kToe{0.0f, -0.03f, 0.14f};  // from the ankle, in the shin's frame (a shoe's tip)
 constexpr float kClothEase = 0.08f;  // how far long cloth at rest hangs at least in front of (behind) a leg's axis
+constexpr float kToeRoom = 0.03f;    // and in front of a standing foot's tip
+constexpr float kToeLift = 0.06f;    // how high a foot rises before its tip can reach into the cloth
 
 float Wave(float t, float period, float phase = 0.0f) { return std::sin(glm::two_pi<float>() * (t / period + phase)); }
 
@@ -123,11 +125,20 @@ void FollowStride(hl::Pose& p) {
         const glm::vec3 kneeAt = hip * CharacterRig::LocalRest(lower);
         const glm::vec3 ankleAt = kneeAt + knee * CharacterRig::LocalRest(lower == B::LowerLegL ? B::FootL : B::FootR);
         const glm::vec3 toeAt = ankleAt + knee * kToe;
-        for (const glm::vec3& joint : {kneeAt, ankleAt, toeAt}) {
+        // How far each point may stray from the hinge's vertical before the cloth must
+        // follow; the toe only counts once the foot is lifted toward a hem.
+        struct Point {
+            glm::vec3 at;
+            float room, deepest;
+        };
+        const float toeRest = -(CharacterRig::LocalRest(lower).y + CharacterRig::LocalRest(B::FootL).y + kToe.y);
+        const Point points[] = {{kneeAt, kClothEase, 1e9f}, {ankleAt, kClothEase, 1e9f},
+                                {toeAt, kToe.z + kToeRoom, toeRest - kToeLift}};
+        for (const auto& [joint, room, deepest] : points) {
             const float depth = -joint.y;
-            if (depth < kMinDepth) continue;
-            ahead = std::max(ahead, (joint.z - kClothEase) / depth);
-            behind = std::max(behind, (-joint.z - kClothEase) / depth);
+            if (depth < kMinDepth || depth > deepest) continue;
+            ahead = std::max(ahead, (joint.z - room) / depth);
+            behind = std::max(behind, (-joint.z - room) / depth);
         }
     }
     const glm::vec3 rest = CharacterRig::LocalRest(B::SkirtFront);

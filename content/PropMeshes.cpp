@@ -23,54 +23,69 @@ const glm::vec4 kArchViolet{0.55f, 0.35f, 0.85f, 1.0f};
 }  // namespace
 
 PropLook MoneyNoteLook() {
-    Primitives b;
-    b.Slot(0).AddRoundedSlab(glm::vec3(0, 0.35f, 0), glm::vec3(0.7f, 0.36f, 0.04f), 0.04f, 2);
-    for (float side : {-0.03f, 0.03f}) {  // the seal on both faces
-        b.Slot(1).SetPlacement(glm::vec3(0, 0.35f, side), Transform::QuatFromEuler({90, 0, 0}));
-        b.AddCylinder(glm::vec3(0), 0.08f, 0.08f, 0.01f, 10);
-    }
-    b.ResetPlacement();
-    return {b.BuildShared(), {MakeMaterial("note", kNoteGreen), MakeMaterial("note ink", kNoteInk)}};
+    static const MeshPtr mesh = [] {
+        Primitives b;
+        b.Slot(0).AddRoundedSlab(glm::vec3(0, 0.35f, 0), glm::vec3(0.7f, 0.36f, 0.04f), 0.04f, 2);
+        for (float side : {-0.03f, 0.03f}) {  // the seal on both faces
+            b.Slot(1).SetPlacement(glm::vec3(0, 0.35f, side), Transform::QuatFromEuler({90, 0, 0}));
+            b.AddCylinder(glm::vec3(0), 0.08f, 0.08f, 0.01f, 10);
+        }
+        b.ResetPlacement();
+        return b.BuildShared();
+    }();
+    return {mesh, {MakeMaterial("note", kNoteGreen), MakeMaterial("note ink", kNoteInk)}};
 }
 
 PropLook HazardLook() {
-    Primitives b;
-    b.Slot(1).AddBox(glm::vec3(0, 0.12f, 0), glm::vec3(1.0f, 0.24f, 0.5f));
-    b.Slot(0);
-    for (int i = 0; i < 4; ++i) {
-        const float x = -0.375f + 0.25f * i;
-        b.AddCylinder(glm::vec3(x, 0.42f, 0), 0.11f, 0.0f, 0.36f, 6);
-    }
-    return {b.BuildShared(), {MakeMaterial("hazard spikes", kHazardRed), MakeMaterial("hazard base", kHazardDark)}};
+    static const MeshPtr mesh = [] {
+        Primitives b;
+        b.Slot(1).AddBox(glm::vec3(0, 0.12f, 0), glm::vec3(1.0f, 0.24f, 0.5f));
+        b.Slot(0);
+        for (int i = 0; i < 4; ++i) {
+            const float x = -0.375f + 0.25f * i;
+            b.AddCylinder(glm::vec3(x, 0.42f, 0), 0.11f, 0.0f, 0.36f, 6);
+        }
+        return b.BuildShared();
+    }();
+    return {mesh, {MakeMaterial("hazard spikes", kHazardRed), MakeMaterial("hazard base", kHazardDark)}};
 }
 
 PropLook ObstacleLook() {
-    Primitives b;
-    for (int i = 0; i < 6; ++i) {
-        b.Slot(i % 2);
-        b.AddBox(glm::vec3(-0.667f + 0.267f * i, 0.55f, 0), glm::vec3(0.267f, 0.3f, 0.12f));
-    }
-    b.Slot(0).AddBox(glm::vec3(-0.7f, 0.2f, 0), glm::vec3(0.1f, 0.4f, 0.4f));
-    b.AddBox(glm::vec3(0.7f, 0.2f, 0), glm::vec3(0.1f, 0.4f, 0.4f));
-    return {b.BuildShared(), {MakeMaterial("barrier white", kStripeWhite), MakeMaterial("barrier orange", kStripeOrange)}};
+    static const MeshPtr mesh = [] {
+        Primitives b;
+        for (int i = 0; i < 6; ++i) {
+            b.Slot(i % 2);
+            b.AddBox(glm::vec3(-0.667f + 0.267f * i, 0.55f, 0), glm::vec3(0.267f, 0.3f, 0.12f));
+        }
+        b.Slot(0).AddBox(glm::vec3(-0.7f, 0.2f, 0), glm::vec3(0.1f, 0.4f, 0.4f));
+        b.AddBox(glm::vec3(0.7f, 0.2f, 0), glm::vec3(0.1f, 0.4f, 0.4f));
+        return b.BuildShared();
+    }();
+    return {mesh, {MakeMaterial("barrier white", kStripeWhite), MakeMaterial("barrier orange", kStripeOrange)}};
 }
 
 PropLook GateFrameLook() {
-    Primitives b;
-    b.Slot(0).AddCylinder(glm::vec3(-1.0f, 1.1f, 0), 0.1f, 0.1f, 2.2f, 8);
-    b.AddCylinder(glm::vec3(1.0f, 1.1f, 0), 0.1f, 0.1f, 2.2f, 8);
-    b.AddRoundedSlab(glm::vec3(0, 2.25f, 0), glm::vec3(2.3f, 0.24f, 0.2f), 0.1f, 2);
-    b.Slot(1).AddBox(glm::vec3(0, 1.05f, 0), glm::vec3(1.8f, 2.0f, 0.04f));
-    return {b.BuildShared(), {MakeMaterial("gate frame", kGold), MakeMaterial("gate door", kDoorPink)}};
+    static const MeshPtr mesh = [] {
+        Primitives b;
+        b.Slot(0).AddCylinder(glm::vec3(-1.0f, 1.1f, 0), 0.1f, 0.1f, 2.2f, 8);
+        b.AddCylinder(glm::vec3(1.0f, 1.1f, 0), 0.1f, 0.1f, 2.2f, 8);
+        b.AddRoundedSlab(glm::vec3(0, 2.25f, 0), glm::vec3(2.3f, 0.24f, 0.2f), 0.1f, 2);
+        b.Slot(1).AddBox(glm::vec3(0, 1.05f, 0), glm::vec3(1.8f, 2.0f, 0.04f));
+        return b.BuildShared();
+    }();
+    return {mesh, {MakeMaterial("gate frame", kGold), MakeMaterial("gate door", kDoorPink)}};
 }
 
 PropLook FinishArchLook() {
-    Primitives b;
-    b.Slot(0).AddBox(glm::vec3(-2.6f, 2.0f, 0), glm::vec3(0.6f, 4.0f, 0.6f));
-    b.AddBox(glm::vec3(2.6f, 2.0f, 0), glm::vec3(0.6f, 4.0f, 0.6f));
-    b.AddRoundedSlab(glm::vec3(0, 4.3f, 0), glm::vec3(6.0f, 0.9f, 0.6f), 0.3f, 3);
-    b.Slot(1).AddBox(glm::vec3(0, 1.8f, 0.2f), glm::vec3(4.6f, 3.6f, 0.1f));
-    return {b.BuildShared(), {MakeMaterial("arch", kArchViolet), MakeMaterial("arch door", kDoorPink)}};
+    static const MeshPtr mesh = [] {
+        Primitives b;
+        b.Slot(0).AddBox(glm::vec3(-2.6f, 2.0f, 0), glm::vec3(0.6f, 4.0f, 0.6f));
+        b.AddBox(glm::vec3(2.6f, 2.0f, 0), glm::vec3(0.6f, 4.0f, 0.6f));
+        b.AddRoundedSlab(glm::vec3(0, 4.3f, 0), glm::vec3(6.0f, 0.9f, 0.6f), 0.3f, 3);
+        b.Slot(1).AddBox(glm::vec3(0, 1.8f, 0.2f), glm::vec3(4.6f, 3.6f, 0.1f));
+        return b.BuildShared();
+    }();
+    return {mesh, {MakeMaterial("arch", kArchViolet), MakeMaterial("arch door", kDoorPink)}};
 }
 
 PropLook TrackSegmentLook(float length, float halfWidth) {

@@ -6,6 +6,8 @@ namespace hl::content {
 
 // Low-poly meshes of the things on the track and in the stage rooms, with the
 // materials they are meant to be drawn with (slot i of the mesh with entry i).
+// A fixed look's mesh is built once and shared by every use, so the renderer draws
+// the repeated props together; each call hands out materials of its own.
 struct PropLook {
     MeshPtr mesh;
     std::vector<MaterialPtr> materials;

@@ -1,5 +1,6 @@
 #include "content/RunEnvironment.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "content/PropMeshes.h"
@@ -27,6 +28,8 @@ const glm::vec4 kTreeShade{0.62f, 0.56f, 0.78f, 1.0f};  // a darker disc of plaz
 constexpr float kSceneryStep = 12.0f;   // world units between scenery rows
 constexpr float kSceneryOffset = 4.2f;  // distance of the trees and lamps from the track's centre
 constexpr float kShopOffset = 8.5f;
+constexpr int kRowsPerChunk = 3;        // scenery rows built into one mesh: a stretch the camera can skip whole
+constexpr float kSceneryStart = -6.0f;
 
 void Place(GameObject& parent, const char* name, const PropLook& look, const glm::vec3& at) {
     GameObject& go = GameObject::Create(name, &parent.transform());
@@ -36,11 +39,21 @@ void Place(GameObject& parent, const char* name, const PropLook& look, const glm
     r.SetSharedMaterials(look.materials);
 }
 
-// Trees and lamps along both sides, every kSceneryStep units; one mesh, so one draw per material.
-PropLook SideScenery(float length) {
+// How many rows of scenery line a track of `length`.
+int SceneryRows(float length) {
+    int rows = 0;
+    for (float z = kSceneryStart; z < length + 20.0f; z += kSceneryStep) ++rows;
+    return rows;
+}
+
+float RowZ(int row) { return kSceneryStart + kSceneryStep * static_cast<float>(row); }
+
+// Trees and lamps along both sides of rows [first, end), every kSceneryStep units; one mesh,
+// so one draw per material.
+PropLook SideScenery(int first, int end) {
     Primitives b;
-    int row = 0;
-    for (float z = -6.0f; z < length + 20.0f; z += kSceneryStep, ++row) {
+    for (int row = first; row < end; ++row) {
+        const float z = RowZ(row);
         const float treeX = row % 2 == 0 ? -kSceneryOffset : kSceneryOffset;
         b.Slot(1).AddCylinder(glm::vec3(treeX, 0.25f, z), 0.14f, 0.1f, 1.0f, 6);
         b.Slot(0).AddCylinder(glm::vec3(treeX, 1.25f, z), 0.8f, 0.0f, 1.6f, 7);
@@ -55,13 +68,14 @@ PropLook SideScenery(float length) {
              MakeMaterial("lamp", kLampGlow, false), MakeMaterial("tree shade", kTreeShade, false)}};
 }
 
-// Shop fronts behind the trees and lamps, slot i painted kShopColours[i]; the awnings share the last slot.
-PropLook Shops(float length) {
+// Shop fronts behind the trees and lamps of rows [first, end), slot i painted kShopColours[i];
+// the awnings share the last slot.
+PropLook Shops(int first, int end) {
     Primitives b;
     constexpr size_t kAwningSlot = std::size(kShopColours);
-    int row = 0;
-    for (float z = -6.0f; z < length + 20.0f; z += kSceneryStep, ++row)
+    for (int row = first; row < end; ++row)
         for (int side = 0; side < 2; ++side) {
+            const float z = RowZ(row);
             const glm::vec3 at(side == 0 ? -kShopOffset : kShopOffset, -0.25f, z + 6.0f * side);
             b.Slot((row + 2 * side) % kAwningSlot).AddBox(at + glm::vec3(0, 2.0f, 0), glm::vec3(5.0f, 4.0f, 3.0f));
             b.Slot(kAwningSlot).AddBox(at + glm::vec3(0, 2.6f, -1.7f), glm::vec3(5.2f, 0.2f, 0.8f));
@@ -86,8 +100,12 @@ GameObject& BuildRunEnvironment(const RunEnvironmentLayout& layout) {
     Place(root, "Track", TrackSegmentLook(layout.trackLength + 10.0f, layout.trackHalfWidth), glm::vec3(0, 0, -10.0f));
     Place(root, "FinishArch", FinishArchLook(), glm::vec3(0, 0, layout.trackLength));
 
-    Place(root, "SideScenery", SideScenery(layout.trackLength), glm::vec3(0));
-    Place(root, "Shops", Shops(layout.trackLength), glm::vec3(0));
+    const int rows = SceneryRows(layout.trackLength);
+    for (int first = 0; first < rows; first += kRowsPerChunk) {
+        const int end = std::min(rows, first + kRowsPerChunk);
+        Place(root, "SideScenery", SideScenery(first, end), glm::vec3(0));
+        Place(root, "Shops", Shops(first, end), glm::vec3(0));
+    }
     return root;
 }
 

@@ -25,6 +25,7 @@ using hud::kWhite;
 const glm::vec4 kButtonFace{1.0f, 0.96f, 0.98f, 1.0f};
 const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.72f};
 const glm::vec4 kHintPlate{kInk.r, kInk.g, kInk.b, 0.85f};
+const glm::vec4 kFlashRed{1.0f, 0.1f, 0.12f, 0.0f};  // clear until a hazard flashes it
 
 void BuildPrompt(UIController& ui, Transform& canvas) {
     GameObject& tutorial = UiParts::Node("tutorial", canvas, kCentre, {600.0f, 260.0f}, {0.0f, -260.0f});
@@ -117,15 +118,24 @@ void BuildFailedPanel(UIController& ui, Transform& canvas) {
     ui.failedPanel = &group;
 }
 
+// Pop-ups and the flash take no taps: everything under them stays playable.
+Image& BuildFlash(GameObject& effects) {
+    Image& flash = UiParts::AddImage(UiParts::Stretched("Flash", effects.transform()), Shape::Rect, kFlashRed);
+    flash.raycastTarget = false;
+    return flash;
+}
+
 }  // namespace
 
-StageHud BuildRunHud() {
+RunHud BuildRunHud() {
     const StageHud stage = BuildStageHud();
     BuildPrompt(stage.ui, stage.canvas);
     BuildUpgrades(stage.ui, stage.canvas);
     BuildFailedPanel(stage.ui, stage.canvas);
+    GameObject& effects = UiParts::Stretched("Effects", stage.canvas);
+    Image& flash = BuildFlash(effects);
     BuildTransition(stage);
-    return stage;
+    return {stage, effects, flash};
 }
 
 }  // namespace hl::content

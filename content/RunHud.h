@@ -8,9 +8,16 @@ namespace hl::content {
 //                                                     control fills the screen and takes a tap anywhere
 //   "upgradeStartingCoin", "upgradePassiveIncome"     UpgradeButtons with their fade groups
 //   "FailedPanel" > "Reason", "retryButton"           hidden until a failure; the reason says why
+//   "Effects" > "Flash"                               the run's pop-ups and flying tags are drawn here,
+//                                                     over the screens; the red hazard flash, clear
 //   "Transition"                                      the cover, last
 // The controller and the buttons are created in that order: the controller's start
 // credits passive income before the buttons lay out their prices.
-StageHud BuildRunHud();
+struct RunHud {
+    StageHud stage;
+    GameObject& effects;  // "Effects"
+    Image& flash;         // "Flash"
+};
+RunHud BuildRunHud();
 
 }  // namespace hl::content

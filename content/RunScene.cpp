@@ -1,5 +1,6 @@
 #include "content/CoreObjects.h"
 #include "content/OutfitObjects.h"
+#include "content/RunEffects.h"
 #include "content/RunContent.h"
 #include "content/RunEnvironment.h"
 #include "content/RunHud.h"
@@ -52,9 +53,10 @@ void BuildRunScene(const RunContent& content) {
     FashionDesigner& runner = BuildFashionDesigner(BuildRunnerRig());
     const RunTrack track = BuildRunTrack(content.track);
     BuildPart1Controller(content, track);
-    const StageHud hud = BuildRunHud();
-    runner.totalDolarUiParent = &hud.cashPlate;
+    const RunHud hud = BuildRunHud();
+    runner.totalDolarUiParent = &hud.stage.cashPlate;
     BuildRunCameras(runner, content.track.endZ);
+    BuildRunFeedback(hud, runner, content.track.endZ + kArchBeyondEnd);
     RegisterStageSnapshot();
     RegisterTrackSnapshot();
 }

@@ -58,9 +58,8 @@ BoxCollider& TriggerBox(GameObject& object, const glm::vec3& size) {
 }
 
 PropLook RibbonLook() {
-    Primitives b;
-    b.AddBox(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.6f, 0.12f, 0.03f));
-    return {b.BuildShared(), {MakeMaterial("ribbon", kRibbonRed)}};
+    static const MeshPtr mesh = Primitives().AddBox(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.6f, 0.12f, 0.03f)).BuildShared();
+    return {mesh, {MakeMaterial("ribbon", kRibbonRed)}};
 }
 
 struct Sign {

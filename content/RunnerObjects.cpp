@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,8 @@ constexpr float kAgentRadius = 0.35f;
 constexpr float kOverheadHeight = 2.25f;
 constexpr float kOverheadScale = 0.004f;
 constexpr glm::vec2 kOverheadSize{90.0f, 90.0f};
+constexpr float kOverheadBob = 0.08f;        // the arrow bobs this far up and back
+constexpr float kOverheadBobSeconds = 0.6f;  // each way
 
 constexpr int kFollowPriority = 10;
 constexpr int kIntroPriority = 11;  // over the running view while both are on
@@ -48,6 +51,9 @@ CanvasGroup& BuildOverheadTag(GameObject& designer) {
     // An arrow pointing down at her: it reads the same from the intro view and from
     // behind, and looks like nothing on the track that can be picked up.
     UiParts::AddImage(UiParts::Stretched("Marker", tag.transform()), Shape::Pointer, kTagPink);
+    tween::LocalMoveY(tag.transform(), kFootY + kOverheadHeight + kOverheadBob, kOverheadBobSeconds)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
     return group;
 }
 

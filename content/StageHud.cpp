@@ -4,6 +4,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "game/core/Vocabulary.h"
+#include "game/ui/SoundToggle.h"
 #include "game/ui/UIController.h"
 
 namespace hl::content {
@@ -11,6 +14,7 @@ namespace {
 
 const glm::vec4 kPlate{0.16f, 0.1f, 0.22f, 0.55f};
 const glm::vec4 kCover{0.96f, 0.5f, 0.72f, 1.0f};
+const glm::vec4 kMutedRed{0.95f, 0.2f, 0.25f, 1.0f};
 
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kTopCentre{0.5f, 1.0f};
@@ -51,6 +55,19 @@ GameObject& BuildHeadsUp(UIController& ui, Transform& canvas) {
     return *cash.plate;
 }
 
+// A round switch under the diamonds: a note, struck through while sound is off.
+void BuildSoundToggle(Transform& canvas) {
+    GameObject& root = UiParts::Node(controls::kSoundToggle, canvas, kTopRight, {110.0f, 110.0f}, {-90.0f, -215.0f});
+    UiParts::AddImage(root, Shape::Circle, kPlate);
+    UiParts::Label("Note", root.transform(), "\u266A", 76.0f, hud::kWhite);
+    GameObject& slash = UiParts::Node("Slash", root.transform(), {0.5f, 0.5f}, {14.0f, 104.0f});
+    UiParts::AddImage(slash, Shape::RoundedRect, kMutedRed).cornerRadius = 7.0f;
+    slash.transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+    auto& toggle = root.AddComponent<SoundToggle>();
+    toggle.slash = &slash;
+    root.AddComponent<Button>().AddListener([&toggle] { toggle.Toggle(); });
+}
+
 }  // namespace
 
 Image& hud::Icon(const char* name, Transform& parent, Shape shape, const glm::vec4& colour, glm::vec2 at,
@@ -67,6 +84,7 @@ StageHud BuildStageHud() {
 }
 
 void BuildTransition(const StageHud& stage) {
+    BuildSoundToggle(stage.canvas);
     GameObject& cover = UiParts::Stretched("Transition", stage.canvas);
     UiParts::AddImage(cover, Shape::Rect, kCover);
     UiParts::Label("Title", cover.transform(), "Hemline", 140.0f, hud::kWhite);

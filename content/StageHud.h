@@ -38,6 +38,7 @@ struct StageHud {
     GameObject& cashPlate;  // "CashUi"
 };
 StageHud BuildStageHud();
+// "soundToggle", the mute switch under the diamonds, over the stage's own screens; then
 // "Transition", the cover, placed covering: created last so it lies over everything;
 // the controller's start slides it out to the right.
 void BuildTransition(const StageHud& stage);

@@ -22,6 +22,10 @@ void Mixer::Play(SoundClipPtr clip, float gain) {
     voices_.push_back({std::move(clip), 0, gain});
 }
 
+bool Mixer::IsPlaying(const SoundClipPtr& clip) const {
+    return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.clip == clip; });
+}
+
 void Mixer::SetMusic(SoundClipPtr loop, float gain) {
     musicGain_ = gain;
     if (loop == music_) return;

@@ -34,6 +34,7 @@ public:
     void SetMuted(bool muted);  // muting also ends what is playing
     bool muted() const { return muted_; }
     int voices() const { return static_cast<int>(voices_.size()); }  // effects sounding now
+    bool IsPlaying(const SoundClipPtr& clip) const;  // `clip` is among the effects sounding now (not yet played out)
 
     // Mixes the next `seconds` of sound and hands it to the outputs. Sample counts
     // follow the running total of time, so many short frames add up exactly.

@@ -32,7 +32,7 @@ std::vector<uint32_t> Charset() {
     std::vector<uint32_t> set;
     for (uint32_t c = 32; c < 127; ++c) set.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) set.push_back(c);
-    for (uint32_t c : {0x20ACu, 0x2022u, 0x2026u, 0x2190u, 0x2192u, 0x2713u, 0x2605u}) set.push_back(c);
+    for (uint32_t c : {0x20ACu, 0x2022u, 0x2026u, 0x2190u, 0x2192u, 0x2713u, 0x2605u, 0x2212u, 0x266Au}) set.push_back(c);
     return set;
 }
 

@@ -32,19 +32,42 @@ constexpr float kBlobSoftness = 0.65f;
 constexpr float kBlobSpread = 0.7f;      // blob radius per unit of the object's width
 constexpr float kPoseSlack = 0.5f;       // a skinned mesh's last bounds grow by this share of their size
 constexpr float kPoseSlackUnits = 0.25f; // and by this much, before they are judged out of view
+constexpr GLint kUniformVectorsBesidesBones = 8;  // the mesh vertex shader's view-projection and flags
 
+// Mesh instances: the model and normal matrices and the colour come per instance;
+// skinned meshes are posed here by up to kMaxGpuBones bone matrices.
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-uniform mat4 u_model;
+layout(location = 2) in vec4 a_weights;
+layout(location = 3) in uvec4 a_bones;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+layout(location = 8) in vec3 a_normal0;
+layout(location = 9) in vec3 a_normal1;
+layout(location = 10) in vec3 a_normal2;
+layout(location = 11) in vec4 a_color;
 uniform mat4 u_viewProjection;
-uniform mat3 u_normalMatrix;
+uniform bool u_skinned;
+uniform mat4 u_bones[32];
 out vec3 v_world;
 out vec3 v_normal;
+flat out vec4 v_color;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 local = vec4(a_position, 1.0);
+    vec3 normal = a_normal;
+    if (u_skinned) {
+        mat4 pose = u_bones[a_bones.x] * a_weights.x + u_bones[a_bones.y] * a_weights.y +
+                    u_bones[a_bones.z] * a_weights.z + u_bones[a_bones.w] * a_weights.w;
+        local = vec4((pose * local).xyz, 1.0);
+        normal = mat3(pose) * normal;
+    }
+    vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * local;
     v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = mat3(a_normal0, a_normal1, a_normal2) * normal;
+    v_color = a_color;
     gl_Position = u_viewProjection * world;
 })";
 
@@ -52,25 +75,21 @@ const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 v_world;
 in vec3 v_normal;
-uniform vec4 u_color;
-uniform int u_lit;
+flat in vec4 v_color;
+uniform bool u_lit;
+uniform bool u_faceEye;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_eye;
 out vec4 o_color;
 void main() {
-    vec3 n = v_normal;
-    if (dot(n, n) < 0.25) {
-        // No vertex normals: the face's own, turned towards the eye (flat low-poly shading).
-        n = normalize(cross(dFdx(v_world), dFdy(v_world)));
-        if (dot(n, u_eye - v_world) < 0.0) n = -n;
-    } else {
-        n = normalize(n);
-    }
-    vec3 c = u_color.rgb;
-    if (u_lit == 1) c *= u_ambient + u_lightColor * max(dot(n, u_toLight), 0.0);
-    o_color = vec4(c, u_color.a);
+    vec3 n = normalize(v_normal);
+    // A flat face's normal is turned towards the eye (its winding says nothing of the outside).
+    if (u_faceEye && dot(n, u_eye - v_world) < 0.0) n = -n;
+    vec3 c = v_color.rgb;
+    if (u_lit) c *= u_ambient + u_lightColor * max(dot(n, u_toLight), 0.0);
+    o_color = vec4(c, v_color.a);
 })";
 
 const char* kShapeVertex = R"(#version 300 es
@@ -197,17 +216,6 @@ uint64_t HandleKey(const Object& o) {
 
 float ViewDistance(const glm::mat4& view, const glm::vec3& world) { return (view * glm::vec4(world, 1.0f)).z; }
 
-// Fills the bound buffer: rewrites it in place when the size is what it has (a skinned mesh
-// every frame), else gives it new storage.
-void Store(GLenum target, size_t bytes, const void* data, size_t& storedBytes) {
-    if (bytes == storedBytes && bytes > 0) {
-        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
-        return;
-    }
-    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_DYNAMIC_DRAW);
-    storedBytes = bytes;
-}
-
 // The world-space box around the local box [lo, hi] placed by `model`.
 std::pair<glm::vec3, glm::vec3> WorldBounds(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi) {
     glm::vec3 wlo(1e30f), whi(-1e30f);
@@ -240,23 +248,28 @@ bool OutOfView(const Frustum& frustum, const glm::mat4& model, const glm::vec3& 
 
 }  // namespace
 
-struct Renderer::GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    size_t vboBytes = 0, iboBytes = 0;  // the buffers' sizes, so a refill of the same size rewrites in place
-    std::vector<std::pair<uint32_t, uint32_t>> submeshes;  // first index, index count
-    std::weak_ptr<const Mesh> source;
-    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
-    int64_t lastUsed = 0;
-    ~GpuMesh() {
-        if (vao) glDeleteVertexArrays(1, &vao);
-        if (vbo) glDeleteBuffers(1, &vbo);
-        if (ibo) glDeleteBuffers(1, &ibo);
-    }
+struct Renderer::MeshDraw {
+    GpuMesh* gpu;
+    uint32_t submesh;
+    bool lit;
+    bool cullBack;       // a closed mesh placed without mirroring: its back faces are skipped
+    bool skinned;        // posed by the shader with boneCount matrices of boneMatrices_ from firstBone
+    uint32_t firstBone;
+    uint32_t boneCount;
+    float distance;      // of the bounds' centre from the camera plane
+    GpuMesh::Instance instance;
+};
+
+// Opaque draws drawn by one call: order_[first .. first + count), instances from firstInstance.
+struct Renderer::Batch {
+    uint32_t first;
+    uint32_t count;
+    size_t firstInstance;
 };
 
 struct Renderer::Programs {
     GLuint mesh = 0, shape = 0, blit = 0;
-    GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, lit = -1, toLight = -1, lightColor = -1,
+    GLint viewProjection = -1, lit = -1, faceEye = -1, skinned = -1, bones = -1, toLight = -1, lightColor = -1,
           ambient = -1, eye = -1;
     GLint shapeViewProjection = -1, shapeAtlas = -1, blitSource = -1;
     ~Programs() {
@@ -273,11 +286,11 @@ Renderer::Renderer() : programs_(std::make_unique<Programs>()) {
     p.mesh = Link(kMeshVertex, kMeshFragment);
     p.shape = Link(kShapeVertex, kShapeFragment);
     p.blit = Link(kBlitVertex, kBlitFragment);
-    p.model = glGetUniformLocation(p.mesh, "u_model");
     p.viewProjection = glGetUniformLocation(p.mesh, "u_viewProjection");
-    p.normalMatrix = glGetUniformLocation(p.mesh, "u_normalMatrix");
-    p.color = glGetUniformLocation(p.mesh, "u_color");
     p.lit = glGetUniformLocation(p.mesh, "u_lit");
+    p.faceEye = glGetUniformLocation(p.mesh, "u_faceEye");
+    p.skinned = glGetUniformLocation(p.mesh, "u_skinned");
+    p.bones = glGetUniformLocation(p.mesh, "u_bones");
     p.toLight = glGetUniformLocation(p.mesh, "u_toLight");
     p.lightColor = glGetUniformLocation(p.mesh, "u_lightColor");
     p.ambient = glGetUniformLocation(p.mesh, "u_ambient");
@@ -316,6 +329,11 @@ Renderer::Renderer() : programs_(std::make_unique<Programs>()) {
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShapeVertex, shape)));
     glBindVertexArray(0);
     glGenVertexArrays(1, &blitVao_);
+    glGenBuffers(1, &instanceVbo_);
+    // The pose matrices take four uniform vectors each; leave room for the rest of the shader.
+    GLint vertexUniformVectors = 0;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vertexUniformVectors);
+    gpuSkinningAvailable_ = vertexUniformVectors >= static_cast<GLint>(4 * kMaxGpuBones + kUniformVectorsBesidesBones);
     gCurrent = this;
 }
 
@@ -323,7 +341,9 @@ Renderer::~Renderer() {
     if (gCurrent == this) gCurrent = nullptr;
     RenderTargetPool::DestroyGpuObjects();
     staticMeshes_.clear();
+    skinnedMeshes_.clear();
     dynamicMeshes_.clear();
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &atlasTexture_);
     glDeleteVertexArrays(1, &shapeVao_);
     glDeleteBuffers(1, &shapeVbo_);
@@ -337,6 +357,7 @@ void Renderer::RenderFrame(uint32_t screenFramebuffer, int width, int height) {
     gCurrent = this;
     ++frame_;
     stats_ = Stats{};
+    instancesUsed_ = 0;
     screenFramebuffer_ = screenFramebuffer;
     screenWidth_ = std::max(1, width);
     screenHeight_ = std::max(1, height);
@@ -422,91 +443,14 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
         case Camera::ClearFlags::Nothing: break;
     }
 
-    struct MeshDraw {
-        GpuMesh* gpu;
-        size_t submesh;
-        glm::mat4 model;
-        glm::vec4 color;
-        bool lit;
-        float distance;
-    };
-    std::vector<MeshDraw> opaque;
     std::vector<TransparentDraw> transparent;
     ShapeBatch blobs;
-
+    opaque_.clear();
+    faded_.clear();
+    boneMatrices_.clear();
     const Frustum frustum(viewProjection);
-    for (MeshRenderer* r : World::Get().FindObjectsOfType<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled() || !r->mesh) continue;
-        const glm::mat4 model = r->transform().localToWorldMatrix();
-        GpuMesh* gpu = nullptr;
-        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-            // Posing is what costs: judged by the last pose's bounds, grown for a frame of motion.
-            const uint64_t key = HandleKey(*r);
-            if (auto last = dynamicMeshes_.find(key); last != dynamicMeshes_.end()) {
-                const glm::vec3 grow = (last->second->boundsMax - last->second->boundsMin) * kPoseSlack + kPoseSlackUnits;
-                if (OutOfView(frustum, model, last->second->boundsMin - grow, last->second->boundsMax + grow,
-                              r->castShadowBlob)) {
-                    ++stats_.culled;
-                    continue;
-                }
-            }
-            skinned->BakeMesh(posed_);
-            gpu = UploadDynamic(key, posed_);
-        } else {
-            gpu = UploadStatic(r->mesh);
-            if (OutOfView(frustum, model, gpu->boundsMin, gpu->boundsMax, r->castShadowBlob)) {
-                ++stats_.culled;
-                continue;
-            }
-        }
-        const glm::vec3 centre = glm::vec3(model * glm::vec4((gpu->boundsMin + gpu->boundsMax) * 0.5f, 1.0f));
-        const float distance = ViewDistance(view, centre);
-        const auto& materials = r->sharedMaterials();
-        for (size_t s = 0; s < gpu->submeshes.size() && s < materials.size(); ++s) {
-            const Material* m = materials[s].get();
-            if (m == nullptr || m->color.a <= 0.0f || gpu->submeshes[s].second == 0) continue;
-            MeshDraw d{gpu, s, model, m->color, m->lit, distance};
-            if (!m->transparent()) {
-                opaque.push_back(d);
-                continue;
-            }
-            transparent.push_back(TransparentDraw{distance, [this, d](Renderer&) {
-                const Programs& p = *programs_;
-                glEnable(GL_CULL_FACE);  // a faded solid shows its near side only
-                glUseProgram(p.mesh);
-                glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
-                glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE,
-                                   glm::value_ptr(glm::mat3(glm::transpose(glm::inverse(d.model)))));
-                glUniform4fv(p.color, 1, glm::value_ptr(d.color));
-                glUniform1i(p.lit, d.lit ? 1 : 0);
-                glBindVertexArray(d.gpu->vao);
-                const auto [first, count] = d.gpu->submeshes[d.submesh];
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
-                glDisable(GL_CULL_FACE);
-                ++stats_.drawCalls;
-                ++stats_.meshSubsets;
-            }});
-        }
-        if (r->castShadowBlob) {
-            const auto [lo, hi] = WorldBounds(model, gpu->boundsMin, gpu->boundsMax);
-            const float height = std::max(0.0f, lo.y - RenderSettings::groundHeight);
-            const float fade = 1.0f - std::min(1.0f, height / kBlobFadeHeight);
-            if (fade > 0.0f) {
-                const glm::vec2 half = BlobHalf(lo, hi);
-                const float y = RenderSettings::groundHeight + 0.01f;
-                const glm::vec2 c((lo.x + hi.x) * 0.5f, (lo.z + hi.z) * 0.5f);
-                ShapeBatch::Style style;
-                style.mode = ShapeBatch::Mode::Ellipse;
-                style.radius = kBlobSoftness;
-                style.color = RenderSettings::shadowBlobColor;
-                style.color.a *= fade;
-                blobs.AddQuad({glm::vec3(c.x - half.x, y, c.y - half.y), glm::vec3(c.x + half.x, y, c.y - half.y),
-                               glm::vec3(c.x + half.x, y, c.y + half.y), glm::vec3(c.x - half.x, y, c.y + half.y)},
-                              half * 2.0f, style);
-            }
-        }
-    }
+    for (MeshRenderer* r : World::Get().FindObjectsOfType<MeshRenderer>())
+        if (r->isActiveAndEnabled() && r->mesh) CollectMesh(*r, frustum, view, transparent, blobs);
 
     for (SpriteRenderer* s : World::Get().FindObjectsOfType<SpriteRenderer>()) {
         if (!s->isActiveAndEnabled() || s->color.a <= 0.0f) continue;
@@ -547,8 +491,8 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     }
     for (auto& e : extensions_) e->CollectTransparent(camera, transparent);
 
-    // Opaque, near to far.
-    std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
+    // Opaque, near to far, so nearer surfaces hide what they cover before it is shaded.
+    BatchAndUpload();
     const Programs& p = *programs_;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -565,18 +509,13 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     glUniform3fv(p.ambient, 1, glm::value_ptr(RenderSettings::ambientColor));
     const glm::vec3 eye = camera.transform().position();
     glUniform3fv(p.eye, 1, glm::value_ptr(eye));
-    for (const MeshDraw& d : opaque) {
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(glm::transpose(glm::inverse(d.model)))));
-        glUniform4fv(p.color, 1, glm::value_ptr(d.color));
-        glUniform1i(p.lit, d.lit ? 1 : 0);
-        glBindVertexArray(d.gpu->vao);
-        const auto [first, count] = d.gpu->submeshes[d.submesh];
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
-        ++stats_.drawCalls;
-        ++stats_.meshSubsets;
+    for (const Batch& b : batches_) {
+        const MeshDraw& d = opaque_[order_[b.first]];
+        if (d.cullBack) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        DrawMesh(d, b.firstInstance, b.count);
     }
+    glDisable(GL_CULL_FACE);
 
     // Then everything blended, far to near, without depth writes.
     glEnable(GL_BLEND);
@@ -595,6 +534,207 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     drawingCamera_ = nullptr;
+}
+
+void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::mat4& view,
+                           std::vector<TransparentDraw>& transparent, ShapeBatch& blobs) {
+    const glm::mat4 model = r.transform().localToWorldMatrix();
+    const bool cull = features.viewCulling;
+    GpuMesh* gpu = nullptr;
+    glm::vec3 lo(0.0f), hi(0.0f);  // local bounds of what is drawn
+    bool skinned = false;
+    uint32_t firstBone = 0, boneCount = 0;
+    if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
+        const uint64_t key = HandleKey(r);
+        gpu = features.gpuSkinning && gpuSkinningAvailable_ ? PrepareGpuSkin(*s, key) : nullptr;
+        if (gpu) {
+            skinned = !poseScratch_.empty();
+            std::tie(lo, hi) = skinned ? PosedBounds(gpu->boneBounds, poseScratch_)
+                                       : std::make_pair(gpu->boundsMin, gpu->boundsMax);
+            if (cull && OutOfView(frustum, model, lo, hi, r.castShadowBlob)) {
+                ++stats_.culled;
+                return;
+            }
+            ++stats_.gpuSkinned;
+            if (skinned) {
+                firstBone = static_cast<uint32_t>(boneMatrices_.size());
+                boneCount = static_cast<uint32_t>(std::max<size_t>(1, gpu->boneBounds.size()));
+                for (uint32_t b = 0; b < boneCount; ++b)
+                    boneMatrices_.push_back(b < poseScratch_.size() ? poseScratch_[b] : glm::mat4(0.0f));
+                // A shadow blob's size and the blending order read the exact pose.
+                if (r.castShadowBlob || std::any_of(r.sharedMaterials().begin(), r.sharedMaterials().end(),
+                                                    [](const MaterialPtr& m) { return m && m->transparent(); }))
+                    std::tie(lo, hi) = s->PosedBounds(poseScratch_);
+            }
+        } else {
+            // Posing on the CPU is what costs: judged by the last pose's bounds, grown for a frame of motion.
+            if (auto last = dynamicMeshes_.find(key);
+                cull && last != dynamicMeshes_.end() && last->second->kind == GpuMesh::Kind::Smooth) {
+                const glm::vec3 grow = (last->second->boundsMax - last->second->boundsMin) * kPoseSlack + kPoseSlackUnits;
+                if (OutOfView(frustum, model, last->second->boundsMin - grow, last->second->boundsMax + grow,
+                              r.castShadowBlob)) {
+                    ++stats_.culled;
+                    return;
+                }
+            }
+            s->BakeMesh(posed_);
+            gpu = UploadDynamic(key, posed_, GpuMesh::Kind::Smooth);
+            std::tie(lo, hi) = std::make_pair(gpu->boundsMin, gpu->boundsMax);
+        }
+    } else {
+        const bool smooth = r.mesh->normals.size() == r.mesh->positions.size();
+        gpu = UploadStatic(r.mesh, smooth ? GpuMesh::Kind::Smooth : GpuMesh::Kind::Flat);
+        std::tie(lo, hi) = std::make_pair(gpu->boundsMin, gpu->boundsMax);
+        if (cull && OutOfView(frustum, model, lo, hi, r.castShadowBlob)) {
+            ++stats_.culled;
+            return;
+        }
+    }
+
+    const glm::vec3 centre = glm::vec3(model * glm::vec4((lo + hi) * 0.5f, 1.0f));
+    const float distance = ViewDistance(view, centre);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const bool cullBack = gpu->closed && glm::determinant(glm::mat3(model)) > 0.0f;
+    const auto& materials = r.sharedMaterials();
+    for (size_t s = 0; s < gpu->submeshes.size() && s < materials.size(); ++s) {
+        const Material* m = materials[s].get();
+        if (m == nullptr || m->color.a <= 0.0f || gpu->submeshes[s].second == 0) continue;
+        const MeshDraw d{gpu, static_cast<uint32_t>(s), m->lit, cullBack, skinned, firstBone, boneCount, distance,
+                         GpuMesh::Instance{model, normalMatrix, m->color}};
+        if (!m->transparent()) {
+            opaque_.push_back(d);
+            continue;
+        }
+        transparent.push_back(TransparentDraw{distance, [this, i = faded_.size()](Renderer&) {
+            glEnable(GL_CULL_FACE);  // a faded solid shows its near side only
+            glUseProgram(programs_->mesh);
+            DrawMesh(faded_[i], fadedFirstInstance_ + i, 1);
+            glDisable(GL_CULL_FACE);
+        }});
+        faded_.push_back(d);
+    }
+    if (r.castShadowBlob) {
+        const auto [wlo, whi] = WorldBounds(model, lo, hi);
+        const float height = std::max(0.0f, wlo.y - RenderSettings::groundHeight);
+        const float fade = 1.0f - std::min(1.0f, height / kBlobFadeHeight);
+        if (fade > 0.0f) {
+            const glm::vec2 half = BlobHalf(wlo, whi);
+            const float y = RenderSettings::groundHeight + 0.01f;
+            const glm::vec2 c((wlo.x + whi.x) * 0.5f, (wlo.z + whi.z) * 0.5f);
+            ShapeBatch::Style style;
+            style.mode = ShapeBatch::Mode::Ellipse;
+            style.radius = kBlobSoftness;
+            style.color = RenderSettings::shadowBlobColor;
+            style.color.a *= fade;
+            blobs.AddQuad({glm::vec3(c.x - half.x, y, c.y - half.y), glm::vec3(c.x + half.x, y, c.y - half.y),
+                           glm::vec3(c.x + half.x, y, c.y + half.y), glm::vec3(c.x - half.x, y, c.y + half.y)},
+                          half * 2.0f, style);
+        }
+    }
+}
+
+GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, uint64_t key) {
+    const Mesh& mesh = *s.mesh;
+    if (s.bones.size() > kMaxGpuBones || (!mesh.skin.empty() && mesh.skin.size() != mesh.positions.size()))
+        return nullptr;
+    GpuMesh* gpu = nullptr;
+    if (s.HasBlendShapeWeight()) {
+        // Blend shapes are applied here, into this renderer's own copy, only when its weights change.
+        auto& slot = dynamicMeshes_[key];
+        if (!slot || slot->kind != GpuMesh::Kind::Skinned) slot = std::make_unique<GpuMesh>();
+        bool same = slot->vao != 0 && slot->source.lock() == s.mesh && slot->blendWeights.size() == mesh.blendShapes.size();
+        for (size_t i = 0; same && i < mesh.blendShapes.size(); ++i) same = slot->blendWeights[i] == s.GetBlendShapeWeight(i);
+        if (!same) {
+            posed_.positions = mesh.positions;
+            for (size_t i = 0; i < mesh.blendShapes.size(); ++i) {
+                const float w = s.GetBlendShapeWeight(i) / 100.0f;
+                const auto& deltas = mesh.blendShapes[i].positionDeltas;
+                for (size_t v = 0; w != 0.0f && v < posed_.positions.size() && v < deltas.size(); ++v)
+                    posed_.positions[v] += deltas[v] * w;
+            }
+            posed_.submeshes = mesh.submeshes;
+            posed_.skin = mesh.skin;
+            slot->Fill(posed_, GpuMesh::Kind::Skinned, instanceVbo_);
+            slot->source = s.mesh;
+            slot->closed = UploadStatic(s.mesh, GpuMesh::Kind::Skinned)->closed;  // blending keeps the faces
+            slot->blendWeights.resize(mesh.blendShapes.size());
+            for (size_t i = 0; i < mesh.blendShapes.size(); ++i) slot->blendWeights[i] = s.GetBlendShapeWeight(i);
+        }
+        slot->lastUsed = frame_;
+        gpu = slot.get();
+    } else {
+        gpu = UploadStatic(s.mesh, GpuMesh::Kind::Skinned);
+    }
+    if (gpu->boneBounds.size() > kMaxGpuBones) return nullptr;
+    s.PoseMatrices(poseScratch_);
+    return gpu;
+}
+
+void Renderer::BatchAndUpload() {
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
+    order_.resize(opaque_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    // Draws of one mesh, submesh and lighting gather behind the nearest of them; skinned ones stay alone.
+    const auto key = [this](uint32_t i) {
+        const MeshDraw& d = opaque_[i];
+        const bool shared = features.instancing && !d.skinned;
+        return std::make_tuple(reinterpret_cast<uintptr_t>(d.gpu), d.submesh, d.lit, d.cullBack, shared ? 0u : i + 1);
+    };
+    if (features.instancing)
+        std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    batches_.clear();
+    for (uint32_t k = 0; k < order_.size(); ++k) {
+        if (k > 0 && key(order_[k]) == key(order_[k - 1])) ++batches_.back().count;
+        else batches_.push_back(Batch{k, 1, 0});
+    }
+    std::sort(batches_.begin(), batches_.end(),
+              [this](const Batch& a, const Batch& b) { return order_[a.first] < order_[b.first]; });
+
+    instances_.clear();
+    const size_t base = instancesUsed_;
+    for (Batch& b : batches_) {
+        b.firstInstance = base + instances_.size();
+        for (uint32_t k = b.first; k < b.first + b.count; ++k) instances_.push_back(opaque_[order_[k]].instance);
+    }
+    fadedFirstInstance_ = base + instances_.size();
+    for (const MeshDraw& d : faded_) instances_.push_back(d.instance);
+
+    // One buffer for every camera of the frame, each appending: fresh storage on the frame's
+    // first write (the last frame may still be reading the old one), grown when too small.
+    constexpr size_t kStride = sizeof(GpuMesh::Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t needed = base + instances_.size();
+    if (needed > instanceCapacity_) {
+        instanceCapacity_ = std::max(needed, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * kStride), nullptr, GL_STREAM_DRAW);
+    } else if (base == 0) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * kStride), nullptr, GL_STREAM_DRAW);
+    }
+    if (!instances_.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base * kStride),
+                        static_cast<GLsizeiptr>(instances_.size() * kStride), instances_.data());
+    instancesUsed_ = needed;
+}
+
+void Renderer::DrawMesh(const MeshDraw& d, size_t firstInstance, size_t instances) {
+    const Programs& p = *programs_;
+    glBindVertexArray(d.gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    d.gpu->BindInstances(firstInstance);
+    glUniform1i(p.lit, d.lit ? 1 : 0);
+    glUniform1i(p.faceEye, d.gpu->kind == GpuMesh::Kind::Flat ? 1 : 0);
+    glUniform1i(p.skinned, d.skinned ? 1 : 0);
+    if (d.skinned)
+        glUniformMatrix4fv(p.bones, static_cast<GLsizei>(d.boneCount), GL_FALSE,
+                           glm::value_ptr(boneMatrices_[d.firstBone]));
+    const auto [first, count] = d.gpu->submeshes[d.submesh];
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(instances));
+    ++stats_.drawCalls;
+    stats_.meshSubsets += static_cast<int>(instances);
+    if (instances > 1) stats_.instanced += static_cast<int>(instances);
 }
 
 void Renderer::DrawShapes(const ShapeBatch& batch, const glm::mat4& viewProjection, bool depthTest) {
@@ -648,66 +788,29 @@ void Renderer::Blit(RenderTarget& src, RenderTarget* dst) {
     ++stats_.drawCalls;
 }
 
-void Renderer::FillGpuMesh(GpuMesh& gpu, const Mesh& mesh) {
-    if (gpu.vao == 0) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vbo);
-        glGenBuffers(1, &gpu.ibo);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+GpuMesh* Renderer::UploadStatic(const MeshPtr& mesh, GpuMesh::Kind kind) {
+    auto& slot = (kind == GpuMesh::Kind::Skinned ? skinnedMeshes_ : staticMeshes_)[mesh.get()];
+    if (!slot || slot->source.lock() != mesh || slot->kind != kind) {
+        slot = std::make_unique<GpuMesh>();  // new, or a different mesh now at a freed address
+        slot->Fill(*mesh, kind, instanceVbo_);
+        slot->source = mesh;
+        slot->closed = IsClosedOutward(*mesh);
     }
-    std::vector<float>& vertices = vertexScratch_;
-    vertices.clear();
-    vertices.reserve(mesh.positions.size() * 6);
-    const bool hasNormals = mesh.normals.size() == mesh.positions.size();
-    for (size_t i = 0; i < mesh.positions.size(); ++i) {
-        const glm::vec3& p = mesh.positions[i];
-        const glm::vec3 n = hasNormals ? mesh.normals[i] : glm::vec3(0.0f);
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-    }
-    std::vector<uint32_t>& indices = indexScratch_;
-    indices.clear();
-    gpu.submeshes.clear();
-    for (const auto& sub : mesh.submeshes) {
-        gpu.submeshes.emplace_back(static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(sub.size()));
-        for (uint32_t idx : sub) indices.push_back(idx < mesh.positions.size() ? idx : 0);
-    }
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    Store(GL_ARRAY_BUFFER, vertices.size() * sizeof(float), vertices.data(), gpu.vboBytes);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    Store(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), gpu.iboBytes);
-    glBindVertexArray(0);
-    std::tie(gpu.boundsMin, gpu.boundsMax) = mesh.Bounds();
-    gpu.lastUsed = frame_;
-}
-
-Renderer::GpuMesh* Renderer::UploadStatic(const MeshPtr& mesh) {
-    auto& slot = staticMeshes_[mesh.get()];
-    if (slot && slot->source.lock() == mesh) {
-        slot->lastUsed = frame_;
-        return slot.get();
-    }
-    slot = std::make_unique<GpuMesh>();  // new, or a different mesh now at a freed address
-    slot->source = mesh;
-    FillGpuMesh(*slot, *mesh);
+    slot->lastUsed = frame_;
     return slot.get();
 }
 
-Renderer::GpuMesh* Renderer::UploadDynamic(uint64_t key, const Mesh& mesh) {
+GpuMesh* Renderer::UploadDynamic(uint64_t key, const Mesh& mesh, GpuMesh::Kind kind) {
     auto& slot = dynamicMeshes_[key];
-    if (!slot) slot = std::make_unique<GpuMesh>();
-    FillGpuMesh(*slot, mesh);
+    if (!slot || slot->kind != kind) slot = std::make_unique<GpuMesh>();
+    slot->Fill(mesh, kind, instanceVbo_);
+    slot->lastUsed = frame_;
     return slot.get();
 }
 
 void Renderer::DropStaleMeshes() {
     std::erase_if(staticMeshes_, [](const auto& kv) { return kv.second->source.expired(); });
+    std::erase_if(skinnedMeshes_, [](const auto& kv) { return kv.second->source.expired(); });
     std::erase_if(dynamicMeshes_, [this](const auto& kv) { return frame_ - kv.second->lastUsed > kStaleCheckFrames; });
 }
 

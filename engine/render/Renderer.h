@@ -7,12 +7,16 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/GpuMesh.h"
 #include "engine/render/Mesh.h"
 
 namespace hl {
 
 class Camera;
+class Frustum;
+class MeshRenderer;
 class Renderer;
+class SkinnedMeshRenderer;
 class RenderTarget;
 class ShapeBatch;
 
@@ -45,7 +49,20 @@ public:
         int meshSubsets = 0;  // submeshes drawn
         int quads = 0;        // flat quads drawn
         int culled = 0;       // mesh renderers skipped as out of the camera's view
+        int instanced = 0;    // submeshes drawn by calls that draw more than one
+        int gpuSkinned = 0;   // skinned renderers posed by the vertex shader
     };
+
+    // What the renderer may use to draw faster; all on by default. Each switched off
+    // falls back to the plain path (benches compare the two); the pixels agree within
+    // a small tolerance.
+    struct Features {
+        bool viewCulling = true;  // skip mesh renderers wholly outside the camera's view
+        bool gpuSkinning = true;  // pose skinned meshes in the vertex shader (else on the CPU, uploaded per frame)
+        bool instancing = true;   // one call for opaque submeshes sharing a mesh and lighting
+    };
+    // Bones the vertex shader poses with; a skinned mesh with more is posed on the CPU.
+    static constexpr size_t kMaxGpuBones = 32;
 
     Renderer();
     ~Renderer();
@@ -70,27 +87,48 @@ public:
     static std::vector<uint8_t> ReadPixels(uint32_t framebuffer, int width, int height);
 
     const Stats& lastFrameStats() const { return stats_; }
+    Features features;
     // The camera being drawn (during its passes), or null.
     const Camera* drawingCamera() const { return drawingCamera_; }
 
 private:
-    struct GpuMesh;
     struct Programs;
+    struct MeshDraw;
+    struct Batch;
 
     void RenderCamera(Camera& camera);
     void DrawScene(Camera& camera, RenderTarget* target);
     void BindTarget(RenderTarget* target);
-    GpuMesh* UploadStatic(const MeshPtr& mesh);
-    GpuMesh* UploadDynamic(uint64_t key, const Mesh& mesh);
-    void FillGpuMesh(GpuMesh& gpu, const Mesh& mesh);
+    // Adds the draws of one mesh renderer (or nothing, if it is out of view).
+    void CollectMesh(MeshRenderer& renderer, const Frustum& frustum, const glm::mat4& view,
+                     std::vector<TransparentDraw>& transparent, ShapeBatch& blobs);
+    // The GPU copy of a skinned renderer's mesh and its pose matrices (in boneMatrices_), or null to pose on the CPU.
+    GpuMesh* PrepareGpuSkin(SkinnedMeshRenderer& renderer, uint64_t key);
+    GpuMesh* UploadStatic(const MeshPtr& mesh, GpuMesh::Kind kind);
+    GpuMesh* UploadDynamic(uint64_t key, const Mesh& mesh, GpuMesh::Kind kind);
+    // Orders the opaque draws near to far into batches (one per instanced call) and uploads every instance.
+    void BatchAndUpload();
+    void DrawMesh(const MeshDraw& draw, size_t firstInstance, size_t instances);
     void DropStaleMeshes();
 
     std::unique_ptr<Programs> programs_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> staticMeshes_;
-    std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> dynamicMeshes_;
+    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> skinnedMeshes_;  // rest shapes posed by the shader
+    std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> dynamicMeshes_;     // one renderer's pose or blend
+    bool gpuSkinningAvailable_ = false;
     Mesh posed_;  // a skinned mesh's pose, kept so posing reuses its storage
-    std::vector<float> vertexScratch_;     // FillGpuMesh's interleaved vertices, kept likewise
-    std::vector<uint32_t> indexScratch_;
+    // The frame's draws, kept so drawing reuses their storage.
+    std::vector<MeshDraw> opaque_;
+    std::vector<MeshDraw> faded_;           // meshes drawn in the transparent pass, by index
+    std::vector<Batch> batches_;
+    std::vector<uint32_t> order_;
+    std::vector<GpuMesh::Instance> instances_;
+    std::vector<glm::mat4> boneMatrices_;   // every GPU-skinned renderer's pose matrices, back to back
+    std::vector<glm::mat4> poseScratch_;
+    uint32_t instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;           // instances the buffer holds
+    size_t instancesUsed_ = 0;              // written this frame (cameras append)
+    size_t fadedFirstInstance_ = 0;
     std::vector<std::unique_ptr<RenderExtension>> extensions_;
     uint32_t screenFramebuffer_ = 0;
     int screenWidth_ = 1;

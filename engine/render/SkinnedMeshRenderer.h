@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "engine/render/MeshRenderer.h"
@@ -16,8 +17,18 @@ public:
 
     float GetBlendShapeWeight(size_t i) const { return i < blendShapeWeights.size() ? blendShapeWeights[i] : 0.0f; }
     void SetBlendShapeWeight(size_t i, float weight);
+    // Whether any blend shape of the mesh is weighted now.
+    bool HasBlendShapeWeight() const;
     // The posed mesh in this renderer's local space (blend shapes, then skinning): what a touch shape is baked from.
     void BakeMesh(Mesh& out) const;
+    // Per bone, the matrix carrying a rest-space vertex to this renderer's local space (identity for a missing
+    // bone): what the vertex shader poses with. Empty when the mesh has no skin or the renderer no bones.
+    void PoseMatrices(std::vector<glm::mat4>& out) const;
+    // Bounds of the posed mesh in local space from matrices of PoseMatrices, without building it.
+    std::pair<glm::vec3, glm::vec3> PosedBounds(const std::vector<glm::mat4>& matrices) const;
+
+private:
+    glm::vec3 PosedPosition(size_t vertex, const std::vector<glm::mat4>& matrices) const;
 };
 
 }  // namespace hl

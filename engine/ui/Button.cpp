@@ -15,6 +15,7 @@ bool Button::IsInteractable() const {
 
 void Button::Click() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
+    anyClicked.Raise();
     onClick.Raise();
 }
 

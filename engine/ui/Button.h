@@ -22,6 +22,7 @@ public:
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  // multiplied in while not interactable
     float pressedScale = 0.94f;                           // drawn size while held
     Event onClick;                                        // raised on each click
+    static inline Event anyClicked;                       // raised before onClick on every button's click
 
     // Subscribes a click handler; returns the token for onClick.Remove.
     Event::Token AddListener(std::function<void()> handler) { return onClick.Subscribe(std::move(handler)); }

@@ -8,6 +8,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/Button.h"
 #include "game/core/Vocabulary.h"
 
 namespace {
@@ -108,17 +109,28 @@ hl::SoundClipPtr MusicFor(int scene) {
 
 void ApplyMute() { hl::Mixer::Get().SetMuted(MutedForRun() || hl::Prefs::GetInt(Sfx::kMutedKey, 0) != 0); }
 
+// Every button of every screen clicks, the same way.
+void ListenToButtons() {
+    static bool listening = false;
+    if (listening) return;
+    hl::Button::anyClicked.Subscribe([] { Sfx::Play(SfxCue::Button); });
+    listening = true;
+}
+
 }  // namespace
 
 void Sfx::Load(bool muteForRun) {
     Build(TheBank());
+    ListenToButtons();
     MutedForRun() = muteForRun;
     ApplyMute();
 }
 
-void Sfx::Play(SfxCue cue) {
+void Sfx::Play(SfxCue cue) { hl::Mixer::Get().Play(Clip(cue), kEffectGain); }
+
+hl::SoundClipPtr Sfx::Clip(SfxCue cue) {
     if (!Built()) Build(TheBank());
-    hl::Mixer::Get().Play(TheBank().effects[static_cast<size_t>(cue)], kEffectGain);
+    return TheBank().effects[static_cast<size_t>(cue)];
 }
 
 void Sfx::SetMuted(bool muted) {

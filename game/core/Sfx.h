@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "engine/audio/SoundClip.h"
+
 // The moments the game has a sound for.
 enum class SfxCue { Note, Hazard, Hire, TurnBack, Fail, Swap, Bin, Done, JuryBoard, MultiplierStop, Coins, Button };
 
@@ -12,8 +14,9 @@ class Sfx {
 public:
     static constexpr const char* kMutedKey = "soundMuted";  // 1: the player turned sound off
 
-    // Builds every sound (again, if already built) and takes the mute choice from the
-    // save; `muteForRun` (--mute) silences this run without touching the save.
+    // Builds every sound (again, if already built), takes the mute choice from the
+    // save and gives every button click its sound; `muteForRun` (--mute) silences
+    // this run without touching the save.
     static void Load(bool muteForRun);
     static void Play(SfxCue cue);
     static void SetMuted(bool muted);  // the player's toggle: applied at once and saved
@@ -23,4 +26,5 @@ public:
     static void AfterFrame(double seconds);
 
     static std::string_view Name(SfxCue cue);  // "note", "hazard", ...
+    static hl::SoundClipPtr Clip(SfxCue cue);   // the cue's sound (built on first use)
 };

@@ -52,4 +52,5 @@ constexpr const char* kDoneBtn = "doneBtn";
 constexpr const char* kShuffleBtn = "shuffleBtn";
 constexpr const char* kClaimButton = "claimButton";
 constexpr const char* kCollectButton = "collectButton";
+constexpr const char* kSoundToggle = "soundToggle";
 }  // namespace controls

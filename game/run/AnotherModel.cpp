@@ -107,7 +107,7 @@ void AnotherModel::Update() {
     const GameManager* session = GameManager::instance.get();
     const FashionDesigner* runner = FashionDesigner::instance.get();
     if (!session || !session->move || !move || !runner) return;
-    if (hl::NavMeshAgent* agent = navmeshagent.get()) agent->SetDestination(runner->transform().position());
+    if (hl::NavMeshAgent* agent = navmeshagent.get()) agent->SetDestination(runner->FollowerSlot(*this));
 }
 
 void AnotherModel::NotEnoughMoney(bool b) {

@@ -1,6 +1,7 @@
 #include "game/run/FashionDesigner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/runtime/Rounding.h"
@@ -23,6 +24,7 @@
 #include "game/dressing/ClothesManager.h"
 #include "game/run/Dollar.h"
 #include "game/run/Enemy.h"
+#include "game/run/RunFeedback.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UIController.h"
 
@@ -134,6 +136,7 @@ void FashionDesigner::OnTriggerEnter(hl::Collider& other) {
             Sfx::Play(SfxCue::Note);
             Sum(note->value);
             RefreshPriceTags();
+            if (RunFeedback* fx = RunFeedback::instance.get()) fx->NoteCollected(object.transform().position(), note->value);
         }
     } else if (object.CompareTag(tags::kEnemy)) {
         if (Enemy* hazard = object.GetComponent<Enemy>()) {
@@ -142,6 +145,7 @@ void FashionDesigner::OnTriggerEnter(hl::Collider& other) {
             Sfx::Play(SfxCue::Hazard);
             Subtract(hazard->value);
             RefreshPriceTags();
+            if (RunFeedback* fx = RunFeedback::instance.get()) fx->HazardHit(object.transform().position(), hazard->value);
         }
     } else if (object.CompareTag(tags::kPart2) && !runEnded_) {
         runEnded_ = true;
@@ -181,6 +185,7 @@ void FashionDesigner::Buy(AnotherModel& model) {
     RefreshPriceTags();
     Haptics::Play(HapticKind::RigidImpact);
     Sfx::Play(SfxCue::Hire);
+    if (RunFeedback* fx = RunFeedback::instance.get()) fx->Hired(model);
 }
 
 void FashionDesigner::FailAtGate(int32_t cheaperPrice) {
@@ -244,6 +249,20 @@ void FashionDesigner::PulseCashLabel(float size, float seconds) {
     tween::Scale(*t, size, seconds).OnComplete([t, seconds] { tween::Scale(*t, kLabelRestScale, seconds); });
 }
 
+// Hired models fall in by twos, beside and behind her, each row further back, so none
+// walks between her and the camera; the slot keeps to the walkable floor.
+glm::vec3 FashionDesigner::FollowerSlot(const AnotherModel& model) const {
+    const glm::vec3 at = transform().position();
+    const auto hired = std::find_if(activeAnotherModels.begin(), activeAnotherModels.end(),
+                                    [&](const hl::Ref<AnotherModel>& m) { return m.get() == &model; });
+    if (hired == activeAnotherModels.end()) return at;
+    const auto index = static_cast<float>(hired - activeAnotherModels.begin());
+    const float row = std::floor(index / 2.0f);
+    const float side = std::fmod(index, 2.0f) == 0.0f ? 1.0f : -1.0f;
+    const float x = at.x + side * (kFollowerBeside + kFollowerRowWiden * row);
+    return {std::clamp(x, -kFollowerFloorHalf, kFollowerFloorHalf), at.y, at.z - kFollowerBehind * (row + 1.0f)};
+}
+
 void FashionDesigner::RefreshPriceTags() {
     const ClothesManager* generator = ClothesManager::instance.get();
     if (generator == nullptr) return;
@@ -264,6 +283,7 @@ hl::Routine FashionDesigner::EndOfRun() {
         if (ui) ui->OpenFailedPanel(false, UIController::TooFewModels(hired, kModelsToPass));
         co_return;
     }
+    if (RunFeedback* fx = RunFeedback::instance.get()) fx->RunPassed();
     if (ui) {
         ui->SetLeftPosTransition();
         ui->MoveTransitionCenter();

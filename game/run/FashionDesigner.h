@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/GameObject.h"
@@ -28,6 +30,10 @@ public:
     static constexpr float kDefaultHitZSpeed = 0.75f;  // seconds the push-back takes
     static constexpr float kForwardPosSide = 15.6f;   // a bought model's walk-aside marker, local X
     static constexpr size_t kModelsToPass = 2;        // hired models needed at the end
+    static constexpr float kFollowerBeside = 0.95f;   // a follower's slot: units to her side,
+    static constexpr float kFollowerRowWiden = 0.3f;  //   a little wider each row back,
+    static constexpr float kFollowerBehind = 1.1f;    //   and units behind her per row
+    static constexpr float kFollowerFloorHalf = 2.4f; // slots stay within this X of the centre line
 
 
     hl::Ref<hl::GameObject> doorCvc;                  // view of the dressing-room door, on at the end
@@ -50,6 +56,9 @@ public:
     // Cash up or down by `value`, never below 0, with the label counting to the new amount.
     void Sum(int32_t value);
     void Subtract(int32_t value);
+    // Where hired `model` walks to while she follows: a place in the formation
+    // behind her, or her own position for a model she did not hire.
+    glm::vec3 FollowerSlot(const AnotherModel& model) const;
     // Every dressed model's tag shows again whether her cash covers its price.
     void RefreshPriceTags();
     // Loads the dressing stage; after the cover has slid in at a passed end.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
@@ -34,6 +36,7 @@
 #include "game/ui/UIController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneFrames.h"
+#include "tests/support/SoundFrames.h"
 
 using hl::Ref;
 using hl::World;
@@ -380,5 +383,27 @@ TEST_F(DressingSceneTest, TheSnapshotAimsAtEveryWornGarmentAndEachDropPoint) {
     for (const auto& point : dressing["dropPoints"]) EXPECT_TRUE(point["x"].is_number()) << point["name"];
     EXPECT_EQ(dressing["doneBtn"]["shown"], false);
 }
+
+class DoneSoundTest : public DressingSceneTest, public ::testing::WithParamInterface<bool> {};
+
+// The done button clicks and the room's done sound starts with the release; muted, nothing.
+TEST_P(DoneSoundTest, PressingDoneSoundsInTheFrameOfTheRelease) {
+    const bool muted = GetParam();
+    Enter(2);
+    Room().OpenDoneButton();
+    Run(2.1);  // it has slid in
+    hl::test::SoundFrames sound;
+    if (muted) Sfx::SetMuted(true);
+    Click(Ui().doneBtn->gameObject());
+    const size_t release = sound.frames() - 1;
+    EXPECT_EQ(hl::test::SoundFrames::Sounding(SfxCue::Button), !muted);
+    EXPECT_EQ(hl::test::SoundFrames::Sounding(SfxCue::Done), !muted);
+    Run(0.1);
+    if (muted) EXPECT_TRUE(sound.Silent());
+    else EXPECT_TRUE(sound.SoundStartsWithinAFrameOf(release));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, DoneSoundTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Muted" : "On"); });
 
 }  // namespace

@@ -77,7 +77,8 @@ class SoundMomentTest : public SoundScenarioTest, public ::testing::WithParamInt
 // The frame in which the runner's cash changes is the frame of the note, hazard or hire.
 TEST_P(SoundMomentTest, TheEffectStartsWithinTheFrameOfItsMoment) {
     StartRun(GetParam().track, GetParam().startingMoney);
-    Seconds(0.5f);  // the tap's own sounds have ended
+    Seconds(0.5f);
+    Mixer::Get().Advance(0.5);  // the tap's own click plays out before the recording
     Record();
     const int32_t cash = Runner().totalMoney;
     std::optional<size_t> moment;

@@ -70,13 +70,15 @@ struct SmallTrack {
 };
 
 // Plays the real run scene, built from a SmallTrack (or the game's content), in
-// process: boot first, then the run stage, stepped at 60 frames per second.
-class RunStage : public FreshProcess {
+// process: boot first, then the run stage, stepped at 60 frames per second. `Base`
+// is the fixture it builds on: a fresh launch, or an offscreen one for screenshots.
+template <class Base = FreshProcess> class RunStageOn : public Base {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
-        FreshProcess::SetUp();
+        Base::SetUp();  // each base starts a fresh launch with an empty save in memory
+        AnalyticsLog::Close();
         haptics.Clear();
     }
 
@@ -166,5 +168,7 @@ protected:
     HapticRecorder haptics;
     content::RunContent content_;
 };
+
+class RunStage : public RunStageOn<> {};
 
 }  // namespace hl::test

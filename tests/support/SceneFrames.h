@@ -1,7 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/input/Input.h"
+#include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace hl::test {
 
@@ -19,6 +24,17 @@ protected:
         World::Get().LoadScene(scene);
         Frame();
         Frame();
+    }
+    // Presses and releases on a screen control's centre, a frame each, as a finger would.
+    static void Click(const GameObject& control) {
+        const std::optional<glm::vec2> at = UiEventSystem::ScreenCenter(control);
+        ASSERT_TRUE(at) << control.name << " is not on the screen";
+        Input::FeedDown(*at);
+        Frame();
+        Input::EndFrame();
+        Input::FeedUp();
+        Frame();
+        Input::EndFrame();
     }
 };
 

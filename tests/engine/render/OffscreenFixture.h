@@ -43,6 +43,7 @@ protected:
         RenderSettings::Reset();
         ASSERT_NE(surface(), nullptr) << "no offscreen GLES 3 context: " << error();
         surface()->Resize(kWidth, kHeight);
+        surface()->renderer().features = Renderer::Features{};  // a test that switches paths leaves them as found
     }
     void TearDown() override {
         World::Get().Reset();
@@ -65,6 +66,7 @@ protected:
     }
     glm::ivec4 Pixel(glm::vec2 p) const { return Pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const Renderer::Stats& stats() { return surface()->renderer().lastFrameStats(); }
 
 private:
     std::vector<uint8_t> pixels_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/GpuMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/MeshRenderer.h"
@@ -96,10 +97,17 @@ TEST_F(RendererTest, FadedSurfacesBlendBackToFront) {
     EXPECT_TRUE(Near(Pixel(glm::vec2(again.WorldToScreenPoint({0, 0, 0}))), kBlack));
 }
 
-TEST_F(RendererTest, SkinnedMeshFollowsItsBoneAndBlendShapes) {
-    Camera& cam = MakeCamera(true);
-    GameObject& rig = GameObject::Create("Rig");
-    GameObject& bone = GameObject::Create("Hand", &rig.transform());
+// Skinned meshes are posed by the vertex shader, or on the CPU where that is switched off.
+class SkinningPathTest : public test::OffscreenTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        surface()->renderer().features.gpuSkinning = GetParam();
+    }
+};
+
+// A box skinned to one bone of a rig, shown in flat yellow.
+SkinnedMeshRenderer& MakeSkinnedBox(GameObject& rig, GameObject& bone) {
     Mesh mesh = Primitives().Bone(0).AddBox(glm::vec3(0), glm::vec3(0.8f)).Build();
     mesh.bindPoses = {glm::mat4(1.0f)};
     Mesh::BlendShape lift{"lift", std::vector<glm::vec3>(mesh.positions.size(), glm::vec3(0, 2, 0))};
@@ -108,9 +116,18 @@ TEST_F(RendererTest, SkinnedMeshFollowsItsBoneAndBlendShapes) {
     skin.mesh = std::make_shared<const Mesh>(mesh);
     skin.bones = {Ref<GameObject>(&bone)};
     skin.SetSharedMaterials({MakeMaterial("skin", {1, 1, 0, 1}, false)});
+    return skin;
+}
+
+TEST_P(SkinningPathTest, SkinnedMeshFollowsItsBoneAndBlendShapes) {
+    Camera& cam = MakeCamera(true);
+    GameObject& rig = GameObject::Create("Rig");
+    GameObject& bone = GameObject::Create("Hand", &rig.transform());
+    SkinnedMeshRenderer& skin = MakeSkinnedBox(rig, bone);
 
     bone.transform().SetLocalPosition(glm::vec3(2.5f, 0, 0));
     Render();
+    EXPECT_EQ(stats().gpuSkinned, GetParam() ? 1 : 0);
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({2.5f, 0, 0}))), {255, 255, 0}));
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, 0}))), kBlack));
 
@@ -120,7 +137,118 @@ TEST_F(RendererTest, SkinnedMeshFollowsItsBoneAndBlendShapes) {
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-2.5f, 1, 0}))), {255, 255, 0}));
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({2.5f, 0, 0}))), kBlack));
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-2.5f, -0.3f, 0}))), kBlack));
+
+    skin.SetBlendShapeWeight(0, 0.0f);  // back to the shared rest shape
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-2.5f, 0, 0}))), {255, 255, 0}));
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-2.5f, 1, 0}))), kBlack));
 }
+
+// View culling judges a skinned mesh by where its bones put it, not by its rest shape.
+TEST_P(SkinningPathTest, SkinnedMeshIsJudgedInViewByItsPose) {
+    Camera& cam = MakeCamera(true);
+    GameObject& rig = GameObject::Create("Rig");
+    GameObject& bone = GameObject::Create("Hand", &rig.transform());
+    MakeSkinnedBox(rig, bone);
+    bone.transform().SetLocalPosition(glm::vec3(40, 0, 0));  // the rest shape is in view, the pose far off
+    Render();
+    Render();  // the CPU path judges by the last pose
+    EXPECT_EQ(stats().culled, 1);
+    rig.transform().SetPosition(glm::vec3(-40, 0, 0));  // the rest shape is out of view, the pose at the centre
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, 0}))), {255, 255, 0}));
+    EXPECT_EQ(stats().culled, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SkinningPathTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "VertexShader" : "Cpu"; });
+
+TEST_F(RendererTest, RenderersOutOfViewAreSkippedUnlessCullingIsOff) {
+    Camera& cam = MakeCamera();
+    MakeBox(glm::vec3(0), glm::vec4(0, 1, 0, 1));
+    MakeBox(glm::vec3(0, 0, -20), glm::vec4(1, 0, 0, 1));  // behind the camera
+    MakeBox(glm::vec3(60, 0, 0), glm::vec4(1, 0, 0, 1));   // far to the side
+    Render();
+    EXPECT_EQ(stats().culled, 2);
+    EXPECT_EQ(stats().meshSubsets, 1);
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, 0}))), {0, 255, 0}));
+    surface()->renderer().features.viewCulling = false;
+    Render();
+    EXPECT_EQ(stats().culled, 0);
+    EXPECT_EQ(stats().meshSubsets, 3);
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, 0}))), {0, 255, 0}));
+}
+
+TEST_F(RendererTest, RenderersSharingAMeshAreDrawnInOneCallEachInItsColour) {
+    Camera& cam = MakeCamera(true);
+    const MeshPtr cube = Primitives().AddBox(glm::vec3(0), glm::vec3(0.6f)).BuildShared();
+    const glm::vec4 colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}};
+    for (int i = 0; i < 5; ++i) {
+        MeshRenderer& r = MakeBox(glm::vec3(-2.4f + 1.2f * i, 0, 0), colours[i]);
+        r.mesh = cube;
+    }
+    Render();
+    EXPECT_EQ(stats().drawCalls, 1);
+    EXPECT_EQ(stats().instanced, 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-2.4f + 1.2f * i, 0, 0}))), glm::ivec3(colours[i] * 255.0f)))
+            << "box " << i;
+    surface()->renderer().features.instancing = false;
+    Render();
+    EXPECT_EQ(stats().drawCalls, 5);
+    EXPECT_EQ(stats().instanced, 0);
+}
+
+// An open surface keeps both sides; a closed one may skip its back faces, so its inside never shows.
+TEST_F(RendererTest, AnOpenSurfaceShowsItsUnderside) {
+    GameObject& camGo = GameObject::Create("Cam");
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.backgroundColor = kBackground;
+    camGo.transform().SetPosition(glm::vec3(0, -4, -0.01f));
+    camGo.transform().LookAt(glm::vec3(0));  // from below
+    GameObject& go = GameObject::Create("Plane");
+    auto& plane = go.AddComponent<MeshRenderer>();
+    plane.mesh = Primitives().AddPlane(glm::vec3(-0.7f, 0, 0), glm::vec2(1.0f)).BuildShared();
+    plane.SetSharedMaterials({MakeMaterial("flat", {0, 0, 1, 1}, false)});
+    MakeBox(glm::vec3(0.8f, 0, 0), glm::vec4(0, 1, 0, 1));
+    Render();
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-0.7f, 0, 0}))), {0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0.8f, -0.5f, 0}))), {0, 255, 0}));
+}
+
+struct ClosedCase {
+    const char* name;
+    Mesh mesh;
+    bool closed;
+};
+
+Mesh Flipped(Mesh m, size_t triangles) {
+    for (auto& sub : m.submeshes)
+        for (size_t i = 0; i + 2 < sub.size() && triangles > 0; i += 3, --triangles) std::swap(sub[i + 1], sub[i + 2]);
+    return m;
+}
+
+class ClosedMeshTest : public ::testing::TestWithParam<ClosedCase> {};
+
+TEST_P(ClosedMeshTest, OnlyMeshesClosedAndWoundOutwardAreClosed) {
+    EXPECT_EQ(IsClosedOutward(GetParam().mesh), GetParam().closed);
+}
+
+const Mesh kBox = Primitives().AddBox(glm::vec3(0), glm::vec3(1.0f)).Build();
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ClosedMeshTest,
+    ::testing::Values(ClosedCase{"Box", kBox, true},
+                      ClosedCase{"TwoBoxesInOneMesh",
+                                 Primitives().AddBox(glm::vec3(0), glm::vec3(1)).AddBox(glm::vec3(3, 0, 0), glm::vec3(1)).Build(),
+                                 true},
+                      ClosedCase{"Cylinder", Primitives().AddCylinder(glm::vec3(0), 0.5f, 0.5f, 1.0f, 9).Build(), true},
+                      ClosedCase{"Cone", Primitives().AddCylinder(glm::vec3(0), 0.5f, 0.0f, 1.0f, 7).Build(), true},
+                      ClosedCase{"Sphere", Primitives().AddSphere(glm::vec3(0), glm::vec3(0.5f)).Build(), true},
+                      ClosedCase{"Plane", Primitives().AddPlane(glm::vec3(0), glm::vec2(1)).Build(), false},
+                      ClosedCase{"OneFaceTurned", Flipped(kBox, 1), false},
+                      ClosedCase{"InsideOut", Flipped(kBox, 12), false},
+                      ClosedCase{"Empty", Mesh{}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, LitFacesFacingTheLightAreBrighter) {
     RenderSettings::lightDirection = glm::vec3(0, -1, 0);  // straight down

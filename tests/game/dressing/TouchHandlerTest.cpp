@@ -29,6 +29,7 @@
 #include "game/dressing/TutorialForPart2.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "tests/support/SoundFrames.h"
 
 using hl::Input;
 using hl::World;
@@ -669,5 +670,50 @@ INSTANTIATE_TEST_SUITE_P(Rooms, ScriptedExchangeTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace tutorial
+
+struct DropSoundCase {
+    const char* name;
+    bool intoTheBin;  // else onto the other model
+    SfxCue cue;
+    bool muted;
+};
+
+void PrintTo(const DropSoundCase& k, std::ostream* os) { *os << k.name; }
+
+class DropSoundTest : public GarmentRoomTest, public ::testing::WithParamInterface<DropSoundCase> {};
+
+// The swap's or the bin's sound starts with the release that drops the garment;
+// with sound off the drop is silent.
+TEST_P(DropSoundTest, TheDropSoundsInTheFrameOfTheRelease) {
+    const DropSoundCase& k = GetParam();
+    Build(2, !k.intoTheBin);
+    Wear(0, C::Top, 1);
+    Wear(0, C::Bottom, 0);
+    if (k.intoTheBin) {
+        Press(GarmentPoint(1, C::Top, 1));  // the first press brings the bin in
+        Release();
+        Seconds(1.1f);
+    }
+    hl::test::SoundFrames sound;
+    if (k.muted) Sfx::SetMuted(true);
+    const glm::vec2 at = GarmentPoint(0, C::Top, 1);
+    Press(at);
+    MoveTo(at, k.intoTheBin ? BinPoint() : ModelPoint(1, 1.2f));
+    EXPECT_FALSE(hl::test::SoundFrames::Sounding(k.cue)) << "before the drop";
+    const size_t release = sound.frames();
+    Release();
+    ASSERT_TRUE(Ids(0, C::Top).empty()) << "the top never left her";
+    EXPECT_EQ(hl::test::SoundFrames::Sounding(k.cue), !k.muted);
+    Frames(10);
+    if (k.muted) EXPECT_TRUE(sound.Silent());
+    else EXPECT_TRUE(sound.SoundStartsWithinAFrameOf(release));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, DropSoundTest,
+                         ::testing::Values(DropSoundCase{"Swap", false, SfxCue::Swap, false},
+                                           DropSoundCase{"SwapMuted", false, SfxCue::Swap, true},
+                                           DropSoundCase{"Bin", true, SfxCue::Bin, false},
+                                           DropSoundCase{"BinMuted", true, SfxCue::Bin, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/dressing/MaterialControl.h"
 #include "tests/support/RunwayStage.h"
+#include "tests/support/SoundFrames.h"
 
 using hl::World;
 
@@ -221,5 +222,29 @@ TEST_F(RunwayShowTest, TheEndOfTheShowEmptiesTheRegistryAndAdvancesTheLevel) {
     EXPECT_EQ(panel["multi"], 2) << "the needle starts at 44°, in the ×2 zone";
     EXPECT_EQ(panel["txt"], std::to_string(Session().currentDiamond));
 }
+
+// The first board comes up with its sound; with sound off the show is silent.
+class JurySoundTest : public RunwayShowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(JurySoundTest, AJuryBoardSoundsInTheFrameItComesUp) {
+    const bool muted = GetParam();
+    Hire(2);
+    OpenRunway();
+    hl::test::SoundFrames sound;
+    if (muted) Sfx::SetMuted(true);
+    const auto anyScored = [] {
+        return std::any_of(Show().listOfAllJuri.begin(), Show().listOfAllJuri.end(),
+                           [](const auto& member) { return Scored(*member); });
+    };
+    ASSERT_TRUE(RunUntil(anyScored, 30.0f));
+    const size_t raised = sound.frames() - 1;
+    EXPECT_EQ(hl::test::SoundFrames::Sounding(SfxCue::JuryBoard), !muted);
+    Frames(3);
+    if (muted) EXPECT_TRUE(sound.Silent());
+    else EXPECT_TRUE(sound.SoundStartsWithinAFrameOf(raised));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, JurySoundTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Muted" : "On"); });
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "game/ui/UIController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SceneFrames.h"
+#include "tests/support/SoundFrames.h"
 
 using hl::World;
 
@@ -78,14 +79,9 @@ protected:
     static float CollectScale() { return Panel().collectButton->transform().localScale().x; }
     static int32_t Pay() { return GameManager::instance->currentDiamond; }
     static void Click(const char* name) {
-        const std::optional<glm::vec2> at = hl::UiEventSystem::ScreenCenter(*World::Get().Find(name));
-        ASSERT_TRUE(at);
-        hl::Input::FeedDown(*at);
-        Frame();
-        hl::Input::EndFrame();
-        hl::Input::FeedUp();
-        Frame();
-        hl::Input::EndFrame();
+        const hl::GameObject* control = World::Get().Find(name);
+        ASSERT_NE(control, nullptr) << name;
+        SceneFrames::Click(*control);
     }
     static int Events(const std::string& name) {
         int n = 0;
@@ -273,5 +269,86 @@ TEST_F(LevelCompletedTest, StopPauseAndResumeWriteTheirErrorLines) {
     Dial().Stop();
     EXPECT_EQ(log.text(), "error: Pause\nerror: Resume\nerror: Stop\n");
 }
+
+// The coins chime as they burst out; with sound off, nothing.
+class PanelSoundTest : public LevelCompletedTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool muted() const { return GetParam(); }
+};
+
+enum class ClaimSound { Heard, Muted, UnderTheVideo };
+
+class ClaimSoundTest : public LevelCompletedTest, public ::testing::WithParamInterface<ClaimSound> {};
+
+// The claim clicks and the needle stops with its sound; muted nothing sounds, and the
+// video the claim opens holds every sound until it closes.
+TEST_P(ClaimSoundTest, TheClaimClicksAndTheNeedleStopsWithItsSound) {
+    const ClaimSound mode = GetParam();
+    if (mode != ClaimSound::UnderTheVideo) hl::LaunchOptions::SetAdsMode(hl::LaunchOptions::kAdsNone);
+    OpenPanel(5.0f);
+    Frame();
+    hl::test::SoundFrames sound;
+    if (mode == ClaimSound::Muted) Sfx::SetMuted(true);
+    Click(controls::kClaimButton);
+    const size_t release = sound.frames() - 1;
+    ASSERT_FALSE(Dial().active) << "the needle did not stop";
+    EXPECT_EQ(hl::test::SoundFrames::Sounding(SfxCue::Button), mode != ClaimSound::Muted);
+    EXPECT_EQ(hl::test::SoundFrames::Sounding(SfxCue::MultiplierStop), mode != ClaimSound::Muted);
+    switch (mode) {
+        case ClaimSound::Heard:
+            Run(0.1);
+            EXPECT_TRUE(sound.SoundStartsWithinAFrameOf(release));
+            break;
+        case ClaimSound::Muted:
+            Run(0.1);
+            EXPECT_TRUE(sound.Silent());
+            break;
+        case ClaimSound::UnderTheVideo:
+            ASSERT_TRUE(AdsManager::rewardedPending());
+            Run(hl::HouseAdNetwork::kRewardedLength - 0.5);
+            ASSERT_TRUE(AdsManager::rewardedPending()) << "the video closed early";
+            EXPECT_TRUE(sound.Silent());
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, ClaimSoundTest,
+                         ::testing::Values(ClaimSound::Heard, ClaimSound::Muted, ClaimSound::UnderTheVideo),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case ClaimSound::Heard: return std::string("Heard");
+                                 case ClaimSound::Muted: return std::string("Muted");
+                                 case ClaimSound::UnderTheVideo: return std::string("UnderTheVideo");
+                             }
+                             return std::string();
+                         });
+
+TEST_P(PanelSoundTest, TheCoinsChimeAsTheyBurstOut) {
+    OpenPanel();
+    Run(1.2);
+    hl::test::SoundFrames sound;
+    if (muted()) Sfx::SetMuted(true);
+    Panel().Next();
+    CoinAnimator& coins = *Panel().coinAnimator;
+    const auto burst = [&coins] {
+        for (hl::Transform* coin : coins.transform().children())
+            if (coin->localScale().x > 0.0f) return true;
+        return false;
+    };
+    bool chimed = false;
+    for (int i = 0; i < 60 && !burst(); ++i) {
+        Frame();
+        chimed = chimed || hl::test::SoundFrames::Sounding(SfxCue::Coins);
+    }
+    ASSERT_TRUE(burst()) << "no coin burst out";
+    const size_t first = sound.frames() - 1;
+    EXPECT_EQ(chimed, !muted());
+    Run(0.1);
+    if (muted()) EXPECT_TRUE(sound.Silent());
+    else EXPECT_TRUE(sound.SoundStartsWithinAFrameOf(first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, PanelSoundTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Muted" : "On"); });
 
 }  // namespace

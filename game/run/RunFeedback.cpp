@@ -1,0 +1,94 @@
+#include "game/run/RunFeedback.h"
+
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/core/AnotherModel.h"
+#include "game/run/CameraShake.h"
+#include "game/ui/ValuePopUp.h"
+
+namespace {
+
+const glm::vec4 kGain{0.35f, 0.95f, 0.45f, 1.0f};
+const glm::vec4 kLoss{1.0f, 0.25f, 0.25f, 1.0f};
+const glm::vec4 kTagPlate{0.3f, 0.8f, 0.42f, 1.0f};
+const glm::vec4 kWhite{1.0f};
+constexpr glm::vec2 kTagSize{230.0f, 90.0f};  // canvas units
+constexpr float kTagFontSize = 60.0f;
+constexpr float kTagEndScale = 0.4f;
+constexpr const char* kMinus = "\u2212";
+
+hl::GameObject& UiNode(const std::string& name, hl::Transform& parent, glm::vec2 size) {
+    hl::GameObject& object = hl::GameObject::Create(name, &parent);
+    object.AddComponent<hl::RectTransform>().sizeDelta = size;
+    return object;
+}
+
+}  // namespace
+
+void RunFeedback::NoteCollected(const glm::vec3& at, int32_t value) {
+    PopUp(at, "+" + std::to_string(value), kGain);
+}
+
+void RunFeedback::HazardHit(const glm::vec3& at, int32_t value) {
+    PopUp(at, kMinus + std::to_string(value), kLoss);
+    if (CameraShake* s = shake.get()) s->Shake(kShakeAmplitude, kShakeSeconds);
+    if (hl::Image* red = flash.get()) {
+        hl::tween::Kill(*red);
+        red->SetAlpha(kFlashAlpha);
+        hl::tween::Fade(*red, 0.0f, kFlashSeconds);
+    }
+}
+
+void RunFeedback::Hired(const AnotherModel& model) {
+    const glm::vec3 feet = model.transform().position();
+    if (hl::ParticleSystem* burst = hireBurst.get()) {
+        burst->transform().SetPosition(feet + glm::vec3(0.0f, kBurstHeight, 0.0f));
+        burst->Play();
+    }
+    FlyTag(feet + glm::vec3(0.0f, kTagHeight, 0.0f), model.value);
+}
+
+void RunFeedback::RunPassed() {
+    for (const hl::Ref<hl::ParticleSystem>& confetti : archConfetti)
+        if (hl::ParticleSystem* c = confetti.get()) c->Play();
+}
+
+void RunFeedback::PopUp(const glm::vec3& at, const std::string& text, const glm::vec4& colour) {
+    if (hl::GameObject* layer = popUpLayer.get())
+        ValuePopUp::Spawn(layer->transform(), at + glm::vec3(0.0f, kPopUpHeight, 0.0f), text, colour);
+}
+
+// The bought model's price leaves her gate as a tag and lands on the cash label.
+void RunFeedback::FlyTag(const glm::vec3& from, int32_t price) {
+    hl::GameObject* layer = popUpLayer.get();
+    const hl::GameObject* to = cashLabel.get();
+    const hl::Camera* camera = hl::Camera::main();
+    if (layer == nullptr || to == nullptr || camera == nullptr) return;
+    const glm::vec3 start = camera->WorldToScreenPoint(from);
+    if (start.z <= 0.0f) return;
+
+    hl::GameObject& tag = UiNode("FlyingTag", layer->transform(), kTagSize);
+    tag.transform().SetPosition(glm::vec3(start.x, start.y, 0.0f));
+    auto& plate = tag.AddComponent<hl::Image>();
+    plate.shape = hl::Shape::RoundedRect;
+    plate.cornerRadius = kTagSize.y * 0.5f;
+    plate.color = kTagPlate;
+    plate.raycastTarget = false;
+    auto& label = UiNode("Price", tag.transform(), kTagSize).AddComponent<hl::Text>();
+    label.text = std::to_string(price) + "$";
+    label.fontSize = kTagFontSize;
+    label.color = kWhite;
+
+    hl::GameObject* flying = &tag;
+    hl::tween::Scale(tag.transform(), kTagEndScale, kTagFlySeconds).SetEase(hl::Ease::InQuad);
+    hl::tween::Move(tag.transform(), to->transform().position(), kTagFlySeconds)
+        .SetEase(hl::Ease::InOutSine)
+        .OnComplete([flying] { hl::Destroy(*flying); });
+}
