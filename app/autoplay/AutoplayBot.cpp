@@ -91,7 +91,8 @@ void AutoplayBot::StartLevel(double now) {
 }
 
 void AutoplayBot::FinishLevel() {
-    summary_ += "; " + std::to_string(GameReadout::Diamonds() - diamondsBefore_) + " diamonds";
+    summary_ += "; " + std::to_string(GameReadout::Diamonds() - diamondsBefore_) + " diamonds (base " +
+                std::to_string(runway_.basePayOut()) + ")";
     if (runway_.claimed()) summary_ += " claimed";
     if (settings_.buyUpgrades) summary_ += "; " + std::to_string(upgrades_.bought()) + " upgrades bought";
     SayLevel();
@@ -101,6 +102,7 @@ void AutoplayBot::FinishLevel() {
 void AutoplayBot::OnDressingScene(double now) {
     finger_.Release();
     summary_ = "run passed, " + Models(GameReadout::HiredModels()) + " hired, cash " + std::to_string(GameReadout::RunCash());
+    if (const std::string gates = run_.gates().Clause(); !gates.empty()) summary_ += "; " + gates;
     if (!GameReadout::DressingRoomOpen()) {
         SayLevel();
         StopAt("the dressing stage cannot be played yet");

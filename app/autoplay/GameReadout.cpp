@@ -3,6 +3,7 @@
 #include "content/DressingSnapshot.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/World.h"
+#include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
 #include "game/dressing/DressingStageController.h"
@@ -71,9 +72,22 @@ const Collider* GameReadout::RunnerBox() {
     return box != nullptr && box->isLive() ? box : nullptr;
 }
 
+std::optional<GameReadout::GateTouch> GameReadout::TouchedGateModel() {
+    const FashionDesigner* runner = FashionDesigner::instance.get();
+    const AnotherModel* model = runner ? runner->currentAnotherModel.get() : nullptr;
+    if (model == nullptr) return std::nullopt;
+    const GameObject& object = model->gameObject();
+    return GateTouch{(uint64_t{object.handleSlot()} << 32) | object.handleGeneration(), model->transform().position().z, model->value};
+}
+
 bool GameReadout::DressingRoomOpen() { return static_cast<bool>(Part2Controller::instance); }
 
 nlohmann::json GameReadout::DressingRoom() { return content::DressingSnapshot(); }
+
+int32_t GameReadout::LevelPayOut() {
+    const GameManager* session = GameManager::instance.get();
+    return session != nullptr ? session->currentDiamond : 0;
+}
 
 bool GameReadout::GarmentInHand() {
     const TouchHandler* touch = TouchHandler::instance.get();

@@ -31,10 +31,18 @@ struct GameReadout {
     static float RunnerSpeed();         // forward, units per second; 0 without a runner
     static int32_t RunnerCash();
     static const Collider* RunnerBox(); // her live trigger box, if any
+    struct GateTouch {
+        uint64_t model = 0;             // the touched model's identity (its object handle)
+        float z = 0;                    // where it stands along the track
+        int32_t price = 0;              // its price tag
+    };
+    static std::optional<GateTouch> TouchedGateModel();  // the gate model she touched last in this run, if any
 
     static bool DressingRoomOpen();     // the dressing stage's controller is live
     static nlohmann::json DressingRoom();  // what the room shows, as its `dressing` snapshot section
     static bool GarmentInHand();        // a garment is held or still flying back
+
+    static int32_t LevelPayOut();       // this scene's diamonds won (the jury's, multiplied once a claim paid)
 };
 
 }  // namespace hl::app

@@ -23,11 +23,13 @@ std::string Models(size_t count) { return std::to_string(count) + (count == 1 ? 
 void RunPilot::Enter() {
     step_ = Step::Prompt;
     route_ = RunRoute();  // a new track: forget the old one's hazards
+    gates_ = GateLedger();
 }
 
 PilotReport RunPilot::Play(BotFinger& finger) {
     switch (step_) {
         case Step::Prompt:
+            gates_.Watch();
             if (finger.Tap(controls::kTapToStart)) step_ = Step::Running;
             break;
         case Step::Running: return Run(finger);
@@ -41,13 +43,16 @@ PilotReport RunPilot::Play(BotFinger& finger) {
 }
 
 // Stopped at a gate, forward motion is off; at the end of the track it goes on.
+// A failure at a gate names it by the order she reached the gates in, from 1.
 PilotReport RunPilot::Run(BotFinger& finger) {
+    gates_.Watch();
     if (GameReadout::RunFailed()) {
         finger.Release();
         step_ = Step::Failed;
-        return PilotReport::Failed(GameReadout::StoppedAtGate()
-                                       ? "failed at a gate"
-                                       : "failed at the end with " + Models(GameReadout::HiredModels()) + " hired");
+        std::string how = GameReadout::StoppedAtGate() ? "failed at gate " + std::to_string(gates_.visits().size())
+                                                       : "failed at the end with " + Models(GameReadout::HiredModels()) + " hired";
+        if (!gates_.visits().empty()) how += "; " + gates_.Clause();
+        return PilotReport::Failed(how);
     }
     if (GameReadout::Steerable())
         Steer(finger);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "app/autoplay/BotFinger.h"
 #include "app/autoplay/PilotReport.h"
 
@@ -18,11 +20,15 @@ public:
     PilotReport Play(BotFinger& finger, double now);
     // The claim button was pressed on this runway.
     bool claimed() const { return claimed_; }
+    // The jury's diamonds before any multiplier, as of the last frame before a reward press.
+    int32_t basePayOut() const { return basePayOut_; }
 
 private:
     bool claimReward_;
     double enteredAt_ = 0;  // unscaled seconds
     bool claimed_ = false;
+    bool collected_ = false;
+    int32_t basePayOut_ = 0;
 };
 
 }  // namespace hl::app

@@ -19,9 +19,6 @@ constexpr double kTicksPerMinute = 60.0 * LocalClock::kTicksPerSecond;
 constexpr double kTicksPerSecond = LocalClock::kTicksPerSecond;
 constexpr const char* kLongPastStamp = "0";
 
-constexpr int32_t kDefaultStartingCoinLevel = 1;
-constexpr int32_t kDefaultPassiveIncomeLevel = 1;
-
 [[maybe_unused]] const bool kResetAdded = hl::ProcessState::Add(hl::Lifetime::Launch, &GameManager::ResetProcessState);
 
 // Exact tick difference; only absurd clocks fall back to the nearest double.
@@ -48,9 +45,9 @@ void GameManager::SetStartingMoney(int32_t value) { Prefs::SetInt(kStartingMoney
 int32_t GameManager::Level() { return Prefs::GetInt(kLevelKey, 0); }
 void GameManager::SetLevel(int32_t value) { Prefs::SetInt(kLevelKey, value); }
 int32_t GameManager::LevelNumber() { return hl::SaturatingAdd(Level(), 1); }
-int32_t GameManager::StartingCoinLevel() { return Prefs::GetInt(kStartingCoinLevelKey, kDefaultStartingCoinLevel); }
+int32_t GameManager::StartingCoinLevel() { return Prefs::GetInt(kStartingCoinLevelKey, kDefaultUpgradeLevel); }
 void GameManager::SetStartingCoinLevel(int32_t value) { Prefs::SetInt(kStartingCoinLevelKey, value); }
-int32_t GameManager::PassiveIncomeLevel() { return Prefs::GetInt(kPassiveIncomeLevelKey, kDefaultPassiveIncomeLevel); }
+int32_t GameManager::PassiveIncomeLevel() { return Prefs::GetInt(kPassiveIncomeLevelKey, kDefaultUpgradeLevel); }
 void GameManager::SetPassiveIncomeLevel(int32_t value) { Prefs::SetInt(kPassiveIncomeLevelKey, value); }
 
 float GameManager::IncomePerMinute() {

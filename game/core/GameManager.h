@@ -21,6 +21,7 @@ public:
     static constexpr const char* kLastIncomeCheckTimeKey = "LastIncomeCheckTime";
     static constexpr const char* kLastInterstitialSecondsKey = "LastInterstitialSeconds";
     static constexpr int32_t kMaxPassiveIncome = 300;  // diamonds per check
+    static constexpr int32_t kDefaultUpgradeLevel = 1;  // StartingCoinLevel and PassiveIncomeLevel of a fresh save
     static constexpr int32_t kInitialFirstInterLevel = 3;
     static constexpr int32_t kInitialInterstitialFreq = 30;
 

@@ -20,7 +20,7 @@
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/AccuracyRateHandler.h"
 #include "game/dressing/ClothesManager.h"
-#include "game/dressing/MaterialControl.h"
+#include "game/dressing/OutfitCopy.h"
 #include "game/dressing/RandomMaterialControl.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsExtension.h"
@@ -115,15 +115,7 @@ void Part2Controller::SetOriginalAnotherModels() {
             AnotherModel* run = hired[i].get();
             AnotherModel* slot = anotherModels[i].get();
             if (run == nullptr || slot == nullptr) continue;
-            slot->forClothesId = run->forClothesId;
-            MaterialControl* colours = slot->materialControl.get();
-            if (colours && run->materialControl) {
-                colours->activeMaterials = run->materialControl->activeMaterials;
-                colours->SetMaterialAgain();
-            }
-            slot->OpenClothes();
-            slot->gameObject().SetActive(true);
-            SetOriginalMaterials(*slot, i);
+            DressAs(*slot, *run);
             if (hl::Animator* animator = slot->animator.get()) animator->SetInteger(states::kParameter, slot->animationId);
             listOfAllActiveModels.emplace_back(slot);
             if (hl::Animator* animator = slot->animator.get())
@@ -131,25 +123,6 @@ void Part2Controller::SetOriginalAnotherModels() {
         }
     }
     SetAccuracyRateMode();
-}
-
-void Part2Controller::SetOriginalMaterials(AnotherModel& slot, size_t registryIndex) {
-    const AnotherModelManager* registry = AnotherModelManager::instance.get();
-    if (registry == nullptr || registryIndex >= registry->activeAnotherModels.size()) return;
-    const AnotherModel* run = registry->activeAnotherModels[registryIndex].get();
-    if (run == nullptr) return;
-    for (C c : kColourwayCategories) {
-        const AnotherModel::GarmentList& list = slot.forClothes.List(c);
-        for (size_t j = 0; j < list.size(); ++j) {
-            Clothes* garment = list[j].get();
-            if (garment == nullptr || !garment->isActive) continue;
-            const Clothes* source = run->GarmentById(c, static_cast<int32_t>(j));
-            RandomMaterialControl* colourways = garment->randomMaterialControl.get();
-            if (source == nullptr || colourways == nullptr || !source->randomMaterialControl) continue;
-            colourways->materialIds = source->randomMaterialControl->materialIds;
-            colourways->SetOriginalMat();
-        }
-    }
 }
 
 void Part2Controller::EnableCvc() {

@@ -54,7 +54,6 @@ public:
 
     // Opening steps, run by Start: seed, slot models from the registry, targets, camera.
     void SetOriginalAnotherModels();
-    void SetOriginalMaterials(AnotherModel& slot, size_t registryIndex);
     void EnableCvc();
 
     // The first press: the done button slides in 1 s later (and from level 1 on the shuffle button).

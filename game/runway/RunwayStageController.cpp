@@ -15,16 +15,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
-#include "game/dressing/MaterialControl.h"
-#include "game/dressing/RandomMaterialControl.h"
+#include "game/dressing/OutfitCopy.h"
 #include "game/runway/Juri.h"
 #include "game/services/AnalyticsExtension.h"
 #include "game/ui/UIController.h"
 
 namespace {
 
-constexpr ClothesCategory kColourwayOrder[] = {ClothesCategory::Bottom, ClothesCategory::Outwear,
-                                               ClothesCategory::Shoes, ClothesCategory::Top};
 constexpr size_t kLowerUnderwear = 0;
 constexpr size_t kUpperUnderwear = 1;
 
@@ -63,16 +60,7 @@ void Part3Controller::StartWalk() {
             AnotherModel* slot = anotherModels[i].get();
             const AnotherModel* dressed = registry->activeAnotherModels[i].get();
             if (slot == nullptr || dressed == nullptr) continue;
-            slot->forClothesId = dressed->forClothesId;
-            MaterialControl* colours = slot->materialControl.get();
-            const MaterialControl* dressedColours = dressed->materialControl.get();
-            if (colours != nullptr && dressedColours != nullptr) {
-                colours->activeMaterials = dressedColours->activeMaterials;
-                colours->SetMaterialAgain();
-            }
-            slot->OpenClothes();
-            slot->gameObject().SetActive(true);
-            SetOriginalMaterials(*slot, *dressed);
+            DressAs(*slot, *dressed);
             UnderWearControlBottom(slot);
             UnderWearControlTop(slot);
             SetState(*slot, states::kModelWalking);
@@ -80,23 +68,6 @@ void Part3Controller::StartWalk() {
     }
     isMove = true;
     Invoke(&Part3Controller::JuriCvc, juriTime);
-}
-
-void Part3Controller::SetOriginalMaterials(AnotherModel& model, const AnotherModel& from) {
-    for (ClothesCategory category : kColourwayOrder) {
-        const auto& worn = model.forClothes.List(category);
-        for (size_t j = 0; j < worn.size(); ++j) {
-            Clothes* garment = worn[j].get();
-            if (garment == nullptr || !garment->isActive) continue;
-            const Clothes* original = from.GarmentById(category, static_cast<int32_t>(j));
-            RandomMaterialControl* colours = garment->randomMaterialControl.get();
-            if (original == nullptr || colours == nullptr) continue;
-            if (const RandomMaterialControl* source = original->randomMaterialControl.get()) {
-                colours->materialIds = source->materialIds;
-                colours->SetOriginalMat();
-            }
-        }
-    }
 }
 
 void Part3Controller::UnderWearControlBottom(AnotherModel* model) {

@@ -54,8 +54,6 @@ private:
     void DestroyRegistryModels();
     void ResetSystem();
 
-    // Each worn garment of the listed categories takes the colourway of the same garment on `from`.
-    static void SetOriginalMaterials(AnotherModel& model, const AnotherModel& from);
     static void UnderWearControlBottom(AnotherModel* model);
     static void UnderWearControlTop(AnotherModel* model);
 };

@@ -47,14 +47,17 @@ void UpgradeButton::Start() {
 
 void UpgradeButton::ShowLevel() { SetText(txtLevel, "LVL " + std::to_string(UpgradeLevel())); }
 
+int32_t UpgradeButton::PriceCurve::At(int32_t level) const {
+    // Widened so a very high level cannot overflow before the clamp.
+    const int64_t curve = int64_t{min} + int64_t{increase} * (int64_t{level} - 1);
+    return static_cast<int32_t>(std::clamp<int64_t>(curve, min, std::max(min, max)));
+}
+
 void UpgradeButton::SetPrice() {
     const bool income = type == UpgradeType::passiveIncome;
-    const int64_t min = income ? incomeupgrade_min_cost : coinupgrade_min_cost;
-    const int64_t inc = income ? incomeupgrade_increase_cost : coinupgrade_increase_cost;
-    const int64_t max = income ? incomeupgrade_max_cost : coinupgrade_max_cost;
-    // Widened so a very high level cannot overflow before the clamp.
-    const int64_t curve = min + inc * (int64_t{UpgradeLevel()} - 1);
-    price = static_cast<int32_t>(std::clamp(curve, min, std::max(min, max)));
+    const PriceCurve curve = income ? PriceCurve{incomeupgrade_min_cost, incomeupgrade_increase_cost, incomeupgrade_max_cost}
+                                    : PriceCurve{coinupgrade_min_cost, coinupgrade_increase_cost, coinupgrade_max_cost};
+    price = curve.At(UpgradeLevel());
     SetText(txtPrice, std::to_string(price));
 }
 

@@ -18,6 +18,14 @@ enum class UpgradeType { startingCoin = 0, passiveIncome = 1 };
 // watching a rewarded video when the diamonds are short. Absent in the first level.
 class UpgradeButton : public hl::Component {
 public:
+    // Diamonds for the next level up from upgrade level `level` (from 1): min + increase × (level − 1), within [min, max].
+    struct PriceCurve {
+        int32_t min, increase, max;
+        int32_t At(int32_t level) const;
+    };
+    static constexpr PriceCurve kCoinPrices{25, 25, 100};    // the starting-cash upgrade's editor values
+    static constexpr PriceCurve kIncomePrices{25, 25, 100};  // the passive-income upgrade's editor values
+
     static constexpr int32_t kStartingMoneyStep = 50;  // cash added per starting-cash upgrade
     static constexpr float kCountUpSeconds = 0.1f;
     static constexpr float kPulseSize = 0.04f;
@@ -37,12 +45,12 @@ public:
     int32_t price = 1000;                         // recomputed before any use
     hl::Ref<hl::GameObject> pricePanel;           // shown while affordable
     hl::Ref<hl::GameObject> freeAdPanel;          // shown while the video is offered instead
-    int32_t coinupgrade_min_cost = 25;
-    int32_t coinupgrade_increase_cost = 25;
-    int32_t coinupgrade_max_cost = 100;
-    int32_t incomeupgrade_min_cost = 25;
-    int32_t incomeupgrade_increase_cost = 25;
-    int32_t incomeupgrade_max_cost = 100;
+    int32_t coinupgrade_min_cost = kCoinPrices.min;
+    int32_t coinupgrade_increase_cost = kCoinPrices.increase;
+    int32_t coinupgrade_max_cost = kCoinPrices.max;
+    int32_t incomeupgrade_min_cost = kIncomePrices.min;
+    int32_t incomeupgrade_increase_cost = kIncomePrices.increase;
+    int32_t incomeupgrade_max_cost = kIncomePrices.max;
 
     // The button's click: buys with diamonds, or offers the video when they are short.
     void WatchAdOrUpgrade();

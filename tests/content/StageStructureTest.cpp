@@ -12,7 +12,9 @@
 #include "app/autoplay/BotFinger.h"
 #include "engine/input/ClickTargets.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/anim/FullBodyIK.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -31,6 +33,11 @@
 #include "game/run/HideAfterPlayer.h"
 #include "game/run/MovementController.h"
 #include "game/run/RunStageController.h"
+#include "game/runway/Juri.h"
+#include "game/runway/RunwayStageController.h"
+#include "game/ui/AnimatedMultiplier.h"
+#include "game/ui/CoinAnimator.h"
+#include "game/ui/LevelCompleted.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UpgradeButton.h"
 #include "tests/support/RunStage.h"
@@ -182,6 +189,55 @@ const std::vector<Wiring>& DressingSceneWiring() {
     return table;
 }
 
+const std::vector<Wiring>& RunwaySceneWiring() {
+    static const std::vector<Wiring> table = {
+        Wires<Part3Controller>("Part3Controller",
+                               [](const Part3Controller& p) {
+                                   return std::vector<Wire>{{"anotherModels", AllSet(p.anotherModels)},
+                                                            {"cvc", Set(p.cvc)},
+                                                            {"listOfAllJuri", AllSet(p.listOfAllJuri)},
+                                                            {"confettis", AllSet(p.confettis)}};
+                               }),
+        Wires<Juri>("Juri",
+                    [](const Juri& j) {
+                        return std::vector<Wire>{{"board", Set(j.board)},
+                                                 {"boardAtHand", Set(j.boardAtHand)},
+                                                 {"fullBodyBipedIK", Set(j.fullBodyBipedIK)},
+                                                 {"leftHandTarget", Set(j.leftHandTarget)},
+                                                 {"rightHandTarget", Set(j.rightHandTarget)},
+                                                 {"text", Set(j.text)}};
+                    }),
+        Wires<UIController>("UIController",
+                            [](const UIController& ui) {
+                                return std::vector<Wire>{{"diamondTxt", Set(ui.diamondTxt)},
+                                                         {"imgDiamondBar", Set(ui.imgDiamondBar)},
+                                                         {"transition", Set(ui.transition)},
+                                                         {"levelCompleted", Set(ui.levelCompleted)}};
+                            }),
+        Wires<LevelCompleted>("LevelCompleted",
+                              [](const LevelCompleted& l) {
+                                  return std::vector<Wire>{{"animatedMultiplier", Set(l.animatedMultiplier)},
+                                                           {"txt", Set(l.txt)},
+                                                           {"coinAnimator", Set(l.coinAnimator)},
+                                                           {"collectButton", Set(l.collectButton)}};
+                              }),
+        Wires<AnimatedMultiplier>("AnimatedMultiplier",
+                                  [](const AnimatedMultiplier& m) {
+                                      return std::vector<Wire>{{"arrowTexts", AllSet(m.arrowTexts)},
+                                                               {"arrow", Set(m.arrow)},
+                                                               {"txtTotal", Set(m.txtTotal)},
+                                                               {"layout", Set(m.layout)}};
+                                  }),
+        Wires<AnotherModel>("AnotherModel (walker)",
+                            [](const AnotherModel& m) {
+                                if (!IsGateModel(m)) return std::vector<Wire>{};  // the dressed ones, backstage
+                                return std::vector<Wire>{{"animator", Set(m.animator)},
+                                                         {"materialControl", Set(m.materialControl)}};
+                            }),
+    };
+    return table;
+}
+
 std::set<std::string> TopLevelKeys() {
     const nlohmann::json snapshot = hl::app::Snapshot::Build();  // kept alive while its items are read
     std::set<std::string> keys;
@@ -251,6 +307,9 @@ TEST_F(StageStructureTest, EveryBuilderWiresWhatItsComponentsReach) {
     Frames(1);
     EnterDressing();
     ExpectWired("dressing", DressingSceneWiring());
+    SetUp();
+    EnterRunway();
+    ExpectWired("runway", RunwaySceneWiring());
 }
 
 TEST_F(StageStructureTest, EachSceneReportsExactlyItsOwnSnapshotSections) {
@@ -306,6 +365,11 @@ TEST_F(StageStructureTest, EveryControlTheBotAndScriptsPressIsOnScreenWhereItIsP
              Seconds(2.5f);
          },
          {controls::kDoneBtn, controls::kShuffleBtn}},
+        {"runway, the reward panel open", [this] {
+             EnterRunway();
+             ASSERT_TRUE(RunUntil([] { return hl::app::BotFinger::CanPress(controls::kCollectButton); }, 60.0f));
+         },
+         {controls::kClaimButton, controls::kCollectButton}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

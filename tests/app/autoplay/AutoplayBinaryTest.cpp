@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ContentCopy.h"
 #include "tests/support/HemlineProcess.h"
 
 namespace hl {
@@ -36,21 +37,29 @@ Json ReadJson(const std::filesystem::path& file) {
 }
 
 struct RunPassed {
+    int level = -1;  // as the player sees it
     int hired = -1;
     int cash = -1;
+    std::vector<std::pair<int, int>> gates;  // cash on reaching each, price paid
     int drags = -1;
     float score = -1.0f;
     int diamonds = -1;
+    int base = -1;
 };
 
-// The numbers of a "level 1: run passed, N models hired, cash C; dressed in K drags, score S; D diamonds" line;
-// nothing if the line is otherwise.
+// The numbers of a "level L: run passed, N models hired, cash C; cash/price at gates C/P ...;
+// dressed in K drags, score S; D diamonds (base B)" line; nothing if the line is otherwise.
 std::optional<RunPassed> ReadRunPassed(const std::string& line) {
     RunPassed r;
     int end = 0;
-    const bool read = std::sscanf(line.c_str(), "level 1: run passed, %d models hired, cash %d; dressed in %d drags, score %f; %d diamonds%n",
-                                  &r.hired, &r.cash, &r.drags, &r.score, &r.diamonds, &end) == 5;
-    if (!read || end != static_cast<int>(line.size())) return std::nullopt;
+    if (std::sscanf(line.c_str(), "level %d: run passed, %d models hired, cash %d; cash/price at gates%n", &r.level, &r.hired, &r.cash, &end) != 3 ||
+        end == 0)
+        return std::nullopt;
+    const char* rest = line.c_str() + end;
+    for (int cash = 0, price = 0, used = 0; std::sscanf(rest, " %d/%d%n", &cash, &price, &used) == 2; rest += used) r.gates.emplace_back(cash, price);
+    end = 0;
+    const bool read = std::sscanf(rest, "; dressed in %d drags, score %f; %d diamonds (base %d)%n", &r.drags, &r.score, &r.diamonds, &r.base, &end) == 4;
+    if (!read || rest[end] != '\0') return std::nullopt;
     return r;
 }
 
@@ -87,8 +96,14 @@ TEST_F(AutoplayBinaryTest, TheBotPlaysTheFirstLevelWithTheDefaultSaveAndEndsOnTh
     ASSERT_EQ(lines.size(), 1u) << r.out;
     const std::optional<RunPassed> passed = ReadRunPassed(lines[0]);
     ASSERT_TRUE(passed) << lines[0];
+    EXPECT_EQ(passed->level, 1);
     EXPECT_GE(passed->hired, 2);
+    EXPECT_EQ(passed->gates.size(), static_cast<size_t>(passed->hired)) << "one hire at each gate of the first level";
+    for (const auto& [cash, price] : passed->gates) EXPECT_LT(price, cash) << "a hire needs more cash than the price";
+    ASSERT_FALSE(passed->gates.empty());
+    EXPECT_LE(passed->gates[0].first, 100) << "from zero cash, the notes before the first gate pay 100";
     EXPECT_GT(passed->diamonds, 0);
+    EXPECT_EQ(passed->diamonds, passed->base) << "collected, not multiplied";
     EXPECT_GT(passed->score, 0.0f);
     EXPECT_LE(passed->score, 1.0f);
 
@@ -121,6 +136,27 @@ TEST_F(AutoplayBinaryTest, TheHiredModelsArePricedAndDressedAsInARunNobodyPlays)
         EXPECT_EQ(hired.at(name)["worn"], plain.at(name)["worn"]) << name;
         EXPECT_EQ(hired.at(name)["body"], plain.at(name)["body"]) << name;
     }
+}
+
+// Five whole levels in one launch, each handing on to the next (on short two-gate levels,
+// to keep it quick): the save ends on level index 5.
+TEST_F(AutoplayBinaryTest, FiveWholeLevelsPlayInOneLaunchAndTheSaveEndsOnLevelFive) {
+    const Json level = test::ContentCopy::ShortLevel(10, 10);
+    const test::ContentCopy content({level, level, level}, {level});
+    test::TempDir data;
+    const auto file = scratch / "end.json";
+    const auto r = Run({"--headless", "--autoplay", "--levels", "5", "--content-dir", content.string(), "--snapshot", file.string()}, data);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u) << r.out;
+    for (int i = 0; i < 5; ++i) {
+        const std::optional<RunPassed> passed = ReadRunPassed(lines[static_cast<size_t>(i)]);
+        ASSERT_TRUE(passed) << lines[static_cast<size_t>(i)];
+        EXPECT_EQ(passed->level, i + 1);
+    }
+    const Json snapshot = ReadJson(file);
+    ASSERT_TRUE(snapshot.is_object());
+    EXPECT_EQ(snapshot["prefs"]["level"], 5);
 }
 
 TEST_F(AutoplayBinaryTest, TheCallersBoundEndsThePlayWithALineSayingSo) {

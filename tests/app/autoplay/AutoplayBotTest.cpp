@@ -21,6 +21,7 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Vocabulary.h"
+#include "game/ui/UpgradeButton.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -115,7 +116,8 @@ TEST_F(AutoplayBotTest, PlaysTheFirstLevelWithTheDefaultSaveWithoutDrawingFromTh
     const std::vector<std::string> lines = Lines(out.str());
     ASSERT_EQ(lines.size(), 1u) << out.str();
     EXPECT_THAT(lines[0], StartsWith("level 1: run passed, "));
-    EXPECT_THAT(lines[0], EndsWith("; " + std::to_string(GameManager::Diamond()) + " diamonds"));
+    const std::string diamonds = std::to_string(GameManager::Diamond());
+    EXPECT_THAT(lines[0], EndsWith("; " + diamonds + " diamonds (base " + diamonds + ")")) << "collected: the base is what was paid";
     int drags = -1;
     float score = -1.0f;
     const size_t dressed = lines[0].find("; dressed in ");
@@ -134,8 +136,9 @@ TEST_F(AutoplayBotTest, AFailedRunIsRetriedUntilItGivesUp) {
         std::string failure;
     };
     const Case cases[] = {
-        {"no model affordable", 500, 0, "level 1: failed at a gate"},
-        {"one model hired", 10, 100, "level 1: failed at the end with 1 model hired"},
+        {"no model affordable", 500, 0, "level 1: failed at gate 1; cash/price at gates 0/500"},
+        {"cash equal to the price", 100, 100, "level 1: failed at gate 1; cash/price at gates 100/100"},
+        {"one model hired", 10, 100, "level 1: failed at the end with 1 model hired; cash/price at gates 100/10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +186,14 @@ TEST_F(AutoplayBotTest, TheBuyingPolicySpendsTheDiamondsOnUpgradesBeforeTheFirst
         }
         EXPECT_GT(bought, 0);
         EXPECT_LE(bought, UpgradePilot::kMaxPerLevel);
-        EXPECT_LT(GameManager::Diamond(), kDiamonds);
+        // Bought through the buttons: each level up cost its price on the curve, and every
+        // starting-cash level added its cash.
+        int32_t spent = 0;
+        for (int32_t l = GameManager::kDefaultUpgradeLevel; l < GameManager::StartingCoinLevel(); ++l) spent += UpgradeButton::kCoinPrices.At(l);
+        for (int32_t l = GameManager::kDefaultUpgradeLevel; l < GameManager::PassiveIncomeLevel(); ++l) spent += UpgradeButton::kIncomePrices.At(l);
+        EXPECT_EQ(GameManager::Diamond(), kDiamonds - spent);
+        EXPECT_EQ(GameManager::StartingMoney(),
+                  (GameManager::StartingCoinLevel() - GameManager::kDefaultUpgradeLevel) * UpgradeButton::kStartingMoneyStep);
     }
 }
 

@@ -9,7 +9,8 @@ namespace hl::app {
 namespace {
 
 // The runway pilot on the real runway scene: it waits through the show and the jury,
-// then takes the reward as its policy says, and hands the level on either way.
+// then takes the reward as its policy says, and hands the level on either way; the base
+// it reports is the jury's, before a claim multiplies it.
 class RunwayPilotTest : public test::RunwayStage {};
 
 TEST_F(RunwayPilotTest, TheRewardIsCollectedOrClaimedAsThePolicySays) {
@@ -36,7 +37,15 @@ TEST_F(RunwayPilotTest, TheRewardIsCollectedOrClaimedAsThePolicySays) {
             << "the runway never handed over";
         EXPECT_EQ(pilot.claimed(), claim);
         EXPECT_EQ(finished, !claim) << "the claimed video's end hands the level on by itself";
-        EXPECT_GT(GameManager::Diamond(), before) << "the reward was paid";
+        const int32_t paid = GameManager::Diamond() - before;
+        ASSERT_GT(pilot.basePayOut(), 0) << "the jury's pay-out, as it stood before the press";
+        if (claim) {
+            EXPECT_EQ(paid % pilot.basePayOut(), 0) << paid << " is not a multiple of " << pilot.basePayOut();
+            EXPECT_GE(paid / pilot.basePayOut(), 2) << "the lowest zone doubles";
+            EXPECT_LE(paid / pilot.basePayOut(), 5);
+        } else {
+            EXPECT_EQ(paid, pilot.basePayOut());
+        }
     }
 }
 
