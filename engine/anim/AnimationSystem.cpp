@@ -10,22 +10,19 @@ AnimationSystem& AnimationSystem::Get() {
     return system;
 }
 
-void AnimationSystem::Install() {
-    installed_ = true;
-    World::Get().AddSystem(World::Phase::AfterUpdate, "animation", [this] { Step(); });
-    World::Get().AddResetHook([this] {
-        animators_.Clear();
-        solvers_.Clear();
-    });
-}
+AnimationSystem::AnimationSystem()
+    : system_(World::Phase::AfterUpdate, "animation", [this] { Step(); }, [this] {
+          animators_.Clear();
+          solvers_.Clear();
+      }) {}
 
 void AnimationSystem::Add(Animator& animator) {
-    if (!installed_) Install();
+    system_.Use();
     animators_.Add(animator);
 }
 
 void AnimationSystem::Add(FullBodyIK& solver) {
-    if (!installed_) Install();
+    system_.Use();
     solvers_.Add(solver);
 }
 

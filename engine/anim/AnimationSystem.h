@@ -2,6 +2,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/FullBodyIK.h"
 #include "engine/runtime/ComponentList.h"
+#include "engine/runtime/SystemInstall.h"
 
 namespace hl {
 
@@ -15,13 +16,12 @@ public:
     void Add(FullBodyIK& solver);
 
 private:
-    AnimationSystem() = default;
-    void Install();
+    AnimationSystem();
     void Step();
 
     ComponentList<Animator> animators_;
     ComponentList<FullBodyIK> solvers_;
-    bool installed_ = false;
+    SystemInstall system_;
 };
 
 }  // namespace hl

@@ -118,23 +118,20 @@ NavCrowd& NavCrowd::Get() {
 
 NavCrowd::~NavCrowd() = default;
 
-void NavCrowd::Install() {
-    installed_ = true;
-    World::Get().AddSystem(World::Phase::AfterUpdate, "navigation", [this] { Step(); });
-    World::Get().AddResetHook([this] {
-        Clear();
-        agents_.Clear();
-        obstacles_.Clear();
-    });
-}
+NavCrowd::NavCrowd()
+    : system_(World::Phase::AfterUpdate, "navigation", [this] { Step(); }, [this] {
+          Clear();
+          agents_.Clear();
+          obstacles_.Clear();
+      }) {}
 
 void NavCrowd::Add(NavMeshAgent& agent) {
-    if (!installed_) Install();
+    system_.Use();
     agents_.Add(agent);
 }
 
 void NavCrowd::Add(NavMeshObstacle& obstacle) {
-    if (!installed_) Install();
+    system_.Use();
     obstacles_.Add(obstacle);
 }
 

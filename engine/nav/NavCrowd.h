@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/runtime/ComponentList.h"
+#include "engine/runtime/SystemInstall.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -47,8 +48,7 @@ public:
     void Remove(NavMeshObstacle& obstacle);
 
 private:
-    NavCrowd() = default;
-    void Install();
+    NavCrowd();
     void ForgetSceneOfAnotherLoad();
     void Step();
     void SkipCertainAvoidance();
@@ -66,7 +66,7 @@ private:
     int bakedAtSceneLoad_ = 0;     // World::sceneLoadCount() when the mesh was baked
     ComponentList<NavMeshAgent> agents_;
     ComponentList<NavMeshObstacle> obstacles_;
-    bool installed_ = false;
+    SystemInstall system_;
 };
 
 }  // namespace hl

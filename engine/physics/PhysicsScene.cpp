@@ -38,24 +38,24 @@ PhysicsScene& PhysicsScene::Get() {
     return scene;
 }
 
+PhysicsScene::PhysicsScene()
+    : system_(World::Phase::BeforeUpdate, "trigger contacts", [this] { DeliverContacts(); }, [this] {
+          touching_.clear();
+          boxes_.clear();
+          receivers_.clear();
+          entered_.clear();
+          colliders_.Clear();
+          boxColliders_.Clear();
+      }) {}
+
 void PhysicsScene::Add(Collider& collider) {
-    if (!installed_) Install();
+    system_.Use();
     colliders_.Add(collider);
 }
 
-void PhysicsScene::AddBox(BoxCollider& box) { boxColliders_.Add(box); }
-
-void PhysicsScene::Install() {
-    installed_ = true;
-    World::Get().AddSystem(World::Phase::BeforeUpdate, "trigger contacts", [this] { DeliverContacts(); });
-    World::Get().AddResetHook([this] {
-        touching_.clear();
-        boxes_.clear();
-        receivers_.clear();
-        entered_.clear();
-        colliders_.Clear();
-        boxColliders_.Clear();
-    });
+void PhysicsScene::AddBox(BoxCollider& box) {
+    system_.Use();
+    boxColliders_.Add(box);
 }
 
 void PhysicsScene::CollectBoxes() {

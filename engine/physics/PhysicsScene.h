@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/OrientedBox.h"
 #include "engine/runtime/ComponentList.h"
+#include "engine/runtime/SystemInstall.h"
 
 namespace hl {
 
@@ -39,8 +40,7 @@ private:
         Key key;
     };
 
-    PhysicsScene() = default;
-    void Install();
+    PhysicsScene();
     void CollectBoxes();
     void FindOverlaps();
     void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other);
@@ -48,7 +48,7 @@ private:
     ComponentList<Collider> colliders_;
     ComponentList<BoxCollider> boxColliders_;
     std::vector<PairKey> touching_;  // pairs that overlapped at the last pass, sorted
-    bool installed_ = false;
+    SystemInstall system_;
     // The pass's working lists, kept so a frame allocates nothing.
     std::vector<LiveBox> boxes_;                       // in collider creation order
     std::vector<size_t> byNearEdge_;                   // indices into boxes_ by bounds.min.z

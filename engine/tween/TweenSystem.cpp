@@ -50,11 +50,11 @@ TweenSystem& TweenSystem::Get() {
     return system;
 }
 
-TweenSystem::TweenSystem() {
+TweenSystem::TweenSystem()
+    : system_(World::Phase::AfterUpdate, "tweens", [this] { Update(); }, [this] { KillAll(); }) {
     free_.reserve(kInitialCapacity);
     active_.reserve(kInitialCapacity);
-    World::Get().AddSystem(World::Phase::AfterUpdate, "tweens", [] { TweenSystem::Get().Update(); });
-    World::Get().AddResetHook([] { TweenSystem::Get().KillAll(); });
+    system_.Use();  // the first Get is the first use
 }
 
 TweenSystem::Record* TweenSystem::Create(Kind kind, Object& target, float duration, Tween* handle) {

@@ -9,6 +9,7 @@
 
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Ref.h"
+#include "engine/runtime/SystemInstall.h"
 #include "engine/tween/Tween.h"
 
 namespace hl {
@@ -137,6 +138,7 @@ private:
     static Sample LoopEnd(const Record& r, int loop);
     static glm::vec3 PunchOffset(const Record& r, float eased);
 
+    SystemInstall system_;
     std::deque<Record> pool_;      // stable addresses; slots are reused, never erased
     std::vector<uint32_t> free_;
     std::vector<Entry> active_;    // creation order; ended entries leave after each update

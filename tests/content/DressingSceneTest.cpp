@@ -78,17 +78,8 @@ std::vector<Ids> Targets(const AnotherModel& m) {
 class DressingSceneTest : public hl::test::SceneFrames {
 protected:
     void SetUp() override {
-        Reset();
+        SceneFrames::SetUp();
         hl::content::RegisterScenes();
-    }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        World::Get().Reset();
-        hl::Input::Reset();
-        hl::Prefs::OpenInMemory();
-        hl::LaunchOptions::Reset();
-        hl::RemoteConfig::Clear();
-        hl::AnalyticsLog::Close();
     }
 
     void Enter(size_t hired, int32_t level = 1) {
@@ -188,8 +179,7 @@ TEST_F(DressingSceneTest, MoreHiredModelsThanSlotsFillTheSlotsThereAre) {
 TEST_F(DressingSceneTest, TheDoneButtonSlidesInASecondAfterTheFirstPressAndTheShuffleButtonFromLevelTwoOn) {
     for (int32_t level : {0, 1}) {
         SCOPED_TRACE("level index " + std::to_string(level));
-        Reset();
-        hl::content::RegisterScenes();
+        SetUp();
         Enter(2, level);
         Room().OpenDoneButton();
         Run(0.9);

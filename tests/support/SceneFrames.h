@@ -7,11 +7,13 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/UiEventSystem.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl::test {
 
-// A fixture base for cases that step a world through its scenes, headless, at 60 frames per second.
-class SceneFrames : public ::testing::Test {
+// A fixture base for cases that step a world through its scenes, headless, at 60 frames
+// per second; each case starts and leaves as a fresh launch.
+class SceneFrames : public FreshProcess {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
 

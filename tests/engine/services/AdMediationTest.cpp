@@ -32,7 +32,6 @@ protected:
         layer.onInterstitialFailed.Remove(failedToken);
         layer.onInterstitialDismissed.Remove(dismissedToken);
         layer.onRewardedVideoClosed.Remove(closedToken);
-        LaunchOptions::Reset();
         World::Get().Reset();
     }
     static void Run(double seconds) {

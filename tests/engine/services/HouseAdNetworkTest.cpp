@@ -44,7 +44,6 @@ protected:
         net.onRewardedVideoClosed.Remove(tokens[3]);
         net.onImpressionSuccess.Remove(impressionToken);
         net.onRewardedVideoEnded.Remove(resultToken);
-        LaunchOptions::Reset();
         World::Get().Reset();
     }
     // Runs frames for `seconds` of unscaled time.

@@ -19,6 +19,7 @@
 #include "game/dressing/AccuracyRateHandler.h"
 #include "game/dressing/DressingRoomHandler.h"
 #include "tests/support/BareModel.h"
+#include "tests/support/FreshProcess.h"
 
 using C = ClothesCategory;
 using Ids = std::vector<int32_t>;
@@ -39,16 +40,8 @@ int32_t SeedFirstDraw(int32_t n, int32_t value) {
 
 // Bare models with meters in a room controller that has not opened (its steps are
 // called one by one), with the pool handler beside it.
-class DealTest : public ::testing::Test {
+class DealTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        World::Get().Reset();
-        hl::Prefs::OpenInMemory();
-        hl::RemoteConfig::Clear();
-        hl::LaunchOptions::Reset();
-    }
 
     void MakeRoom(size_t models) {
         World::BuildScope scope;
@@ -165,7 +158,7 @@ TEST_F(DealTest, SocksNobodyTookStayListedButAreNoTarget) {
 // Whatever the draws, every accessory left in the pool is dealt exactly once.
 TEST_F(DealTest, EveryRemainingAccessoryIsDealtOnce) {
     for (int32_t seed = 0; seed < 40; ++seed) {
-        Reset();
+        Fresh();
         bare.clear();
         MakeRoom(3);
         handler->allAccessoriesIds = {0, 2, 4, 6, 9};
@@ -226,7 +219,7 @@ protected:
 TEST_F(ModeTest, TwoModelsWithOneBottomEachKeepOrSwapTheirBottoms) {
     bool kept = false, swapped = false;
     for (int32_t seed = 0; seed < 30; ++seed) {
-        Reset();
+        Fresh();
         bare.clear();
         MakeRoom(2);
         Dress(0, {{C::Bottom, 3}});

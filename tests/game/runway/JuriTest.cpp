@@ -30,9 +30,7 @@ constexpr int kDraws = 600;
 class JuriTest : public hl::test::SceneFrames {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        hl::Prefs::OpenInMemory();
-        hl::LaunchOptions::Reset();
+        SceneFrames::SetUp();
         hl::World::BuildScope scope;
         hl::content::BuildRemoteHandler();
         generator = &BuildClothesManager();
@@ -49,10 +47,6 @@ protected:
         member->rightHandTarget->transform().SetLocalPosition({0.5f, 1.0f, 0.0f});
         member->fullBodyBipedIK = &root.AddComponent<hl::FullBodyIK>();
         member->fullBodyBipedIK->positionWeight = 0.7f;
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        hl::LaunchOptions::Reset();
     }
     static void ModeOff() { hl::LaunchOptions::SetRemoteOverride("accuracy_rate_mode_active", "false"); }
 

@@ -44,12 +44,7 @@ constexpr int32_t kSavedDiamonds = 500;
 class LevelCompletedTest : public hl::test::SceneFrames {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        hl::Input::Reset();
-        hl::Prefs::OpenInMemory();
-        hl::LaunchOptions::Reset();
-        hl::RemoteConfig::Clear();
-        hl::AnalyticsLog::Close();
+        SceneFrames::SetUp();
         GameManager::SetDiamond(kSavedDiamonds);
         World::Get().RegisterScene(kPanelScene, [] {
             hl::content::BuildGameManager();
@@ -57,12 +52,6 @@ protected:
             hl::content::BuildRunwayHud();
         });
         World::Get().RegisterScene(scenes::kRun, [] {});
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        hl::Input::Reset();
-        hl::LaunchOptions::Reset();
-        hl::AnalyticsLog::Close();
     }
 
     // Opens the scene, turns the needle to `needle` degrees and opens the panel after the jury.
