@@ -3,14 +3,15 @@
 // and without the bot, and a frame of it drawn offscreen at 540x960. Run with
 // LP_NUM_THREADS=2 to give Mesa's software renderer the two cores of a phone's budget.
 //
-// Logic benches time a stretch of frames of a fresh run per iteration and report the
-// time per frame; `allocs_per_frame` counts heap allocations over the same frames.
+// Logic benches time (in CPU seconds of the thread) a stretch of frames of a fresh run per
+// iteration and report the time per frame; `allocs_per_frame` counts heap allocations over
+// the same frames.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +94,14 @@ void TapToStart() {
     Frame(nullptr);
 }
 
+// CPU seconds of this thread: what the logic costs, steadier than wall time on a machine
+// other work shares (a frame preempted halfway is not charged for the wait).
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The rows of the performance table these benches measure.
 const char* const kLogicRow = "game logic per frame, busiest run level, headless";
 const char* const kLogicBotRow = "game logic per frame with the bot, busiest run level, headless";
@@ -134,13 +143,13 @@ void RunLevelFrames(benchmark::State& state, bool withBot) {
         else
             TapToStart();
         const int64_t allocsBefore = HeapCounter::allocations();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         for (int i = 0; i < kTimedFrames; ++i) Frame(bot ? &*bot : nullptr);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const double elapsed = ThreadSeconds() - start;
         allocations += HeapCounter::allocations() - allocsBefore;
         frames += kTimedFrames;
-        seconds += elapsed.count();
-        state.SetIterationTime(elapsed.count() / kTimedFrames);
+        seconds += elapsed;
+        state.SetIterationTime(elapsed / kTimedFrames);
     }
     const double allocsPerFrame = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["allocs_per_frame"] = allocsPerFrame;
@@ -175,19 +184,19 @@ void BM_AutoplayWholeLevel(benchmark::State& state) {
         StartOnBusiestLevel();
         app::AutoplayBot bot({1, app::AutoplayBot::kDefaultLevelSeconds}, botOutput);
         const double gameStart = Time::unscaledTimeAsDouble();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         while (bot.BeforeFrame()) {
             World::Get().Step(kStep);
             Input::EndFrame();
         }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const double elapsed = ThreadSeconds() - start;
         const double played = Time::unscaledTimeAsDouble() - gameStart;
-        state.SetIterationTime(elapsed.count());
-        state.counters["x_real_time"] = played / elapsed.count();
+        state.SetIterationTime(elapsed);
+        state.counters["x_real_time"] = played / elapsed;
         state.counters["game_seconds"] = played;
         const double heapMb = static_cast<double>(HeapCounter::peakBytes()) / kMegabyte;
         state.counters["heap_peak_mb"] = heapMb;
-        bench::Record(kSpeedRow, played / elapsed.count());
+        bench::Record(kSpeedRow, played / elapsed);
         bench::Record(kHeapRow, heapMb);
     }
     app::Launcher::StopGame();
@@ -215,20 +224,20 @@ RunCost BotRunCost(int32_t level) {
     std::ostringstream botOutput;
     StartOnLevel(level);
     app::AutoplayBot bot({1, app::AutoplayBot::kDefaultLevelSeconds}, botOutput);
-    std::chrono::steady_clock::duration logic{};
+    double logic = 0;
     int64_t active = 0;
     int samples = 0;
     for (int i = 0; i < kTimedFrames && bot.BeforeFrame(); ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         World::Get().Step(kStep);
-        logic += std::chrono::steady_clock::now() - start;
+        logic += ThreadSeconds() - start;
         Input::EndFrame();
         if (i % kActiveSampleEvery == 0) {
             active += ActiveComponents();
             ++samples;
         }
     }
-    return {std::chrono::duration<double, std::micro>(logic).count() / kTimedFrames,
+    return {logic * 1e6 / kTimedFrames,
             static_cast<double>(active) / std::max(1, samples)};
 }
 

@@ -10,7 +10,18 @@ namespace {
 
 float CentreXOf(const Collider& box) { return box.bounds().center().x; }
 
+constexpr size_t kReclaimAfter = 64;  // dropped samples before the front is reclaimed
+
 }  // namespace
+
+MotionForecast::MotionForecast() { tracks_.reserve(kTrackRoom); }
+
+void MotionForecast::History::pop_front() {
+    ++first_;
+    if (first_ < kReclaimAfter) return;
+    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(first_));
+    first_ = 0;
+}
 
 void MotionForecast::Record(Collider& box, double now) {
     const Ref<Collider> ref(&box);

@@ -1,5 +1,5 @@
 #pragma once
-#include <deque>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -17,6 +17,8 @@ namespace hl::app {
 // forecast where it is.
 class MotionForecast {
 public:
+    MotionForecast();
+
     // Records the centre X of `box` at game time `now`; call once a frame per box watched.
     void Record(Collider& box, double now);
     // Drops boxes that are gone and samples older than the window.
@@ -30,6 +32,8 @@ public:
 
     static constexpr double kWindowSeconds = 6.0;   // history kept per box
     static constexpr float kStillTolerance = 0.01f;  // world units of motion that count as standing still
+    static constexpr size_t kTrackRoom = 64;          // boxes watched before the list grows
+    static constexpr size_t kHistoryRoom = 512;       // samples a box's history holds before it grows: the window at 60 Hz and more
 
 private:
     struct Sample {
@@ -41,9 +45,31 @@ private:
         float lo = 0, hi = 0;          // lowest and highest centre X
         std::optional<double> period;  // see Period
     };
+    // Samples oldest first: a vector whose dropped front is reclaimed in place now and then,
+    // so a steady window allocates nothing.
+    class History {
+    public:
+        using const_iterator = std::vector<Sample>::const_iterator;
+        const_iterator begin() const { return items_.begin() + static_cast<std::ptrdiff_t>(first_); }
+        const_iterator end() const { return items_.end(); }
+        size_t size() const { return items_.size() - first_; }
+        bool empty() const { return size() == 0; }
+        const Sample& operator[](size_t i) const { return items_[first_ + i]; }
+        const Sample& front() const { return items_[first_]; }
+        const Sample& back() const { return items_.back(); }
+        void push_back(const Sample& s) {
+            if (items_.empty()) items_.reserve(kHistoryRoom);
+            items_.push_back(s);
+        }
+        void pop_front();
+
+    private:
+        std::vector<Sample> items_;
+        size_t first_ = 0;  // samples before this were dropped
+    };
     struct Track {
         Ref<Collider> box;
-        std::deque<Sample> samples;  // oldest first
+        History samples;
         mutable std::optional<Summary> summary;  // cleared whenever the samples change
     };
 

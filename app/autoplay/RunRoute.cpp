@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/autoplay/GameReadout.h"
@@ -67,8 +68,17 @@ struct Note {
     Window window;
 };
 
+// The models of one gate share a parent.
 struct Gate {
-    std::vector<const AnotherModel*> models;
+    const Transform* parent = nullptr;
+    Window window;
+    size_t models = 0;
+};
+
+struct ModelEntry {
+    const AnotherModel* model;
+    Collider* box;
+    Span span;
     Window window;
 };
 
@@ -80,9 +90,28 @@ float PathX(const Runner& r, float aim, double t) {
 
 float ClampAim(float x) { return std::clamp(x, -RunRoute::kMaxAim, RunRoute::kMaxAim); }
 
+}  // namespace
+
+// What a plan works on, kept from frame to frame so planning allocates nothing once warm.
+struct RunRoute::Lists {
+    std::vector<Note> notes;
+    std::vector<Blocker> blockers;
+    std::vector<ModelEntry> models;
+    std::vector<Gate> gates;
+};
+
+namespace {
+
 class Plan {
 public:
-    Plan(const Runner& runner, const MotionForecast& forecast) : r_(runner), forecast_(forecast) {}
+    Plan(const Runner& runner, const MotionForecast& forecast, RunRoute::Lists& lists)
+        : r_(runner), forecast_(forecast), notes_(lists.notes), blockers_(lists.blockers), models_(lists.models),
+          gates_(lists.gates) {
+        notes_.clear();
+        blockers_.clear();
+        models_.clear();
+        gates_.clear();
+    }
 
     void AddNote(const Span& span) {
         const Window w = WindowOf(r_, span);
@@ -119,32 +148,31 @@ public:
     }
 
 private:
-    struct ModelEntry {
-        const AnotherModel* model;
-        Collider* box;
-        Span span;
-        Window window;
-    };
-
     Span ModelSpan(const AnotherModel& model) const {
         for (const ModelEntry& m : models_)
             if (m.model == &model) return m.span;
         return {};
     }
 
-    // The nearest gate ahead whose models can still be touched; a gate's models share a parent.
-    std::optional<Gate> NextGate() const {
-        std::map<const Transform*, Gate> gates;
+    // The nearest gate ahead whose models can still be touched. Of two gates met at once,
+    // the one whose parent sits first in memory, as ever.
+    std::optional<Gate> NextGate() {
         for (const ModelEntry& m : models_) {
-            Gate& gate = gates[m.model->transform().parent()];
-            if (gate.models.empty()) gate.window = m.window;
-            gate.models.push_back(m.model);
-            gate.window.enter = std::min(gate.window.enter, m.window.enter);
-            gate.window.exit = std::max(gate.window.exit, m.window.exit);
+            const Transform* parent = m.model->transform().parent();
+            auto gate = std::find_if(gates_.begin(), gates_.end(), [parent](const Gate& g) { return g.parent == parent; });
+            if (gate == gates_.end()) {
+                gates_.push_back({parent, m.window, 0});
+                gate = gates_.end() - 1;
+            }
+            ++gate->models;
+            gate->window.enter = std::min(gate->window.enter, m.window.enter);
+            gate->window.exit = std::max(gate->window.exit, m.window.exit);
         }
         std::optional<Gate> next;
-        for (const auto& [parent, gate] : gates)
-            if (!next || gate.window.enter < next->window.enter) next = gate;
+        for (const Gate& gate : gates_)
+            if (!next || gate.window.enter < next->window.enter ||
+                (gate.window.enter == next->window.enter && std::less<const Transform*>()(gate.parent, next->parent)))
+                next = gate;
         return next;
     }
 
@@ -152,10 +180,11 @@ private:
     // one (notes before it may still pay for her); a lone model she cannot afford is passed by.
     const AnotherModel* Target(const Gate& gate) const {
         const AnotherModel* cheapest = nullptr;
-        for (const AnotherModel* m : gate.models)
-            if (!cheapest || m->value < cheapest->value) cheapest = m;
+        for (const ModelEntry& m : models_)
+            if (m.model->transform().parent() == gate.parent && (!cheapest || m.model->value < cheapest->value))
+                cheapest = m.model;
         if (cheapest == nullptr || cheapest->value < r_.cash) return cheapest;
-        const bool alone = gate.models.size() == 1 || cheapest->isSingleGate || !cheapest->neighbourModel;
+        const bool alone = gate.models == 1 || cheapest->isSingleGate || !cheapest->neighbourModel;
         return alone ? nullptr : cheapest;
     }
 
@@ -222,12 +251,18 @@ private:
 
     const Runner& r_;
     const MotionForecast& forecast_;
-    std::vector<Note> notes_;
-    std::vector<Blocker> blockers_;
-    std::vector<ModelEntry> models_;
+    std::vector<Note>& notes_;
+    std::vector<Blocker>& blockers_;
+    std::vector<ModelEntry>& models_;
+    std::vector<Gate>& gates_;
 };
 
 }  // namespace
+
+RunRoute::RunRoute() : lists_(std::make_unique<Lists>()) {}
+RunRoute::~RunRoute() = default;
+RunRoute::RunRoute(RunRoute&&) noexcept = default;
+RunRoute& RunRoute::operator=(RunRoute&&) noexcept = default;
 
 std::optional<float> RunRoute::Aim() {
     const Collider* own = GameReadout::RunnerBox();
@@ -243,21 +278,22 @@ std::optional<float> RunRoute::Aim() {
 
     const double now = Time::timeAsDouble();
     forecast_.Prune(now);
-    Plan plan(r, forecast_);
+    Plan plan(r, forecast_, *lists_);
     World& world = World::Get();
-    for (Enemy* hazard : world.FindObjectsOfType<Enemy>()) {
-        Collider* box = hazard->boxCollider.get();
-        if (box == nullptr || !box->isLive()) continue;
+    world.ForEachObjectOfType<Enemy>([&](Enemy& hazard) {
+        Collider* box = hazard.boxCollider.get();
+        if (box == nullptr || !box->isLive()) return;
         forecast_.Record(*box, now);
         plan.AddHazard(*box);
-    }
-    for (const Dollar* note : world.FindObjectsOfType<Dollar>())
-        if (const Collider* box = note->boxCollider.get(); box != nullptr && box->isLive()) plan.AddNote(SpanOf(*box));
-    for (const AnotherModel* model : world.FindObjectsOfType<AnotherModel>()) {
-        if (!model->gameObject().CompareTag(tags::kAnotherModel)) continue;
-        auto* box = model->gameObject().GetComponent<BoxCollider>();
-        if (box != nullptr && box->isLive()) plan.AddModel(*model, *box);
-    }
+    });
+    world.ForEachObjectOfType<Dollar>([&](const Dollar& note) {
+        if (const Collider* box = note.boxCollider.get(); box != nullptr && box->isLive()) plan.AddNote(SpanOf(*box));
+    });
+    world.ForEachObjectOfType<AnotherModel>([&](const AnotherModel& model) {
+        if (!model.gameObject().CompareTag(tags::kAnotherModel)) return;
+        auto* box = model.gameObject().GetComponent<BoxCollider>();
+        if (box != nullptr && box->isLive()) plan.AddModel(model, *box);
+    });
     return plan.Aim();
 }
 

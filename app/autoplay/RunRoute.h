@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 
 #include "app/autoplay/MotionForecast.h"
@@ -19,8 +20,16 @@ public:
     // for now. Nothing when there is no runner to steer.
     std::optional<float> Aim();
 
+    RunRoute();
+    ~RunRoute();
+    RunRoute(RunRoute&&) noexcept;
+    RunRoute& operator=(RunRoute&&) noexcept;
+
+    struct Lists;
+
 private:
     MotionForecast forecast_;
+    std::unique_ptr<Lists> lists_;  // the plan's working lists, kept between frames
 };
 
 }  // namespace hl::app

@@ -8,7 +8,13 @@
 
 namespace hl {
 
-Animator::Animator() { AnimationSystem::Get().Add(*this); }
+Animator::Animator() {
+    AnimationSystem::Get().Add(*this);
+    boneCache_.reserve(kRigBones);
+    applied_.reserve(kRigBones);
+    pose_.Reserve(kRigBones);
+    fadingPose_.Reserve(kRigBones);
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
@@ -84,23 +90,25 @@ void Animator::Advance(float gameDelta) {
 }
 
 void Animator::Apply(const Pose& pose) {
+    if (applied_.size() < pose.size()) applied_.resize(pose.size());
     for (size_t i = 0; i < pose.size(); ++i) {
         const Pose::Entry& e = pose.entry(i);
-        Transform* t = FindBone(e.name);
-        if (t == nullptr) continue;
+        Applied& applied = applied_[i];
+        if (!applied.known || applied.name != e.name) applied = {e.name, BoneNamed(e.name), true};
+        GameObject* bone = applied.bone.get();
+        if (bone == nullptr) continue;
+        Transform* t = &bone->transform();
         t->SetLocalRotation(e.bone.rotation);
         if (e.bone.hasPosition) t->SetLocalPosition(e.bone.position);
     }
 }
 
-Transform* Animator::FindBone(const std::string& name) {
-    auto it = boneCache_.find(name);
-    if (it == boneCache_.end()) {
-        Transform* found = transform().Find(name);
-        it = boneCache_.emplace(name, Ref<GameObject>(found ? &found->gameObject() : nullptr)).first;
-    }
-    GameObject* bone = it->second.get();
-    return bone ? &bone->transform() : nullptr;
+Ref<GameObject> Animator::BoneNamed(const std::string& name) {
+    for (const NamedBone& known : boneCache_)
+        if (known.name == name) return known.bone;
+    Transform* found = transform().Find(name);
+    boneCache_.push_back({name, Ref<GameObject>(found ? &found->gameObject() : nullptr)});
+    return boneCache_.back().bone;
 }
 
 void Animator::WarnOnce(std::string_view what, std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <vector>
 #include <memory>
 #include <set>
 #include <string>
@@ -48,7 +49,10 @@ public:
     float fadingOutWeight() const;
 
     // Finds the bones again (after the rig under the object changed).
-    void Rebind() { boneCache_.clear(); }
+    void Rebind() {
+        boneCache_.clear();
+        applied_.clear();
+    }
 
 private:
     friend class AnimationSystem;
@@ -56,7 +60,8 @@ private:
     AnimationClipPtr Resolve(const std::string& clipName) const;
     void SwitchTo(const std::string& clipName);
     void Apply(const Pose& pose);
-    Transform* FindBone(const std::string& name);
+    Ref<GameObject> BoneNamed(const std::string& name);  // found once under the object, then kept
+    static constexpr size_t kRigBones = 32;  // room kept for the bones a pose names
     void WarnOnce(std::string_view what, std::string_view name);
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -71,7 +76,21 @@ private:
     bool chosenOnce_ = false;
     Pose pose_;        // this frame's, kept so refilling it allocates nothing
     Pose fadingPose_;  // the clip being faded out, likewise
-    std::map<std::string, Ref<GameObject>, std::less<>> boneCache_;  // a null handle: no bone of that name
+    // Bones by name, as first looked up (a null handle: no bone of that name); with the lists
+    // below, sized at construction for a whole rig, so playing allocates nothing.
+    struct NamedBone {
+        std::string name;
+        Ref<GameObject> bone;
+    };
+    std::vector<NamedBone> boneCache_;
+    // The bone each entry of the last applied pose went to, by entry: a pose filled in the
+    // same order each frame finds its bones without a search.
+    struct Applied {
+        std::string name;
+        Ref<GameObject> bone;
+        bool known = false;
+    };
+    std::vector<Applied> applied_;
     std::set<std::string, std::less<>> warned_;
 };
 

@@ -32,6 +32,7 @@ public:
     const Entry& entry(size_t i) const { return entries_[i]; }  // i < size(), in the order first set
     // Forgets every bone; keeps the storage (and the names) for the next fill.
     void Clear() { size_ = 0; }
+    void Reserve(size_t bones) { entries_.reserve(bones); }  // room for that many bones before a fill allocates
 
     // Makes this pose the blend of `from` toward it by `t` (0 gives `from`, 1 leaves it as it
     // is); a bone only one of them holds is taken as it is.

@@ -26,7 +26,8 @@ void ClickTargets::ClearLocators() { locators().clear(); }
 
 std::optional<glm::vec2> ClickTargets::Find(std::string_view name) {
     for (const auto& object : World::Get().objects()) {
-        if (object->destroyRequested() || object->name != name || !object->activeInHierarchy()) continue;
+        // The flags first: most objects are hidden, and their names need no compare.
+        if (object->destroyRequested() || !object->activeInHierarchy() || object->name != name) continue;
         if (auto centre = Locate(*object)) return centre;
     }
     return std::nullopt;

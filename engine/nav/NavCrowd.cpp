@@ -1,6 +1,7 @@
 #include "engine/nav/NavCrowd.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -30,6 +31,7 @@ constexpr float kMovedByHand = 1e-4f;      // world units the object may differ 
 constexpr float kHeldDrift = 1e-4f;        // crowd push on a standing member that is undone
 constexpr float kTurnMinSpeed = 0.1f;      // slower motion does not turn the object
 constexpr float kMaxHandSpeed = 20.0f;     // units per second; a jump by hand counts as no faster
+constexpr float kNeighbourMargin = 1.0f;   // beyond a query range, for positions the crowd corrects first
 const glm::vec3 kPlaceHalfExtents(3.0f, 4.0f, 3.0f);
 const glm::vec3 kDestinationHalfExtents(25.0f, 10.0f, 25.0f);
 
@@ -73,6 +75,8 @@ dtCrowdAgentParams ObstacleParams(const NavMeshObstacle& obstacle) {
 }
 
 bool Walking(const NavMeshAgent& agent) { return agent.hasPath() && !agent.isStopped(); }
+
+bool IsStill(const float* v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
 
 glm::vec3 Lift(const glm::vec3& foot, float offset) { return foot + glm::vec3(0.0f, offset, 0.0f); }
 
@@ -415,6 +419,7 @@ bool NavCrowd::Place(NavMeshObstacle& obstacle) {
     }
     obstacle.crowdIndex_ = index;
     obstacle.crowdGeneration_ = generation_;
+    obstacle.pinnedFrom_ = glm::vec3(NAN);  // pinned afresh on its first step
     return true;
 }
 
@@ -423,11 +428,20 @@ void NavCrowd::Remove(NavMeshObstacle& obstacle) {
     obstacle.crowdIndex_ = -1;
 }
 
+// Puts the obstacle back where its object stands. One that neither moved nor was pushed
+// by the crowd since it was last pinned is where pinning would put it again.
 void NavCrowd::PinObstacle(NavMeshObstacle& obstacle) {
     if (!IsPlaced(obstacle) && !Place(obstacle)) return;
     const dtCrowdAgentParams params = ObstacleParams(obstacle);
     detour_->crowd->updateAgentParameters(obstacle.crowdIndex_, &params);
-    MoveMember(obstacle.crowdIndex_, obstacle.transform().TransformPoint(obstacle.center));
+    const glm::vec3 point = obstacle.transform().TransformPoint(obstacle.center);
+    const dtCrowdAgent* ag = detour_->crowd->getAgent(obstacle.crowdIndex_);
+    if (point == obstacle.pinnedFrom_ && glm::make_vec3(ag->npos) == obstacle.pinnedAt_ &&
+        ag->state == DT_CROWDAGENT_STATE_WALKING)
+        return;
+    if (!MoveMember(obstacle.crowdIndex_, point)) return;
+    obstacle.pinnedFrom_ = point;
+    obstacle.pinnedAt_ = glm::make_vec3(ag->npos);
 }
 
 void NavCrowd::StepAgentBefore(NavMeshAgent& agent, float dt) {
@@ -465,6 +479,33 @@ void NavCrowd::StepAgentAfter(NavMeshAgent& agent, float dt) {
     if (agent.updateRotation) TurnToward(agent.transform(), glm::make_vec3(ag->vel), agent.angularSpeed * dt);
 }
 
+// A member that keeps still, with no move request, among neighbours that keep still too:
+// Detour's avoidance would sample its velocities only to choose standing still (every
+// other sample costs more), so it is spared the sampling for this frame (StepAgentBefore
+// sets its flags again next frame). Members that move are few: each is checked against
+// every standing one, within the standing one's query range and a margin.
+void NavCrowd::SkipCertainAvoidance() {
+    dtCrowd& crowd = *detour_->crowd;
+    std::array<int, kMaxMembers> moving{};
+    size_t movingCount = 0;
+    const int count = crowd.getAgentCount();
+    for (int i = 0; i < count; ++i) {
+        const dtCrowdAgent* ag = crowd.getAgent(i);
+        if (ag->active && !IsStill(ag->vel)) moving[movingCount++] = i;
+    }
+    for (int i = 0; i < count; ++i) {
+        dtCrowdAgent* ag = crowd.getEditableAgent(i);
+        if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_NONE ||
+            !(ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) || !IsStill(ag->vel) || !IsStill(ag->dvel))
+            continue;
+        const float reach = ag->params.collisionQueryRange + kNeighbourMargin;
+        bool alone = true;
+        for (size_t k = 0; k < movingCount && alone; ++k)
+            alone = dtVdistSqr(ag->npos, crowd.getAgent(moving[k])->npos) > reach * reach;
+        if (alone) ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    }
+}
+
 void NavCrowd::Step() {
     ForgetSceneOfAnotherLoad();
     if (!detour_) return;
@@ -472,6 +513,7 @@ void NavCrowd::Step() {
     obstacles_.ForEachLive([this](NavMeshObstacle& o) { PinObstacle(o); });
     agents_.ForEachLive([this, dt](NavMeshAgent& a) { StepAgentBefore(a, dt); });
     if (!(dt > 0.0f)) return;  // time scale 0: everything holds
+    SkipCertainAvoidance();
     detour_->crowd->update(dt, nullptr);
     agents_.ForEachLive([this, dt](NavMeshAgent& a) { StepAgentAfter(a, dt); });
 }

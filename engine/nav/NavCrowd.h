@@ -51,6 +51,7 @@ private:
     NavCrowd();
     void ForgetSceneOfAnotherLoad();
     void Step();
+    void SkipCertainAvoidance();
     void StepAgentBefore(NavMeshAgent& agent, float dt);
     void StepAgentAfter(NavMeshAgent& agent, float dt);
     void ReportHandMotion(NavMeshAgent& agent, const glm::vec3& motion, float dt);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 #include "engine/runtime/Component.h"
@@ -27,6 +29,8 @@ private:
     friend class NavCrowd;
     int crowdIndex_ = -1;
     unsigned crowdGeneration_ = 0;
+    glm::vec3 pinnedFrom_{NAN};  // the world point it was last pinned at, and where the crowd put it
+    glm::vec3 pinnedAt_{NAN};
 };
 
 }  // namespace hl

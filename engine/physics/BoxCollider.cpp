@@ -3,15 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/PhysicsScene.h"
 #include "engine/runtime/GameObject.h"
 
 namespace hl {
 
-OrientedBox BoxCollider::worldBox() const {
-    return OrientedBox::FromLocal(transform().localToWorldMatrix(), center, size);
+BoxCollider::BoxCollider() { PhysicsScene::Get().AddBox(*this); }
+
+const OrientedBox& BoxCollider::worldBox() const {
+    const Transform& t = transform();
+    if (worldVersion_ != t.worldVersion() || worldCenter_ != center || worldSize_ != size) {
+        world_ = OrientedBox::FromLocal(t.localToWorldMatrix(), center, size);
+        worldBounds_ = world_.bounds();
+        // Read after the matrix: computing it is what lets later changes move the version on.
+        worldVersion_ = t.worldVersion();
+        worldCenter_ = center;
+        worldSize_ = size;
+    }
+    return world_;
 }
 
-Bounds BoxCollider::bounds() const { return worldBox().bounds(); }
+Bounds BoxCollider::bounds() const {
+    worldBox();
+    return worldBounds_;
+}
 
 bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     const float length = glm::length(ray.direction);
@@ -20,7 +35,7 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) co
 
     // In the box's own frame it is the cube [-1, 1]^3; an affine map keeps the ray parameter,
     // so the slab distances below are world distances.
-    const OrientedBox box = worldBox();
+    const OrientedBox& box = worldBox();
     const glm::mat3 toWorld(box.halfAxes[0], box.halfAxes[1], box.halfAxes[2]);
     const glm::mat3 toBox = glm::inverse(toWorld);
     const glm::vec3 o = toBox * (ray.origin - box.center);

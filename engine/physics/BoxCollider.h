@@ -23,11 +23,20 @@ public:
     glm::vec3 center{0.0f};  // box centre, local units
     glm::vec3 size{1.0f};    // full edge lengths, local units (the object's scale applies)
 
-    // The box in world space as it stands now.
-    OrientedBox worldBox() const;
+    BoxCollider();
+
+    // The box in world space as it stands now (kept while the object, its parents, centre and size stay put).
+    const OrientedBox& worldBox() const;
 
     Bounds bounds() const override;
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
+
+private:
+    mutable OrientedBox world_;
+    mutable Bounds worldBounds_;
+    mutable uint32_t worldVersion_ = 0;  // the transform's version it was computed at; 0: never
+    mutable glm::vec3 worldCenter_{0.0f};
+    mutable glm::vec3 worldSize_{0.0f};
 };
 
 }  // namespace hl

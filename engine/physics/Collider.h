@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Physics.h"
-#include "engine/runtime/Component.h"
+#include "engine/runtime/GameObject.h"
 
 namespace hl {
 

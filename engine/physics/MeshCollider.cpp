@@ -75,15 +75,26 @@ Bounds MeshCollider::bounds() const {
     return out;
 }
 
+const glm::mat4* MeshCollider::ToLocal() const {
+    const Transform& t = transform();
+    if (toLocalVersion_ != t.worldVersion()) {
+        const glm::mat4 toWorld = t.localToWorldMatrix();
+        flat_ = std::abs(glm::determinant(glm::mat3(toWorld))) < 1e-12f;
+        if (!flat_) toLocal_ = glm::inverse(toWorld);
+        toLocalVersion_ = t.worldVersion();  // after the matrix: computing it lets later changes move the version on
+    }
+    return flat_ ? nullptr : &toLocal_;
+}
+
 bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     if (!mesh_ || mesh_->positions.empty()) return false;
     const float length = glm::length(ray.direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
     const glm::vec3 dir = ray.direction / length;
 
-    const glm::mat4 toWorld = transform().localToWorldMatrix();
-    if (std::abs(glm::determinant(glm::mat3(toWorld))) < 1e-12f) return false;  // squashed flat: nothing to hit
-    const glm::mat4 toLocal = glm::inverse(toWorld);
+    const glm::mat4* kept = ToLocal();
+    if (kept == nullptr) return false;
+    const glm::mat4& toLocal = *kept;
     // The map is affine, so the parameter along the local ray is the world distance.
     const glm::vec3 o(toLocal * glm::vec4(ray.origin, 1.0f));
     const glm::vec3 d(toLocal * glm::vec4(dir, 0.0f));

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
 
@@ -22,8 +24,14 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
 
 private:
+    // World to local as the object stands, kept while its transform's version holds (0: never).
+    const glm::mat4* ToLocal() const;
+
     MeshPtr mesh_;
     Bounds localBounds_;  // of the mesh's positions, for a quick miss test
+    mutable glm::mat4 toLocal_{1.0f};
+    mutable bool flat_ = false;  // squashed flat: nothing to hit
+    mutable uint32_t toLocalVersion_ = 0;
 };
 
 }  // namespace hl

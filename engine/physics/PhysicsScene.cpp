@@ -17,11 +17,14 @@ bool StillLive(const Ref<Collider>& c) {
     return p != nullptr && p->isLive();
 }
 
+}  // namespace
+
 // Tells the enabled components of `self`'s object that `other` came in. Stops as soon
 // as either box is switched off, hidden or destroyed by a handler.
-void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other) {
+void PhysicsScene::DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other) {
     if (!StillLive(self) || !StillLive(other)) return;
-    std::vector<Ref<Component>> receivers;
+    std::vector<Ref<Component>>& receivers = receivers_;
+    receivers.clear();
     for (const auto& c : self->gameObject().components()) receivers.emplace_back(c.get());
     for (const Ref<Component>& r : receivers) {
         if (!StillLive(self) || !StillLive(other)) return;
@@ -29,8 +32,6 @@ void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other) {
         if (c != nullptr && c->isActiveAndEnabled()) c->OnTriggerEnter(*other);
     }
 }
-
-}  // namespace
 
 PhysicsScene& PhysicsScene::Get() {
     static PhysicsScene scene;
@@ -41,8 +42,10 @@ PhysicsScene::PhysicsScene()
     : system_(World::Phase::BeforeUpdate, "trigger contacts", [this] { DeliverContacts(); }, [this] {
           touching_.clear();
           boxes_.clear();
+          receivers_.clear();
           entered_.clear();
           colliders_.Clear();
+          boxColliders_.Clear();
       }) {}
 
 void PhysicsScene::Add(Collider& collider) {
@@ -50,13 +53,16 @@ void PhysicsScene::Add(Collider& collider) {
     colliders_.Add(collider);
 }
 
+void PhysicsScene::AddBox(BoxCollider& box) {
+    system_.Use();
+    boxColliders_.Add(box);
+}
+
 void PhysicsScene::CollectBoxes() {
     boxes_.clear();
-    colliders_.ForEachLive([&](Collider& c) {
-        auto* box = dynamic_cast<BoxCollider*>(&c);
-        if (box == nullptr) return;
-        const OrientedBox world = box->worldBox();
-        boxes_.push_back({Ref<Collider>(box), &box->gameObject(), world, world.bounds(), box->isTrigger, KeyOf(*box)});
+    boxColliders_.ForEachLive([&](BoxCollider& box) {
+        const OrientedBox& world = box.worldBox();
+        boxes_.push_back({Ref<Collider>(&box), &box.gameObject(), world, box.bounds(), box.isTrigger, KeyOf(box)});
     });
 }
 

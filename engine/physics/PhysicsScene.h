@@ -11,6 +11,8 @@
 
 namespace hl {
 
+class BoxCollider;
+
 // The physics module's own state (not for game code): every collider, the box
 // pairs that overlap now, and the per-frame trigger contact pass.
 class PhysicsScene {
@@ -18,6 +20,7 @@ public:
     static PhysicsScene& Get();
 
     void Add(Collider& collider);  // from Collider's constructor; installs the frame system on first use
+    void AddBox(BoxCollider& box);  // from BoxCollider's constructor too: the boxes that meet in contacts
     ComponentList<Collider>& colliders() { return colliders_; }
 
     // Finds the box pairs that began to overlap and delivers their OnTriggerEnter calls.
@@ -40,8 +43,10 @@ private:
     PhysicsScene();
     void CollectBoxes();
     void FindOverlaps();
+    void DeliverTo(const Ref<Collider>& self, const Ref<Collider>& other);
 
     ComponentList<Collider> colliders_;
+    ComponentList<BoxCollider> boxColliders_;
     std::vector<PairKey> touching_;  // pairs that overlapped at the last pass, sorted
     SystemInstall system_;
     // The pass's working lists, kept so a frame allocates nothing.
@@ -49,6 +54,7 @@ private:
     std::vector<size_t> byNearEdge_;                   // indices into boxes_ by bounds.min.z
     std::vector<PairKey> touchingNow_;
     std::vector<std::pair<size_t, size_t>> entered_;   // (lower, higher) indices into boxes_
+    std::vector<Ref<Component>> receivers_;            // DeliverTo's copy of the object's components
 };
 
 }  // namespace hl

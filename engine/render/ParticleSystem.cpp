@@ -22,6 +22,15 @@ glm::vec3 Spread(RandomStream& r) {
     return glm::vec3(std::cos(a), 0.0f, std::sin(a));
 }
 
+size_t BurstSize(ParticleSystem::Preset preset) {
+    switch (preset) {
+        case ParticleSystem::Preset::MoneyBurst: return kMoneyNotes;
+        case ParticleSystem::Preset::HazardPuff: return kPuffBalls;
+        case ParticleSystem::Preset::Confetti: return kConfettiPieces;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int32_t ParticleSystem::NextSeed() {
@@ -30,7 +39,9 @@ int32_t ParticleSystem::NextSeed() {
     return static_cast<int32_t>(counter >> 1);
 }
 
+// Room for one burst of the preset, taken as the scene is built rather than in play.
 void ParticleSystem::Awake() {
+    particles_.reserve(BurstSize(preset));
     if (playOnAwake) Play();
 }
 

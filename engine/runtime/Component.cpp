@@ -9,7 +9,6 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy() && !destroyRequested(); }
 
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;

@@ -43,7 +43,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;  // defined in GameObject.h, which every caller includes
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -100,6 +100,8 @@ template <class T> T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy() && !destroyRequested(); }
+
 // Marks an object (with its children) or a component for destruction at the end of the frame.
 void Destroy(GameObject& object);
 void Destroy(Component& component);

@@ -68,7 +68,18 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    if (!worldMatrixKnown_) {
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+        worldMatrixKnown_ = true;
+    }
+    return worldMatrix_;
+}
+
+void Transform::Forget() {
+    ++worldVersion_;
+    worldMatrixKnown_ = false;
+    worldRotationKnown_ = false;
+    for (Transform* child : children_) child->Changed();
 }
 
 glm::vec3 Transform::position() const {
@@ -76,15 +87,19 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Store(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!worldRotationKnown_) {
+        worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        worldRotationKnown_ = true;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+    Store(localRotation_, parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world));
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -115,6 +130,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Changed();
     owner_.RefreshActiveInHierarchy();
 }
 
@@ -129,15 +145,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Changed();
     // Detached, an object stays in the scene it was in; under a parent it goes with that parent's root.
     owner_.persistent_ = parent_ == nullptr && wasPersistent;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+        SetLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                                 ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
     }
     owner_.OnHierarchyActivityMayHaveChanged(wasActive);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -11,8 +13,9 @@ class GameObject;
 
 // Position, rotation and scale of a game object, local to its parent.
 // Axes: +x right, +y up, +z forward. Euler angles are degrees applied z, then x,
-// then y, and read back in [0, 360). World values are computed from the parent
-// chain on each call; nothing is cached.
+// then y, and read back in [0, 360). The world matrix and rotation are kept once
+// computed, until this transform or one above it changes: every change of a local
+// value or of the parent forgets them here and below.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -23,13 +26,13 @@ public:
 
     // Local pose, relative to the parent.
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) { Store(localPosition_, p); }
     const glm::quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) { Store(localRotation_, glm::normalize(q)); }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) { Store(localScale_, s); }
     glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { Store(localRotation_, QuatFromEuler(degrees)); }
 
     // World pose.
     glm::vec3 position() const;
@@ -50,6 +53,9 @@ public:
 
     glm::mat4 localMatrix() const;
     glm::mat4 localToWorldMatrix() const;
+    // Changes whenever the world matrix may have changed since it was last computed, so a
+    // value derived from it (a collider's world box) can be kept while this stays the same.
+    uint32_t worldVersion() const { return worldVersion_; }
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -73,6 +79,18 @@ public:
 private:
     friend class World;
     void DetachFromParent();
+    // Forgets the kept world values here and below. Kept values only ever hang under kept
+    // ones (a world value is computed from its parent's), so a forgotten one ends the walk.
+    void Changed() {
+        if (worldMatrixKnown_ || worldRotationKnown_) Forget();
+    }
+    void Forget();
+    // Writes a local value; the same bits again (a layout pass placing what stands) keep the world values.
+    template <class V> void Store(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        Changed();
+    }
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -80,6 +98,11 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t worldVersion_ = 1;
+    mutable bool worldMatrixKnown_ = false;
+    mutable bool worldRotationKnown_ = false;
 };
 
 }  // namespace hl

@@ -88,10 +88,19 @@ void World::SetComponentActive(Component& c, bool active) {
 }
 
 void World::ApplyActivity(GameObject& root, bool active) {
+    // Hooks may show or hide objects in turn: each depth of that has lists of its own, kept.
+    if (activityLists_.size() <= activityDepth_) activityLists_.emplace_back();
+    ActivityLists& lists = activityLists_[activityDepth_++];
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{activityDepth_};
     // Components are visited parent first, in attach order; a child that is itself
     // switched off keeps its state.
-    std::vector<Component*> visit;
-    std::vector<GameObject*> stack{&root};
+    std::vector<Component*>& visit = lists.visit;
+    std::vector<GameObject*>& stack = lists.stack;
+    visit.clear();
+    stack.assign(1, &root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();

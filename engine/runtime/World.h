@@ -140,6 +140,12 @@ private:
     std::vector<Component*> lateUpdaters_;
     mutable std::vector<TypeRegistry> registries_;  // by TypeId
     std::vector<Component*> pendingWake_;
+    struct ActivityLists {
+        std::vector<Component*> visit;
+        std::vector<GameObject*> stack;
+    };
+    std::deque<ActivityLists> activityLists_;  // ApplyActivity's, one per nesting depth; deque: deeper ones keep them in place
+    size_t activityDepth_ = 0;
     int buildDepth_ = 0;
     bool destroyPending_ = false;
 

@@ -10,16 +10,23 @@
 namespace hl {
 namespace {
 
-void LayoutChildren(const Transform& t) {
+}  // namespace
+
+// Parents first. Below the first level the parent was placed just now in this pass, so
+// each object takes only its own step: placing the parent again would change nothing.
+void Canvas::LayoutChildren(const Transform& t, bool parentPlaced) {
     for (const Transform* child : t.children()) {
         const GameObject& go = child->gameObject();
         if (!go.activeSelf()) continue;
-        if (const auto* rt = go.GetComponent<RectTransform>()) rt->Sync();
-        LayoutChildren(*child);
+        if (const auto* rt = go.GetComponent<RectTransform>()) {
+            if (parentPlaced)
+                rt->Place();
+            else
+                rt->Sync();
+        }
+        LayoutChildren(*child, true);
     }
 }
-
-}  // namespace
 
 float Canvas::scaleFactor() const {
     if (!isScreenSpace()) return 1.0f;
@@ -56,7 +63,11 @@ void Canvas::Layout() const {
         const glm::vec3 parentScale = t.parent() ? t.parent()->lossyScale() : glm::vec3(1.0f);
         t.SetLocalScale(glm::vec3(scaleFactor()) / parentScale);
     }
-    LayoutChildren(transform());
+    // Rectangles hold still for the pass (see RectTransform); a pass inside a pass keeps the outer one.
+    const uint64_t outer = RectTransform::pass_;
+    if (outer == 0) RectTransform::pass_ = ++RectTransform::passes_;
+    LayoutChildren(transform(), false);
+    RectTransform::pass_ = outer;
 }
 
 void Canvas::Awake() {

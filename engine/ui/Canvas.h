@@ -38,6 +38,9 @@ public:
     void Layout() const;
 
     void Awake() override;
+
+private:
+    static void LayoutChildren(const Transform& t, bool parentPlaced);
 };
 
 }  // namespace hl

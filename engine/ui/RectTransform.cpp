@@ -46,6 +46,15 @@ glm::vec2 RectTransform::size() const {
 }
 
 UiRect RectTransform::rect() const {
+    if (pass_ == 0) return WorkOutRect();
+    if (passRectOf_ != pass_) {
+        passRect_ = WorkOutRect();
+        passRectOf_ = pass_;
+    }
+    return passRect_;
+}
+
+UiRect RectTransform::WorkOutRect() const {
     const glm::vec2 s = size();
     const auto* c = gameObject().GetComponent<Canvas>();
     const glm::vec2 p = (c && c->isRootCanvas()) ? glm::vec2(0.5f) : pivot;  // a canvas is centred on its object
@@ -64,6 +73,10 @@ void RectTransform::Sync() const {
     const Canvas* canvasParent;
     LayoutParent(transform(), &rectParent, &canvasParent);
     if (rectParent) rectParent->Sync();
+    Place();
+}
+
+void RectTransform::Place() const {
     if (const auto* c = gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) return;  // it places itself
     const UiRect parent = parentRect();
     const glm::vec2 reference = anchorReference(parent);

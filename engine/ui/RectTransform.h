@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/runtime/Component.h"
@@ -54,11 +56,20 @@ public:
     void Sync() const;
 
 private:
+    friend class Canvas;
+    void Place() const;  // Sync's own step, for a layout pass that has just placed the parent
+    UiRect WorkOutRect() const;
     glm::vec2 anchorReference(const UiRect& parent) const;
 
     mutable glm::vec2 anchoredPosition_{0.0f};
     mutable glm::vec3 written_{0.0f};  // the local position this component last wrote
     mutable bool hasWritten_ = false;
+    // A layout pass reads each rectangle many times (every child asks its parent's): while
+    // one runs (nothing but positions change then), a rectangle is worked out once.
+    mutable UiRect passRect_{};
+    mutable uint64_t passRectOf_ = 0;  // the pass passRect_ belongs to; 0: none
+    static inline uint64_t pass_ = 0;  // the layout pass running now; 0: none
+    static inline uint64_t passes_ = 0;
 };
 
 }  // namespace hl

@@ -8,6 +8,8 @@ namespace {
 
 }  // namespace
 
-void AnotherModelManager::Awake() { ClaimInstance(); }
+void AnotherModelManager::Awake() {
+    if (ClaimInstance()) activeAnotherModels.reserve(kHiredRoom);  // hiring in the run allocates nothing
+}
 
 void AnotherModelManager::ResetLevelState() { totalMoney = 0; }

@@ -16,6 +16,7 @@ public:
     static inline int32_t totalMoney = 0;  // the run's cash, for display in the later stages
 
     std::vector<hl::Ref<AnotherModel>> activeAnotherModels;  // in order of hiring
+    static constexpr size_t kHiredRoom = 32;                  // room kept for a level's hired models
 
     void Awake() override;
 

@@ -61,7 +61,10 @@ void ShowOnMoneyLabel(int32_t value) {
 
 }  // namespace
 
-void FashionDesigner::Awake() { ClaimInstance(); }
+void FashionDesigner::Awake() {
+    ClaimInstance();
+    activeAnotherModels.reserve(kHiredRoom);  // hiring in the run allocates nothing
+}
 
 void FashionDesigner::OnDestroy() {
     if (subscribed_) GameManager::GameStarted.Remove(startedToken_);

@@ -38,6 +38,7 @@ public:
 
     hl::Ref<hl::GameObject> doorCvc;                  // view of the dressing-room door, on at the end
     std::vector<hl::Ref<AnotherModel>> activeAnotherModels;  // bought in this run, in order
+    static constexpr size_t kHiredRoom = 32;                  // room kept for the hired models of a run
     hl::Ref<hl::NavMeshAgent> navMeshAgent;           // switched off when she fails at a gate
     hl::Ref<hl::SkinnedMeshRenderer> blendShape;      // blend shape 0 plays in the intro
     int32_t totalMoney = 0;                           // current cash, never below 0
