@@ -7,8 +7,6 @@
 // iteration and report the time per frame; `allocs_per_frame` counts heap allocations over
 // the same frames.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -26,10 +24,7 @@
 #include "content/Scenes.h"
 #include "engine/input/ClickTargets.h"
 #include "engine/input/Input.h"
-#include "bench/BenchSurface.h"
 #include "bench/GoalRows.h"
-#include "engine/render/OffscreenSurface.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Prefs.h"
@@ -44,7 +39,6 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int32_t kBusiestLevel = 11;        // the first level with ten gate groups
 constexpr int kMaxIntroFrames = 1200;        // bound on the wait for the start prompt
 constexpr int kTimedFrames = 1800;           // thirty seconds of the run (most of it), from the start prompt
-constexpr int kRenderLeadFrames = 1500;      // the bot's run until hired models walk behind the designer
 constexpr const char* kStartPrompt = "tapToStart";
 constexpr int kHeadlessWidth = 1080;
 constexpr int kHeadlessHeight = 1920;
@@ -269,42 +263,6 @@ void BM_LogicByGateCount(benchmark::State& state) {
 }
 BENCHMARK(BM_LogicByGateCount)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()
     ->Unit(benchmark::kMicrosecond);
-
-// CPU seconds of every thread of the process so far: Mesa's drawing threads included, and
-// steadier than wall time on a loaded machine.
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// One frame of the run with the bot's hired models following, drawn at 540x960.
-void BM_RunStageFrameWithCharacters(benchmark::State& state) {
-    OffscreenSurface* surface = bench::SharedSurface();
-    if (surface == nullptr) {
-        state.SkipWithError("no offscreen GLES 3 context");
-        return;
-    }
-    surface->Resize(540, 960);
-    std::ostringstream botOutput;
-    StartOnBusiestLevel();
-    app::AutoplayBot bot({1, app::AutoplayBot::kDefaultLevelSeconds}, botOutput);
-    for (int i = 0; i < kRenderLeadFrames; ++i) Frame(&bot);
-    surface->Render();  // uploads and Mesa's shader compiles
-    glFinish();
-    const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) {
-        Frame(&bot);
-        surface->Render();
-        glFinish();
-    }
-    state.counters["cpu_ms_per_frame"] =
-        (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    state.counters["draw_calls"] = surface->renderer().lastFrameStats().drawCalls;
-    app::Launcher::StopGame();
-}
-BENCHMARK(BM_RunStageFrameWithCharacters)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 }  // namespace hl
