@@ -34,6 +34,7 @@ public:
 
     // The first active, enabled camera tagged "MainCamera", else the first active, enabled camera; null if none.
     static Camera* main();
+    void Awake() override;  // lists the camera with the world's cameras, so main() in play finds the list grown
 
     int pixelWidth() const;   // of the target, else the screen
     int pixelHeight() const;
