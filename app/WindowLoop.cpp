@@ -123,10 +123,12 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
     std::this_thread::sleep_until(end);
 }
 
-// The speaker opens once the first frame is on screen: starting the device (tens of ms with
-// PulseAudio or ALSA) is no part of the wait for the game. Before it the boot frame is silent
-// and the first stage frame's slice of music is not played.
-void OpenSound() {
+// Once the first frame is on screen, what only later frames need: the driver compiles the
+// programs for the states the first frame did not use (it compiled its own as it drew), and
+// the speaker opens (tens of ms with PulseAudio or ALSA). Before that the boot frame is
+// silent and the first stage frame's slice of music is not played.
+void AfterFirstFrame(Renderer& renderer) {
+    renderer.WarmUp(0);
     if (std::string error; !Mixer::Get().OpenDevice(&error)) Log::Warn("{}; playing without sound", error);
 }
 
@@ -168,13 +170,12 @@ int RunWindow(const WindowOptions& options) {
         return 1;
     }
     UiRenderer::Attach(*renderer);
-    renderer->WarmUp(0);  // before the first present, not in the first game frame
     const OpeningFrames opened = opening.get();
     if (options.renderScale > 0.0f) ResoScaler::SetCommandLineScale(options.renderScale);
 
     PointerFeed pointer(context->window());
     bool screenshotDone = options.screenshotPath.empty();
-    bool soundOpened = false;
+    bool firstFrameShown = false;
     int exitCode = 0;
     auto last = opened.lastStart;
     const auto stepped = static_cast<int64_t>(opened.deltas.size());
@@ -238,9 +239,9 @@ int RunWindow(const WindowOptions& options) {
         }
         FrameStats::Get().EndFrame();  // the wait for the next frame's turn is not the frame's work
         if (options.afterFrame) options.afterFrame();
-        if (!soundOpened) {
-            OpenSound();
-            soundOpened = true;
+        if (!firstFrameShown) {
+            AfterFirstFrame(*renderer);
+            firstFrameShown = true;
         }
         PaceFrame(frameStart);
     }
