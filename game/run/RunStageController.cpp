@@ -40,7 +40,14 @@ void Part1Controller::Awake() {
     GameManager::GenerateSeed();
 }
 
+// The runner takes her starting cash before the models are priced: each price tag
+// shows whether that cash covers it.
 void Part1Controller::Start() {
+    if (FashionDesigner* runner = FashionDesigner::instance.get()) runner->TakeStartingCash();
+    OpenLevel();
+}
+
+void Part1Controller::OpenLevel() {
     const int32_t levelIndex = GameManager::Level();
     const std::optional<Level> level = LevelFor(levelIndex);
     if (!level) {

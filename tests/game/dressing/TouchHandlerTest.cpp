@@ -85,7 +85,7 @@ protected:
                 m.animator->SetEnabled(false);  // stand in the rest pose, which the touch shapes are
                 room.push_back(&m);
             }
-            input = hl::content::BuildDressingInput(layout, nullptr);
+            input = hl::content::BuildDressingInput(layout);
         }
         Frames(2);
     }
