@@ -69,7 +69,7 @@ protected:
         {
             World::BuildScope scope;
             hl::GameObject& eye = hl::GameObject::Create("Main Camera");
-            eye.tag = "MainCamera";
+            eye.tag = hl::Camera::kMainCameraTag;
             eye.transform().SetPosition(layout.viewPosition);
             eye.transform().SetForward(layout.viewForward);
             camera = &eye.AddComponent<hl::Camera>();
