@@ -3,6 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "game/run/FashionDesigner.h"
 
 namespace {
@@ -48,6 +49,5 @@ void HideAfterPlayer::Update() {
 void HideAfterPlayer::Fade() {
     ForEachRenderer(FadeMaterials);
     if (hl::Text* label = txt.get())
-        hl::tween::Alpha(*label, [label] { return label->color; }, [label](const glm::vec4& c) { label->color = c; },
-                         kFadedAlpha, kFadeSeconds);
+        hl::tween::Fade(*label, kFadedAlpha, kFadeSeconds);
 }
