@@ -145,6 +145,7 @@ bool IsCloseRequest(const SDL_Event& e) {
 
 int RunWindow(const WindowOptions& options) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a window wants the platform's own driver
+    GraphicsContext::PrepareProcess();    // before the helper thread starts
     Screen::SetSize(options.width, options.height);  // until the window says its drawable size
     // Waited for on every way out: nothing returns while the helper still steps the World, and
     // what the game's set-up threw comes first.
