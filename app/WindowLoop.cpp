@@ -11,6 +11,7 @@
 #include "app/Screenshot.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -43,6 +44,7 @@ float FrameDelta(const WindowOptions& options, std::chrono::steady_clock::time_p
 }
 
 OpeningFrames StepOpeningFrames(const WindowOptions& options) {
+    GlyphAtlas::Get();  // the font and icons, ready when the renderer uploads them
     if (options.setUp) options.setUp();
     OpeningFrames opened;
     auto last = std::chrono::steady_clock::now();
