@@ -179,6 +179,28 @@ TEST_F(RendererTest, RenderersOutOfViewAreSkippedUnlessCullingIsOff) {
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, 0}))), {0, 255, 0}));
 }
 
+// A renderer with a far mesh draws it only while its height shows small on screen, and not with the switch off.
+TEST_F(RendererTest, AFarMeshIsDrawnOnlyWhereTheRendererIsSmallOnScreen) {
+    struct Case {
+        float depth;     // of the renderer from the camera, units
+        bool farMeshes;  // the renderer's switch
+        bool far;        // the wide far box is drawn
+    };
+    for (const Case c : {Case{3.0f, true, false}, Case{14.0f, true, true}, Case{14.0f, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "depth " << c.depth << (c.farMeshes ? "" : ", far meshes off"));
+        World::Get().Reset();
+        Camera& cam = MakeCamera();
+        MeshRenderer& box = MakeBox(glm::vec3(0, 0, c.depth - 10.0f), glm::vec4(0, 1, 0, 1), glm::vec3(0.5f));
+        box.farMesh = Primitives().AddBox(glm::vec3(0), glm::vec3(2.0f, 0.5f, 0.5f)).BuildShared();
+        box.farHeight = 1.0f;  // 1 unit at 14 units shows about a tenth of the height; at 3, more than a quarter
+        surface()->renderer().features.farMeshes = c.farMeshes;
+        Render();
+        EXPECT_EQ(stats().far, c.far ? 1 : 0);
+        const glm::ivec4 beside = Pixel(glm::vec2(cam.WorldToScreenPoint({0.7f, 0, c.depth - 10.0f})));
+        EXPECT_TRUE(Near(beside, c.far ? glm::ivec3(0, 255, 0) : kBlack)) << Str(beside);
+    }
+}
+
 TEST_F(RendererTest, RenderersSharingAMeshAreDrawnInOneCallEachInItsColour) {
     Camera& cam = MakeCamera(true);
     const MeshPtr cube = Primitives().AddBox(glm::vec3(0), glm::vec3(0.6f)).BuildShared();
@@ -200,20 +222,35 @@ TEST_F(RendererTest, RenderersSharingAMeshAreDrawnInOneCallEachInItsColour) {
 }
 
 // An open surface keeps both sides; a closed one may skip its back faces, so its inside never shows.
+// The mesh judged whole (a plane and a box apart), and a mesh marked by its builder (both in one
+// mesh, the plane's range marked open).
 TEST_F(RendererTest, AnOpenSurfaceShowsItsUnderside) {
-    GameObject& camGo = GameObject::Create("Cam");
-    auto& cam = camGo.AddComponent<Camera>();
-    cam.backgroundColor = kBackground;
-    camGo.transform().SetPosition(glm::vec3(0, -4, -0.01f));
-    camGo.transform().LookAt(glm::vec3(0));  // from below
-    GameObject& go = GameObject::Create("Plane");
-    auto& plane = go.AddComponent<MeshRenderer>();
-    plane.mesh = Primitives().AddPlane(glm::vec3(-0.7f, 0, 0), glm::vec2(1.0f)).BuildShared();
-    plane.SetSharedMaterials({MakeMaterial("flat", {0, 0, 1, 1}, false)});
-    MakeBox(glm::vec3(0.8f, 0, 0), glm::vec4(0, 1, 0, 1));
-    Render();
-    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-0.7f, 0, 0}))), {0, 0, 255}));
-    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0.8f, -0.5f, 0}))), {0, 255, 0}));
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "judged whole");
+        World::Get().Reset();
+        GameObject& camGo = GameObject::Create("Cam");
+        auto& cam = camGo.AddComponent<Camera>();
+        cam.backgroundColor = kBackground;
+        camGo.transform().SetPosition(glm::vec3(0, -4, -0.01f));
+        camGo.transform().LookAt(glm::vec3(0));  // from below
+        auto& plane = GameObject::Create("Plane").AddComponent<MeshRenderer>();
+        const MaterialPtr blue = MakeMaterial("flat", {0, 0, 1, 1}, false);
+        const MaterialPtr green = MakeMaterial("flat", {0, 1, 0, 1}, false);
+        if (marked) {
+            Mesh both = Primitives().AddPlane(glm::vec3(-0.7f, 0, 0), glm::vec2(1.0f)).Slot(1).AddBox(glm::vec3(0.8f, 0, 0), glm::vec3(1.0f)).Build();
+            both.sidesMarked = true;
+            both.openRanges = {{{0u, static_cast<uint32_t>(both.submeshes[0].size())}}, {}};
+            plane.mesh = std::make_shared<const Mesh>(both);
+            plane.SetSharedMaterials({blue, green});
+        } else {
+            plane.mesh = Primitives().AddPlane(glm::vec3(-0.7f, 0, 0), glm::vec2(1.0f)).BuildShared();
+            plane.SetSharedMaterials({blue});
+            MakeBox(glm::vec3(0.8f, 0, 0), glm::vec4(0, 1, 0, 1));
+        }
+        Render();
+        EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-0.7f, 0, 0}))), {0, 0, 255}));
+        EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0.8f, -0.5f, 0}))), {0, 255, 0}));
+    }
 }
 
 struct ClosedCase {
