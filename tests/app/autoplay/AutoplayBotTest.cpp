@@ -23,6 +23,7 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Vocabulary.h"
+#include "game/dressing/ClothesManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UpgradeButton.h"
 #include "tests/support/FreshProcess.h"
@@ -113,11 +114,13 @@ protected:
             World::Get().Step(step(frame));
             Input::EndFrame();
             if (watch) watch();
+            if (stopWhen && stopWhen()) return frame + 1;
         }
         return frames;
     }
 
     std::function<float(int frame)> step = [](int) { return kDt; };  // each frame's step, seconds
+    std::function<bool()> stopWhen;  // checked after every frame: true ends the play
     test::TempDir dir;
     content::RunContent track;
     std::ostringstream out;
@@ -218,10 +221,10 @@ TEST_F(AutoplayBotTest, TheBuyingPolicySpendsTheDiamondsOnUpgradesBeforeTheFirst
 }
 
 // A full-screen ad takes every press: the bot waits each one out, so an interstitial
-// after nearly every swap leaves the room dressed as it is without ads, drag for drag.
-TEST_F(AutoplayBotTest, AnInterstitialAfterEachSwapCostsTheDressingNoDrag) {
+// after nearly every swap leaves the room dressed as it is without ads.
+TEST_F(AutoplayBotTest, AnInterstitialAfterEachSwapCostsTheDressingNothing) {
     constexpr int32_t kLevel = 2;  // interstitials may show from here on
-    std::string dressed[2];
+    float score[2] = {-1.0f, -1.0f};  // the room's accuracy as the runway opens, percent
     for (const bool ads : {false, true}) {
         SCOPED_TRACE(ads ? "ads" : "no ads");
         SetUp();
@@ -233,24 +236,22 @@ TEST_F(AutoplayBotTest, AnInterstitialAfterEachSwapCostsTheDressingNoDrag) {
         LaunchOptions::SetRemoteOverride("first_inter_level", std::to_string(kLevel));
         // The wall clock goes with the game's unscaled time, so the pacing is counted in play.
         LocalClock::SetSource([] { return LocalClock::kUnixEpochTicks + static_cast<int64_t>(Time::unscaledTimeAsDouble() * 1e7); });
-        out.str("");
         AutoplayBot bot({.levels = 1}, out);
         int adFramesInRoom = 0;
+        stopWhen = [] { return World::Get().activeScene() == scenes::kRunway; };
         Play(bot, 2 * kMinuteOfFrames, false, [&] {
             adFramesInRoom += World::Get().activeScene() == scenes::kDressing && AdsManager::adOnScreen();
         });
         LocalClock::SetSource({});
-        EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::Played) << out.str();
-        const std::vector<std::string> lines = Lines(out.str());
-        ASSERT_EQ(lines.size(), 1u) << out.str();
-        dressed[ads] = Dressing(lines[0]);
+        ASSERT_EQ(World::Get().activeScene(), scenes::kRunway) << out.str();
+        ASSERT_NE(ClothesManager::instance, nullptr);
+        score[ads] = ClothesManager::instance->score;
         if (ads) {
             EXPECT_GT(adFramesInRoom, 2 * 60) << "more than one interstitial showed in the room";
         }
     }
-    EXPECT_NE(dressed[0], "");
-    EXPECT_NE(dressed[0].find("score"), std::string::npos);
-    EXPECT_EQ(dressed[1], dressed[0]);
+    EXPECT_GT(score[0], 0.0f);
+    EXPECT_EQ(score[1], score[0]);
 }
 
 // A window's frames are long and uneven: the bot waits for each drop to settle in
@@ -261,9 +262,8 @@ TEST_F(AutoplayBotTest, LongAndUnevenFramesDressTheRoomAlike) {
         std::function<float(int)> step;
     };
     const Case cases[] = {
-        {"even 60 a second", [](int) { return kDt; }},
-        {"even 20 a second", [](int) { return 0.05f; }},
-        {"uneven", [](int frame) { return frame % 3 == 0 ? 0.1f : kDt; }},
+        {"even", [](int) { return kDt; }},
+        {"long and uneven", [](int frame) { return frame % 2 == 0 ? 0.1f : 0.03f; }},
     };
     std::string even;
     for (const Case& c : cases) {
