@@ -9,10 +9,6 @@
 namespace hl::app {
 namespace {
 
-// The window's cards wait for a tap; headless runs have none.
-constexpr const char* kAdClose = "AdClose";
-constexpr const char* kReviewPanel = "ReviewPanel";
-
 std::string Models(size_t count) { return std::to_string(count) + (count == 1 ? " model" : " models"); }
 
 }  // namespace
@@ -126,12 +122,12 @@ void AutoplayBot::OnRunwayScene(double now) {
 bool AutoplayBot::DismissCard() {
     if (GameReadout::AdOnScreen()) {
         finger_.Release();
-        if (GameReadout::InterstitialOnScreen()) finger_.Tap(kAdClose);
+        if (GameReadout::InterstitialOnScreen()) finger_.Tap(controls::kAdClose);
         return true;
     }
-    if (!BotFinger::CanPress(kReviewPanel)) return false;
+    if (!BotFinger::CanPress(controls::kReviewPanel)) return false;
     finger_.Release();
-    finger_.Tap(kReviewPanel);
+    finger_.Tap(controls::kReviewPanel);
     return true;
 }
 
