@@ -10,7 +10,7 @@ namespace hl::app {
 namespace {
 
 // The window's cards (an ad, the review question) wait for a tap; headless runs have none.
-constexpr const char* kCards[] = {"AdClose", "ReviewPanel"};
+constexpr const char* kCards[] = {controls::kAdClose, controls::kReviewPanel};
 
 std::string Models(size_t count) { return std::to_string(count) + (count == 1 ? " model" : " models"); }
 
