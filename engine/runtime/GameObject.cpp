@@ -10,6 +10,8 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return World::Get().CreateGameObject(std::move(name), parent);
 }
 
+void GameObject::SetName(std::string newName) { World::Get().Rename(*this, std::move(newName)); }
+
 void GameObject::RefreshActiveInHierarchy() {
     const Transform* parent = transform_.parent();
     const bool active = activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);

@@ -14,12 +14,13 @@ namespace hl {
 // owned by the World; refer to one across frames with Ref<GameObject>.
 class GameObject : public Object {
 public:
-    std::string name;
+    const std::string& name = name_;  // read it here; rename with SetName, which the world's name index follows
     std::string tag = "Untagged";
     int layer = 0;
 
     // Creates an object in the current scene (see World::CreateGameObject).
     static GameObject& Create(std::string name, Transform* parent = nullptr);
+    void SetName(std::string newName);  // World::Find and scripted clicks see the new name at once
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -53,6 +54,8 @@ private:
     void RefreshActiveInHierarchy();
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
+    std::string name_;
+    uint64_t serial_ = 0;  // creation order among objects, from 1: keeps the name index in that order
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;

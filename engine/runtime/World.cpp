@@ -31,9 +31,42 @@ World::BuildScope::~BuildScope() {
 GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject()));
     GameObject& go = *objects_.back();
-    go.name = std::move(name);
+    go.serial_ = ++lastObjectSerial_;
+    go.name_ = std::move(name);
+    byName_[go.name_].objects.push_back(&go);
     if (parent) go.transform().SetParent(parent, false);
     return go;
+}
+
+void World::Rename(GameObject& object, std::string name) {
+    if (name == object.name_) return;
+    std::erase(byName_.find(object.name_)->second.objects, &object);
+    object.name_ = std::move(name);
+    NameList& list = byName_[object.name_];
+    auto at = std::upper_bound(list.objects.begin(), list.objects.end(), object.serial_,
+                               [](uint64_t serial, const GameObject* other) { return serial < other->serial_; });
+    list.objects.insert(at, &object);
+}
+
+const std::vector<GameObject*>& World::Named(std::string_view name) const {
+    static const std::vector<GameObject*> none;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? none : it->second.objects;
+}
+
+void World::QueueNameSweep(const GameObject& destroyed) {
+    NameList& list = byName_.find(destroyed.name_)->second;
+    if (list.holdsDestroyed) return;
+    list.holdsDestroyed = true;
+    namesToSweep_.push_back(&list);
+}
+
+void World::SweepDestroyedNames() {
+    for (NameList* list : namesToSweep_) {
+        std::erase_if(list->objects, [](const GameObject* go) { return go->destroyRequested_; });
+        list->holdsDestroyed = false;
+    }
+    namesToSweep_.clear();
 }
 
 size_t World::NextTypeId() {
@@ -359,12 +392,14 @@ void World::FlushDestroyed() {
     for (TypeRegistry& registry : registries_) std::erase_if(registry.members, destroyed);
     for (auto& go : objects_) {
         if (go->destroyRequested_) {
+            QueueNameSweep(*go);
             Transform* parent = go->transform().parent();
             if (parent && !parent->gameObject().destroyRequested_) go->transform().DetachFromParent();
         } else {
             std::erase_if(go->components_, [](const auto& c) { return c->destroyRequested_; });
         }
     }
+    SweepDestroyedNames();
     std::erase_if(objects_, [](const auto& go) { return go->destroyRequested_; });
     std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
 }
@@ -390,8 +425,8 @@ void World::LoadPendingScene() {
 }
 
 GameObject* World::Find(std::string_view name) const {
-    for (const auto& go : objects_)
-        if (!go->destroyRequested_ && go->name == name && go->activeInHierarchy()) return go.get();
+    for (GameObject* go : Named(name))
+        if (!go->destroyRequested_ && go->activeInHierarchy()) return go;
     return nullptr;
 }
 
@@ -400,6 +435,8 @@ void World::Reset() {
         if (go->transform().parent() == nullptr) MarkDestroyed(*go);
     FlushDestroyed();
     objects_.clear();
+    byName_.clear();
+    namesToSweep_.clear();
     components_.clear();
     startQueue_.clear();
     updaters_.clear();
