@@ -65,8 +65,10 @@ GameObject& View(const char* name, int priority) {
 
 }  // namespace
 
-FashionDesigner& BuildFashionDesigner(GameObject& designer) {
+FashionDesigner& BuildFashionDesigner(const RunnerRig& rig, GameObject& cashPlate) {
+    GameObject& designer = rig.designer;
     auto& runner = designer.AddComponent<FashionDesigner>();
+    runner.totalDolarUiParent = &cashPlate;
     auto& box = designer.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = kBoxSize;
@@ -76,15 +78,14 @@ FashionDesigner& BuildFashionDesigner(GameObject& designer) {
     agent.radius = kAgentRadius;
     runner.navMeshAgent = &agent;
 
-    Transform* model = designer.transform().Find("Model");
-    const DesignerLook look = BuildDesignerLook(model ? model->gameObject() : designer, kFootY);
+    const DesignerLook look = BuildDesignerLook(rig.model, kFootY);
     runner.fashionDesignerModel = look.animator;
     runner.blendShape = look.body;
     runner.canvasGroup = &BuildOverheadTag(designer);
     return runner;
 }
 
-void BuildRunCameras(FashionDesigner& runner, float endZ) {
+RunViews BuildRunCameras(FashionDesigner& runner, float endZ) {
     GameObject& intro = View("LookBehindCam", kIntroPriority);
     auto& introView = *intro.GetComponent<VirtualCamera>();
     introView.follow = &runner.gameObject();
@@ -112,6 +113,7 @@ void BuildRunCameras(FashionDesigner& runner, float endZ) {
     // A run after the first of a launch starts on the running view (the runner's start
     // switches to it at once); the first one opens on her face.
     follow.SetActive(false);
+    return {intro, follow, door};
 }
 
 }  // namespace hl::content

@@ -16,6 +16,7 @@
 #include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteHandler.h"
+#include "game/core/Show.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/AccuracyRateHandler.h"
@@ -126,7 +127,7 @@ void Part2Controller::SetOriginalAnotherModels() {
 }
 
 void Part2Controller::EnableCvc() {
-    if (hl::GameObject* view = cvc.get()) view->SetActive(true);
+    Show(cvc, true);
 }
 
 void Part2Controller::OpenDoneButton() { Invoke(&Part2Controller::OpenDoneButtonInvoke, kDoneButtonDelay); }
@@ -180,7 +181,7 @@ void Part2Controller::MixClothes() {
 void Part2Controller::ShowMeters(bool shown) const {
     for (const hl::Ref<AnotherModel>& ref : listOfAllActiveModels)
         if (const AnotherModel* model = ref.get())
-            if (hl::GameObject* canvas = model->accuracyRateCanvas.get()) canvas->SetActive(shown);
+            Show(model->accuracyRateCanvas, shown);
 }
 
 void Part2Controller::SetAccuracyRateMode() {

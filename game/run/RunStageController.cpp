@@ -9,6 +9,7 @@
 #include "engine/services/MakerClient.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/GameManager.h"
+#include "game/core/Show.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/run/FashionDesigner.h"
 
@@ -18,10 +19,6 @@ namespace {
 size_t CycleIndex(int64_t index, size_t count) {
     const int64_t n = static_cast<int64_t>(count);
     return static_cast<size_t>(((index % n) + n) % n);
-}
-
-void Hide(const hl::Ref<hl::GameObject>& object) {
-    if (hl::GameObject* o = object.get()) o->SetActive(false);
 }
 
 }  // namespace
@@ -40,7 +37,14 @@ void Part1Controller::Awake() {
     GameManager::GenerateSeed();
 }
 
+// The runner takes her starting cash before the models are priced: each price tag
+// shows whether that cash covers it.
 void Part1Controller::Start() {
+    if (FashionDesigner* runner = FashionDesigner::instance.get()) runner->TakeStartingCash();
+    OpenLevel();
+}
+
+void Part1Controller::OpenLevel() {
     const int32_t levelIndex = GameManager::Level();
     const std::optional<Level> level = LevelFor(levelIndex);
     if (!level) {
@@ -67,7 +71,7 @@ void Part1Controller::HideLeftOutGroups(const Level& level) {
     const int64_t leftOut = static_cast<int64_t>(gateGroup.size()) - level.gateCount;
     for (int64_t i = 0; i < leftOut; ++i) {
         const auto index = static_cast<size_t>(i);
-        if (!level.isObstacleShuffle && index < obstacles.size()) Hide(obstacles[index]);
+        if (!level.isObstacleShuffle && index < obstacles.size()) Show(obstacles[index], false);
         for (const hl::Ref<AnotherModel>& model : gateGroup[index].anotherModels) {
             if (AnotherModel* m = model.get()) m->gameObject().SetActive(false);
             std::erase(maxAnotherModels, model);

@@ -51,6 +51,8 @@ public:
     void Start() override;
 
 private:
+    // The level for the saved index laid out, and its start reported.
+    void OpenLevel();
     void HideLeftOutGroups(const Level& level);
     void PriceWithSingleGates(const Level& level);
     void PriceEveryModel(const Level& level);

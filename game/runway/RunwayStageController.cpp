@@ -13,6 +13,7 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
+#include "game/core/Show.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/dressing/OutfitCopy.h"
@@ -100,7 +101,7 @@ void Part3Controller::Dance() {
 }
 
 void Part3Controller::JuriCvc() {
-    if (hl::GameObject* camera = cvc.get()) camera->SetActive(true);
+    Show(cvc, true);
     StartRoutine(JuriShow());
 }
 

@@ -36,7 +36,7 @@ int32_t UpgradeButton::UpgradeLevel() const {
     return type == UpgradeType::passiveIncome ? GameManager::PassiveIncomeLevel() : GameManager::StartingCoinLevel();
 }
 
-void UpgradeButton::Start() {
+void UpgradeButton::Open() {
     if (GameManager::Level() <= 0) {
         gameObject().SetActive(false);
         return;
