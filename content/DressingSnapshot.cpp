@@ -61,19 +61,23 @@ std::optional<glm::vec2> AimPoint(const Camera& camera, const Clothes& garment, 
     if (shape == nullptr || !shape->sharedMesh()) return std::nullopt;
     const Mesh& mesh = *shape->sharedMesh();
     const Transform& t = garment.transform();
-    std::vector<glm::vec3> centres;
-    for (const auto& submesh : mesh.submeshes)
-        for (size_t i = 0; i + 2 < submesh.size(); i += 3)
-            centres.push_back(t.TransformPoint(
-                (mesh.positions[submesh[i]] + mesh.positions[submesh[i + 1]] + mesh.positions[submesh[i + 2]]) / 3.0f));
-    if (centres.empty()) return std::nullopt;
     const auto [low, high] = mesh.Bounds();
     const glm::vec3 middle = t.TransformPoint((low + high) * 0.5f);
-    std::sort(centres.begin(), centres.end(), [&](const glm::vec3& a, const glm::vec3& b) {
-        return glm::length(a - middle) < glm::length(b - middle);
-    });
+    struct Centre {
+        float fromMiddle;
+        glm::vec3 at;
+    };
+    std::vector<Centre> centres;
+    for (const auto& submesh : mesh.submeshes)
+        for (size_t i = 0; i + 2 < submesh.size(); i += 3) {
+            const glm::vec3 at = t.TransformPoint(
+                (mesh.positions[submesh[i]] + mesh.positions[submesh[i + 1]] + mesh.positions[submesh[i + 2]]) / 3.0f);
+            centres.push_back({glm::length(at - middle), at});
+        }
+    if (centres.empty()) return std::nullopt;
+    std::sort(centres.begin(), centres.end(), [](const Centre& a, const Centre& b) { return a.fromMiddle < b.fromMiddle; });
     for (size_t i = 0; i < std::min(centres.size(), kMaxAimTries); ++i)
-        if (const auto screen = OnScreen(camera, centres[i]);
+        if (const auto screen = OnScreen(camera, centres[i].at);
             screen && PickHits(camera, *screen, *shape, garments) && !TouchHandler::ControlAt(*screen))
             return screen;
     return std::nullopt;

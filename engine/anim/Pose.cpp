@@ -1,5 +1,6 @@
 #include "engine/anim/Pose.h"
 
+#include <cstring>
 #include <utility>
 
 #include "engine/runtime/Transform.h"
@@ -12,8 +13,8 @@ size_t Pose::IndexOf(std::string_view bone) const {
     return entries_.size();
 }
 
-Pose::Bone& Pose::Slot(std::string_view bone) {
-    if (last_ < size_ && entries_[last_].name == bone) return entries_[last_].bone;
+Pose::Entry& Pose::Slot(std::string_view bone) {
+    if (last_ < size_ && entries_[last_].name == bone) return entries_[last_];
     // The usual case: the spare entry next in line is the bone the last fill set next.
     size_t i = size_ < entries_.size() && entries_[size_].name == bone ? size_ : IndexOf(bone);
     if (i == entries_.size()) entries_.push_back({std::string(bone), Bone{}});
@@ -23,19 +24,26 @@ Pose::Bone& Pose::Slot(std::string_view bone) {
         entries_[i].bone = Bone{};
     }
     last_ = i;
-    return entries_[i].bone;
+    return entries_[i];
 }
 
 void Pose::SetRotation(std::string_view bone, const glm::quat& localRotation) {
-    Slot(bone).rotation = glm::normalize(localRotation);
+    Slot(bone).bone.rotation = glm::normalize(localRotation);
 }
 
 void Pose::SetEulerAngles(std::string_view bone, const glm::vec3& degrees) {
-    SetRotation(bone, Transform::QuatFromEuler(degrees));
+    Entry& e = Slot(bone);
+    // Compared bit for bit, so the kept rotation is exactly what the angles would give again.
+    if (!e.lastKnown || std::memcmp(&e.lastDegrees, &degrees, sizeof degrees) != 0) {
+        e.lastDegrees = degrees;
+        e.lastRotation = glm::normalize(Transform::QuatFromEuler(degrees));
+        e.lastKnown = true;
+    }
+    e.bone.rotation = e.lastRotation;
 }
 
 void Pose::SetPosition(std::string_view bone, const glm::vec3& localPosition) {
-    Bone& b = Slot(bone);
+    Bone& b = Slot(bone).bone;
     b.position = localPosition;
     b.hasPosition = true;
 }
@@ -51,7 +59,7 @@ void Pose::BlendFrom(const Pose& from, float t) {
         const Entry& source = from.entries_[k];
         const size_t i = IndexOf(source.name);
         if (i >= ownBones) {
-            Slot(source.name) = source.bone;  // only `from` holds it
+            Slot(source.name).bone = source.bone;  // only `from` holds it
             continue;
         }
         Bone& b = entries_[i].bone;

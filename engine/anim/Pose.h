@@ -22,6 +22,11 @@ public:
     struct Entry {
         std::string name;
         Bone bone;
+        // The last Euler angles set on this bone and their rotation: a clip that holds a joint
+        // at the same angles frame after frame turns them into a rotation once.
+        glm::vec3 lastDegrees{0.0f};
+        glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool lastKnown = false;
     };
 
     void SetRotation(std::string_view bone, const glm::quat& localRotation);
@@ -39,7 +44,7 @@ public:
     void BlendFrom(const Pose& from, float t);
 
 private:
-    Bone& Slot(std::string_view bone);   // the bone's entry, added if the pose leaves it out
+    Entry& Slot(std::string_view bone);  // the bone's entry, added if the pose leaves it out
     size_t IndexOf(std::string_view bone) const;  // among held and spare entries; entries_.size() if none
 
     std::vector<Entry> entries_;  // the first size_ are held, the rest spare; names are unique

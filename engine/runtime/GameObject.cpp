@@ -36,6 +36,7 @@ void GameObject::OnHierarchyActivityMayHaveChanged(bool wasActive) {
 Component& GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate) {
     Component& ref = *c;
     ref.owner_ = this;
+    ref.typeNumber_ = ComponentType::NumberOf(typeid(ref));
     ref.hasUpdate_ = hasUpdate;
     ref.hasLateUpdate_ = hasLateUpdate;
     components_.push_back(std::move(c));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/runtime/Component.h"
+#include "engine/runtime/ComponentType.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Transform.h"
 
@@ -73,7 +74,7 @@ template <class T, class... A> T& GameObject::AddComponent(A&&... args) {
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (!c->destroyRequested())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentType::As<T>(*c)) return t;
     return nullptr;
 }
 
@@ -81,7 +82,7 @@ template <class T> void GameObject::CollectInChildren(std::vector<T*>& out, bool
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
         if (!c->destroyRequested())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentType::As<T>(*c)) out.push_back(t);
     for (Transform* child : transform_.children())
         child->gameObject().CollectInChildren(out, includeInactive);
 }

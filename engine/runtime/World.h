@@ -105,7 +105,7 @@ private:
 
     World() = default;
 
-    template <class T> static bool IsA(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
+    template <class T> static bool IsA(const Component& c) { return ComponentType::Is<T>(c); }
     static size_t NextTypeId();
     template <class T> static size_t TypeId() {
         static const size_t id = NextTypeId();
