@@ -57,10 +57,20 @@ CanvasGroup& BuildOverheadTag(GameObject& designer) {
     return group;
 }
 
-GameObject& View(const char* name, int priority) {
-    GameObject& object = GameObject::Create(name);
-    object.AddComponent<VirtualCamera>().priority = priority;
-    return object;
+VirtualCamera& View(const char* name, int priority) {
+    auto& view = GameObject::Create(name).AddComponent<VirtualCamera>();
+    view.priority = priority;
+    return view;
+}
+
+// A view that follows `runner` at `offset` and looks at her `aim`.
+GameObject& ViewOn(GameObject& runner, const char* name, int priority, const glm::vec3& offset, const glm::vec3& aim) {
+    VirtualCamera& view = View(name, priority);
+    view.follow = &runner;
+    view.followOffset = offset;
+    view.lookAt = &runner;
+    view.lookAtOffset = aim;
+    return view.gameObject();
 }
 
 }  // namespace
@@ -86,22 +96,11 @@ FashionDesigner& BuildFashionDesigner(const RunnerRig& rig, GameObject& cashPlat
 }
 
 RunViews BuildRunCameras(FashionDesigner& runner, float endZ) {
-    GameObject& intro = View("LookBehindCam", kIntroPriority);
-    auto& introView = *intro.GetComponent<VirtualCamera>();
-    introView.follow = &runner.gameObject();
-    introView.followOffset = kIntroOffset;
-    introView.lookAt = &runner.gameObject();
-    introView.lookAtOffset = kIntroAim;
-
-    GameObject& follow = View("FollowCam", kFollowPriority);
-    auto& followView = *follow.GetComponent<VirtualCamera>();
-    followView.follow = &runner.gameObject();
-    followView.followOffset = kFollowOffset;
-    followView.lookAt = &runner.gameObject();
-    followView.lookAtOffset = kFollowAim;
+    GameObject& intro = ViewOn(runner.gameObject(), "LookBehindCam", kIntroPriority, kIntroOffset, kIntroAim);
+    GameObject& follow = ViewOn(runner.gameObject(), "FollowCam", kFollowPriority, kFollowOffset, kFollowAim);
     follow.AddComponent<LockCameraX>();
 
-    GameObject& door = View("DoorCam", kDoorPriority);
+    GameObject& door = View("DoorCam", kDoorPriority).gameObject();
     const glm::vec3 end{0.0f, 0.0f, endZ};
     door.transform().SetPosition(end + kDoorFromEnd);
     door.transform().LookAt(end + kDoorAimFromEnd);

@@ -8,8 +8,8 @@ namespace hl::content {
 
 // The runner's own parts on the rig's "FashionDesigner" object: the FashionDesigner
 // component, her trigger box, her navigation agent (others steer around her), her
-// look on the rig's "Model" and a small overhead tag. `cashPlate` is the HUD's plate round the
-// cash label, which pulses on every change; BuildRunCameras sets her views.
+// look on the rig's "Model" and a small overhead tag. `cashPlate` is the HUD's plate
+// round the cash label, which pulses on every change; BuildRunCameras sets her views.
 FashionDesigner& BuildFashionDesigner(const RunnerRig& rig, GameObject& cashPlate);
 
 // The run's three views, all on the camera rig: the intro view facing her (live
