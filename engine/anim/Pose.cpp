@@ -7,17 +7,17 @@
 
 namespace hl {
 
-size_t Pose::IndexOf(std::string_view bone) const {
+size_t Pose::IndexOf(BoneName bone) const {
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].name == bone) return i;
     return entries_.size();
 }
 
-Pose::Entry& Pose::Slot(std::string_view bone) {
+Pose::Entry& Pose::Slot(BoneName bone) {
     if (last_ < size_ && entries_[last_].name == bone) return entries_[last_];
     // The usual case: the spare entry next in line is the bone the last fill set next.
     size_t i = size_ < entries_.size() && entries_[size_].name == bone ? size_ : IndexOf(bone);
-    if (i == entries_.size()) entries_.push_back({std::string(bone), Bone{}});
+    if (i == entries_.size()) entries_.push_back({bone, Bone{}});
     if (i >= size_) {
         std::swap(entries_[i], entries_[size_]);
         i = size_++;
@@ -27,11 +27,11 @@ Pose::Entry& Pose::Slot(std::string_view bone) {
     return entries_[i];
 }
 
-void Pose::SetRotation(std::string_view bone, const glm::quat& localRotation) {
+void Pose::SetRotation(BoneName bone, const glm::quat& localRotation) {
     Slot(bone).bone.rotation = glm::normalize(localRotation);
 }
 
-void Pose::SetEulerAngles(std::string_view bone, const glm::vec3& degrees) {
+void Pose::SetEulerAngles(BoneName bone, const glm::vec3& degrees) {
     Entry& e = Slot(bone);
     // Compared bit for bit, so the kept rotation is exactly what the angles would give again.
     if (!e.lastKnown || std::memcmp(&e.lastDegrees, &degrees, sizeof degrees) != 0) {
@@ -42,13 +42,13 @@ void Pose::SetEulerAngles(std::string_view bone, const glm::vec3& degrees) {
     e.bone.rotation = e.lastRotation;
 }
 
-void Pose::SetPosition(std::string_view bone, const glm::vec3& localPosition) {
+void Pose::SetPosition(BoneName bone, const glm::vec3& localPosition) {
     Bone& b = Slot(bone).bone;
     b.position = localPosition;
     b.hasPosition = true;
 }
 
-const Pose::Bone* Pose::Find(std::string_view bone) const {
+const Pose::Bone* Pose::Find(BoneName bone) const {
     const size_t i = IndexOf(bone);
     return i < size_ ? &entries_[i].bone : nullptr;
 }
