@@ -11,6 +11,8 @@
 #include "app/Screenshot.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
+#include "engine/render/DriverPreload.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -43,6 +45,7 @@ float FrameDelta(const WindowOptions& options, std::chrono::steady_clock::time_p
 }
 
 OpeningFrames StepOpeningFrames(const WindowOptions& options) {
+    GlyphAtlas::Get();  // the font and icons, ready when the renderer uploads them
     if (options.setUp) options.setUp();
     OpeningFrames opened;
     auto last = std::chrono::steady_clock::now();
@@ -145,6 +148,7 @@ bool IsCloseRequest(const SDL_Event& e) {
 
 int RunWindow(const WindowOptions& options) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a window wants the platform's own driver
+    GraphicsContext::PrepareProcess();    // before the helper thread starts
     Screen::SetSize(options.width, options.height);  // until the window says its drawable size
     // Waited for on every way out: nothing returns while the helper still steps the World, and
     // what the game's set-up threw comes first.
@@ -155,7 +159,9 @@ int RunWindow(const WindowOptions& options) {
     ctxOptions.height = options.height;
     ctxOptions.title = options.title;
     std::string error;
+    DriverPreload driver;  // while the window system connects
     auto context = GraphicsContext::Create(ctxOptions, &error);
+    driver.Finish();
     if (!context) {
         joinOpening();
         std::fprintf(stderr, "hemline: %s\n", error.c_str());

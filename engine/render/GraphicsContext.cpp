@@ -1,8 +1,11 @@
 #include "engine/render/GraphicsContext.h"
 
+#include <cstdlib>
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/render/DriverHeap.h"
 #include "engine/render/DriverPin.h"
 
 namespace hl {
@@ -31,6 +34,11 @@ bool IsInvisibleDriver(const char* driver) {
 
 }  // namespace
 
+// The game reads no typed text, so the X input method SDL opens for a window needs no compose
+// table: without one it opens in about a millisecond instead of parsing the locale's 500 KB
+// Compose file on every start. A compose file the user names is kept.
+void GraphicsContext::PrepareProcess() { setenv("XCOMPOSEFILE", "/dev/null", 0); }
+
 std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options, std::string* error) {
     auto fail = [&](std::string message) -> std::unique_ptr<GraphicsContext> {
         if (error) *error = std::move(message);
@@ -39,6 +47,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options,
     if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     else if (!DisplayIsSet() && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
         return fail(NoDisplayMessage("neither DISPLAY nor WAYLAND_DISPLAY is set"));
+    KeepDriverHeapMapped();
     std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(options.offscreen ? std::string("the offscreen video driver did not start (") +
                                                                                      SDL_GetError() + ")"
