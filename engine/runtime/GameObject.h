@@ -63,6 +63,7 @@ private:
     bool activeInHierarchy_ = true;
     bool persistent_ = false;  // survives scene loads (set on roots by DontDestroyOnLoad)
     bool destroyHooksRun_ = false;
+    bool holdsDestroyedComponent_ = false;  // a component of it was destroyed alone: the end of the frame clears it out
 };
 
 template <class T, class... A> T& GameObject::AddComponent(A&&... args) {

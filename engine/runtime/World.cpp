@@ -170,6 +170,7 @@ void World::MarkDestroyed(GameObject& object) {
 
 void World::MarkDestroyed(Component& component) {
     component.destroyRequested_ = true;
+    component.owner_->holdsDestroyedComponent_ = true;
     destroyPending_ = true;
 }
 
@@ -392,6 +393,7 @@ void World::FlushDestroyed() {
                 RunDestroyHooks(go);
                 continue;
             }
+            if (!go.holdsDestroyedComponent_) continue;  // then none of its components needs a look
             for (size_t k = 0; k < go.components_.size(); ++k)
                 if (go.components_[k]->destroyRequested_) RunDestroyHooks(*go.components_[k]);
         }
@@ -407,8 +409,9 @@ void World::FlushDestroyed() {
             QueueNameSweep(*go);
             Transform* parent = go->transform().parent();
             if (parent && !parent->gameObject().destroyRequested_) go->transform().DetachFromParent();
-        } else {
+        } else if (go->holdsDestroyedComponent_) {
             std::erase_if(go->components_, [](const auto& c) { return c->destroyRequested_; });
+            go->holdsDestroyedComponent_ = false;
         }
     }
     SweepDestroyedNames();
