@@ -1,9 +1,9 @@
 #include "engine/services/ReviewManager.h"
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/ProcessState.h"
 #include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
 
 namespace hl {
 namespace {
@@ -23,13 +23,14 @@ StandIn& standIn() {
     return s;
 }
 
+[[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, &ReviewManager::Reset);
+
 // The snapshot's "review": how often the flow was requested and launched.
 void RegisterSection() {
     static const bool registered = [] {
         SnapshotSections::Register("review", [] {
             return nlohmann::json{{"requests", standIn().requests}, {"launches", standIn().launches}};
         });
-        World::Get().AddResetHook(&ReviewManager::Reset);
         return true;
     }();
     (void)registered;

@@ -21,7 +21,6 @@ class AccuracyTouchHandlerTest : public MeterRoom {
 protected:
     void SetUp() override {
         MeterRoom::SetUp();
-        LaunchOptions::Reset();
         ClickTargets::ClearLocators();
         UiEventSystem::AddClickLocator();
         content::AccuracyMeter::AddClickLocator();
@@ -43,7 +42,6 @@ protected:
     void TearDown() override {
         AdMediation::Get().network().onRewardedVideoOpened.Remove(opened);
         MeterRoom::TearDown();
-        LaunchOptions::Reset();
     }
     // A press (and release on the next frame) at a screen point, bottom-left origin.
     static void Tap(glm::vec2 at) {
