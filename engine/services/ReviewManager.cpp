@@ -25,15 +25,15 @@ StandIn& standIn() {
 
 [[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, &ReviewManager::Reset);
 
-// The snapshot's "review": how often the flow was requested and launched.
+constexpr const char* kSection = "review";
+
+// The snapshot's "review": how often the flow was requested and launched, from the
+// launch's first request on.
 void RegisterSection() {
-    static const bool registered = [] {
-        SnapshotSections::Register("review", [] {
-            return nlohmann::json{{"requests", standIn().requests}, {"launches", standIn().launches}};
-        });
-        return true;
-    }();
-    (void)registered;
+    if (SnapshotSections::IsRegistered(kSection)) return;
+    SnapshotSections::Register(kSection, [] {
+        return nlohmann::json{{"requests", standIn().requests}, {"launches", standIn().launches}};
+    });
 }
 
 // A card left open headless closes on the frame after it opened.
@@ -91,6 +91,7 @@ void ReviewManager::Reset() {
     const bool autoClose = standIn().autoClose;
     standIn() = StandIn{};
     standIn().autoClose = autoClose;
+    SnapshotSections::Unregister(kSection);
 }
 
 }  // namespace hl

@@ -70,10 +70,6 @@ void UiEventSystem::Install() {
     installed = true;
     World::Get().AddSystem(World::Phase::BeforeUpdate, "ui pointer", [] { ProcessPointer(); });
     World::Get().AddResetHook([] { Reset(); });
-    AddClickLocator();
-}
-
-void UiEventSystem::AddClickLocator() {
     ClickTargets::AddLocator([](const GameObject& object) { return ScreenCenter(object); });
 }
 

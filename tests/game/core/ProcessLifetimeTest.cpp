@@ -74,6 +74,8 @@ TEST_F(ProcessLifetimeTest, EachStateIsClearedByItsOwnGroupAndOutlivesShorterOne
          [] { return !hl::AdMediation::Get().bannerShown(); }},
         {"review requests counted", Lifetime::Launch, [] { hl::ReviewManager().RequestReviewFlow(); },
          [] { return hl::ReviewManager::requestCount() == 0; }},
+        {"the snapshot's review section", Lifetime::Launch, [] { hl::ReviewManager().RequestReviewFlow(); },
+         [] { return !hl::SnapshotSections::IsRegistered("review"); }},
         {"a --remote override", Lifetime::Launch, [] { hl::LaunchOptions::SetRemoteOverride("ads_enabled", "false"); },
          [] { return !hl::LaunchOptions::RemoteOverride("ads_enabled"); }},
         {"remote values read from the file", Lifetime::Launch,

@@ -10,7 +10,6 @@
 #include "engine/services/HouseAdNetwork.h"
 #include "engine/services/LaunchOptions.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiEventSystem.h"
 #include "tests/support/MeterRoom.h"
 
 namespace hl::test {
@@ -21,9 +20,6 @@ class AccuracyTouchHandlerTest : public MeterRoom {
 protected:
     void SetUp() override {
         MeterRoom::SetUp();
-        ClickTargets::ClearLocators();
-        UiEventSystem::AddClickLocator();
-        content::AccuracyMeter::AddClickLocator();
         GameObject& eye = GameObject::Create("Main Camera");
         eye.tag = "MainCamera";
         eye.AddComponent<Camera>();
