@@ -143,8 +143,16 @@ void Launcher::StartSound(const Options& options) {
 }
 
 void Launcher::StartGame(const Options& options) {
+    CheckStart(options);
+    OpenGame(options);
+}
+
+void Launcher::CheckStart(const Options& options) {
     content::CheckContent();  // the game does not start on broken content
     RequireDataDir(options.dataDir);
+}
+
+void Launcher::OpenGame(const Options& options) {
     LaunchOptions::Reset();
     LaunchOptions::SetAdsMode(options.ads);
     for (const auto& [key, value] : options.remote) LaunchOptions::SetRemoteOverride(key, value);
@@ -201,9 +209,12 @@ int Launcher::RunWindow(const Options& options, std::ostream& out, std::ostream&
             return clip->AfterRender(renderer, drawn, &clipError);
         };
     }
-    StartGame(options);
-    content::BuildHouseAdCard();
-    content::BuildReviewCard();
+    CheckStart(options);  // before a window shows: broken content or a refused data directory stop the start
+    window.setUp = [&options] {
+        OpenGame(options);
+        content::BuildHouseAdCard();
+        content::BuildReviewCard();
+    };
     if (options.stats) FrameStats::Get().Enable();
     int rc = ::hl::RunWindow(window);  // says itself, in one line, what is missing
     if (options.stats) FrameStats::Get().Print(out);

@@ -22,6 +22,8 @@ public:
     static int RunWindow(const Options& options, std::ostream& out, std::ostream& err);
 
 private:
+    static void CheckStart(const Options& options);  // the content and the data directory, before anything opens
+    static void OpenGame(const Options& options);    // the rest of StartGame: the save, services, sounds, boot scene
     static void StartSound(const Options& options);
     static int RunHeadless(const Options& options, std::ostream& out, std::ostream& err);
 };

@@ -11,6 +11,7 @@
 #include "app/Screenshot.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -43,6 +44,8 @@ float FrameDelta(const WindowOptions& options, std::chrono::steady_clock::time_p
 }
 
 OpeningFrames StepOpeningFrames(const WindowOptions& options) {
+    GlyphAtlas::Get();  // the font and icons, ready when the renderer uploads them
+    if (options.setUp) options.setUp();
     OpeningFrames opened;
     auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0; frame < kOpeningFrames && (options.maxFrames < 0 || frame < options.maxFrames); ++frame) {
@@ -122,6 +125,15 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
     std::this_thread::sleep_until(end);
 }
 
+// Once the first frame is on screen, what only later frames need: the driver compiles the
+// programs for the states the first frame did not use (it compiled its own as it drew), and
+// the speaker opens (tens of ms with PulseAudio or ALSA). Before that the boot frame is
+// silent and the first stage frame's slice of music is not played.
+void AfterFirstFrame(Renderer& renderer) {
+    renderer.WarmUp(0);
+    if (std::string error; !Mixer::Get().OpenDevice(&error)) Log::Warn("{}; playing without sound", error);
+}
+
 // The M key turns sound off and on (the choice is saved).
 bool IsMuteToggle(const SDL_Event& e) { return e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_m && e.key.repeat == 0; }
 
@@ -135,9 +147,12 @@ bool IsCloseRequest(const SDL_Event& e) {
 
 int RunWindow(const WindowOptions& options) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a window wants the platform's own driver
+    GraphicsContext::PrepareProcess();    // before the helper thread starts
     Screen::SetSize(options.width, options.height);  // until the window says its drawable size
-    // Waited for on every way out: nothing returns while the helper still steps the World.
+    // Waited for on every way out: nothing returns while the helper still steps the World, and
+    // what the game's set-up threw comes first.
     std::future<OpeningFrames> opening = std::async(std::launch::async, StepOpeningFrames, std::cref(options));
+    auto joinOpening = [&opening] { opening.get(); };
     GraphicsContext::Options ctxOptions;
     ctxOptions.width = options.width;
     ctxOptions.height = options.height;
@@ -145,6 +160,7 @@ int RunWindow(const WindowOptions& options) {
     std::string error;
     auto context = GraphicsContext::Create(ctxOptions, &error);
     if (!context) {
+        joinOpening();
         std::fprintf(stderr, "hemline: %s\n", error.c_str());
         return 1;
     }
@@ -152,17 +168,17 @@ int RunWindow(const WindowOptions& options) {
     try {
         renderer = std::make_unique<Renderer>();
     } catch (const std::exception& e) {
+        joinOpening();
         std::fprintf(stderr, "hemline: %s\n", e.what());
         return 1;
     }
     UiRenderer::Attach(*renderer);
-    renderer->WarmUp(0);  // before the first present, not in the first game frame
     const OpeningFrames opened = opening.get();
-    if (std::string audioError; !Mixer::Get().OpenDevice(&audioError)) Log::Warn("{}; playing without sound", audioError);
     if (options.renderScale > 0.0f) ResoScaler::SetCommandLineScale(options.renderScale);
 
     PointerFeed pointer(context->window());
     bool screenshotDone = options.screenshotPath.empty();
+    bool firstFrameShown = false;
     int exitCode = 0;
     auto last = opened.lastStart;
     const auto stepped = static_cast<int64_t>(opened.deltas.size());
@@ -226,6 +242,10 @@ int RunWindow(const WindowOptions& options) {
         }
         FrameStats::Get().EndFrame();  // the wait for the next frame's turn is not the frame's work
         if (options.afterFrame) options.afterFrame();
+        if (!firstFrameShown) {
+            AfterFirstFrame(*renderer);
+            firstFrameShown = true;
+        }
         PaceFrame(frameStart);
     }
     renderer.reset();

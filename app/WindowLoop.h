@@ -19,6 +19,10 @@ struct WindowOptions {
     float renderScale = 0.0f;          // --render-scale for the main camera's ResoScaler; 0 keeps the scene's
     std::string screenshotPath;        // --screenshot: written once unscaled time reaches screenshotAt
     float screenshotAt = 0.0f;
+    // The game's own set-up (the save, the sounds, the boot scene): run on a helper thread while
+    // the window and the GL driver open, before the first frame is stepped. What it throws,
+    // RunWindow throws, before any message of its own.
+    std::function<void()> setUp;
     std::function<void()> beforeFrame;  // before each World step, after the window's events (input scripts)
     std::function<void()> afterFrame;   // after each frame is shown
     // After each frame is drawn, before it is shown: reads of the frame buffer see it, and a

@@ -1,7 +1,7 @@
 #pragma once
 #include "content/StageHud.h"
 
-class Part2Controller;
+class DressingStageController;
 
 namespace hl::content {
 
@@ -12,6 +12,6 @@ namespace hl::content {
 //   "DoneDock" > "doneBtn"         bottom right; UIController::GoPartThree; ui.doneBtn
 //   "ShuffleDock" > "shuffleBtn"   bottom left; Part2Controller::Shuffle; ui.shuffleBtn, room.shuffleBtn
 // Both start out of view.
-StageHud BuildDressingHud(Part2Controller& room);
+StageHud BuildDressingHud(DressingStageController& room);
 
 }  // namespace hl::content

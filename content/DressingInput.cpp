@@ -57,7 +57,7 @@ void AddBinMarks(GameObject& bin) {
     for (int i = -1; i <= 1; ++i) mark("BinRib", kRibSize, {kRibSpacing * static_cast<float>(i), 0.0f});
 }
 
-GameObject& BuildBin(const DressingInputLayout& layout, GarbageControl*& out) {
+GarbageControl& BuildBin(const DressingInputLayout& layout) {
     GameObject& bin = GameObject::Create("Garbage");
     bin.tag = tags::kGarbage;
     bin.layer = ModelPrefab::kModelLayer;
@@ -69,10 +69,10 @@ GameObject& BuildBin(const DressingInputLayout& layout, GarbageControl*& out) {
     auto& box = bin.AddComponent<BoxCollider>();
     box.size = glm::vec3(kBinSize, kBinDepth);
     AddBinMarks(bin);
-    out = &bin.AddComponent<GarbageControl>();
-    out->spriteRenderer = &sprite;
+    auto& control = bin.AddComponent<GarbageControl>();
+    control.spriteRenderer = &sprite;
     bin.SetActive(false);
-    return bin;
+    return control;
 }
 
 TutorialForPart2& BuildTutorial(GameObject*& pointerHand) {
@@ -162,10 +162,9 @@ glm::vec2 DragSensitivity(const DressingInputLayout& layout) {
     return {height * aspect, height};
 }
 
-DressingInput BuildDressingInput(const DressingInputLayout& layout, Part2Controller* room) {
+DressingInput BuildDressingInput(const DressingInputLayout& layout) {
     DressingInput out;
-    GameObject& bin = BuildBin(layout, out.bin);
-    if (room != nullptr) room->garbage = &bin;
+    out.bin = &BuildBin(layout);
     GameObject* pointerHand = nullptr;
     out.tutorial = &BuildTutorial(pointerHand);
     GameObject& marker = GameObject::Create("HandMarker");

@@ -4,7 +4,6 @@
 #include "engine/runtime/Transform.h"
 
 class GarbageControl;
-class Part2Controller;
 class TouchHandler;
 class TutorialForPart2;
 
@@ -35,8 +34,8 @@ struct DressingInput {
 //                       "tutorialHand" (hidden, transparent); the pointer hand "hand2d" (hidden)
 //   "HandMarker"        the world hand marker
 //   "TouchHandler"      TouchHandler: picks on the garment layer, drops on the drop-target layer
-// With a room, the bin becomes its `garbage`. Registers the snapshot's "garmentInput".
-DressingInput BuildDressingInput(const DressingInputLayout& layout, Part2Controller* room);
+// The room takes the bin as its `garbage`. Registers the snapshot's "garmentInput".
+DressingInput BuildDressingInput(const DressingInputLayout& layout);
 
 // Drag-copy movement per unit of pointer movement in viewport fractions: the width and
 // height of the view at the models' row, for a screen of the current size.

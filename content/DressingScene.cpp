@@ -23,6 +23,7 @@
 #include "game/dressing/AccuracyRateHandler.h"
 #include "game/dressing/DressingRoomHandler.h"
 #include "game/dressing/DressingStageController.h"
+#include "game/dressing/GarbageControl.h"
 
 namespace hl::content {
 namespace {
@@ -103,10 +104,11 @@ void PlaceEntranceView(Camera& camera, const RoomLayout& layout) {
     camera.fieldOfView = kRoomFieldOfView;
 }
 
-Part2Controller& BuildPart2Controller(std::vector<Ref<AnotherModel>> slots, GameObject& view) {
+Part2Controller& BuildPart2Controller(std::vector<Ref<AnotherModel>> slots, GameObject& view, GarbageControl& bin) {
     auto& room = GameObject::Create("Part2Controller").AddComponent<Part2Controller>();
     room.anotherModels = std::move(slots);
     room.cvc = &view;
+    room.garbage = &bin.gameObject();
     return room;
 }
 
@@ -114,7 +116,7 @@ Part2Controller& BuildPart2Controller(std::vector<Ref<AnotherModel>> slots, Game
 
 // Scene 2, the dressing stage. The room controller's start does the opening in its own
 // order (it reads the registry the run left and the slots built here); the layout is
-// chosen here for the count of hired models. The HUD's cover is drawn over everything.
+// chosen here for the count of hired models.
 void BuildDressingScene() {
     BuildGameManager();
     BuildAdsManager();
@@ -127,15 +129,15 @@ void BuildDressingScene() {
     std::vector<Ref<AnotherModel>> slots = BuildSlotModels(layout);
     GameObject::Create("AccuracyRateHandler").AddComponent<AccuracyRateHandler>();
     GameObject::Create("DressingRoomHandler").AddComponent<DressingRoomHandler>().anotherModels = slots;
-    Part2Controller& room = BuildPart2Controller(std::move(slots), BuildRoomView(layout));
 
-    DressingInputLayout input;
-    input.binPosition = layout.binPosition;
-    input.viewPosition = layout.viewPosition;
-    input.viewForward = {0.0f, 0.0f, 1.0f};
-    input.fieldOfView = kRoomFieldOfView;
-    input.modelsZ = kRowZ;
-    BuildDressingInput(input, &room);
+    DressingInputLayout inputLayout;
+    inputLayout.binPosition = layout.binPosition;
+    inputLayout.viewPosition = layout.viewPosition;
+    inputLayout.viewForward = {0.0f, 0.0f, 1.0f};
+    inputLayout.fieldOfView = kRoomFieldOfView;
+    inputLayout.modelsZ = kRowZ;
+    const DressingInput input = BuildDressingInput(inputLayout);
+    Part2Controller& room = BuildPart2Controller(std::move(slots), BuildRoomView(layout), *input.bin);
     AccuracyMeter::BuildTouchHandler();
 
     BuildDressingHud(room);

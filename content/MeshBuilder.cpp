@@ -16,6 +16,8 @@ glm::vec3 AnyPerpendicular(glm::vec3 axis) {
 MeshBuilder::MeshBuilder(std::string name, size_t slots) : slots_(slots == 0 ? 1 : slots) {
     mesh_.name = std::move(name);
     mesh_.submeshes.resize(slots_);
+    mesh_.openRanges.resize(slots_);
+    mesh_.sidesMarked = true;
     mesh_.bindPoses = CharacterRig::BindPoses();
 }
 
@@ -33,6 +35,13 @@ uint32_t MeshBuilder::Vertex(glm::vec3 p, const Skin& skin) {
     return static_cast<uint32_t>(mesh_.positions.size() - 1);
 }
 
+size_t MeshBuilder::SlotIndexCount() const { return mesh_.submeshes[slot_].size(); }
+
+void MeshBuilder::MarkOpen(size_t from) {
+    const auto end = static_cast<uint32_t>(SlotIndexCount());
+    if (end > from) mesh_.openRanges[slot_].emplace_back(static_cast<uint32_t>(from), end);
+}
+
 void MeshBuilder::Triangle(uint32_t a, uint32_t b, uint32_t c) {
     auto& list = mesh_.submeshes[slot_];
     list.insert(list.end(), {a, b, c});
@@ -42,7 +51,8 @@ void MeshBuilder::Loft(const std::vector<Ring>& rings, bool capFirst, bool capLa
     if (rings.size() < 2) return;
     // Wind the sides outward whichever way the rings run.
     const bool upward = rings.back().center.y >= rings.front().center.y;
-    std::vector<uint32_t> first;
+    const size_t from = SlotIndexCount();
+    uint32_t prev = 0;  // the first vertex of the ring before (a cap's centre may follow it)
     for (size_t r = 0; r < rings.size(); ++r) {
         const Ring& ring = rings[r];
         std::vector<uint32_t> row;
@@ -51,7 +61,6 @@ void MeshBuilder::Loft(const std::vector<Ring>& rings, bool capFirst, bool capLa
             row.push_back(Vertex(ring.center + glm::vec3(std::sin(a) * ring.rx, 0.0f, std::cos(a) * ring.rz), ring.skin));
         }
         if (r > 0) {
-            const uint32_t prev = row.front() - static_cast<uint32_t>(segments);
             for (int s = 0; s < segments; ++s) {
                 const uint32_t n = static_cast<uint32_t>((s + 1) % segments);
                 const uint32_t a0 = prev + static_cast<uint32_t>(s), a1 = prev + n;
@@ -62,7 +71,7 @@ void MeshBuilder::Loft(const std::vector<Ring>& rings, bool capFirst, bool capLa
                     Quad(a0, b0, b1, a1);
             }
         }
-        if (r == 0) first = row;
+        prev = row.front();
         if ((r == 0 && capFirst) || (r + 1 == rings.size() && capLast)) {
             const uint32_t centre = Vertex(ring.center, ring.skin);
             const bool facesDown = (r == 0) == upward;
@@ -75,12 +84,14 @@ void MeshBuilder::Loft(const std::vector<Ring>& rings, bool capFirst, bool capLa
             }
         }
     }
+    if (!capFirst || !capLast) MarkOpen(from);
 }
 
 void MeshBuilder::Curtain(const std::vector<Ring>& rings, float fromDegrees, float toDegrees, int segments) {
     if (rings.size() < 2 || segments < 1) return;
     const bool upward = rings.back().center.y >= rings.front().center.y;
     const uint32_t perRing = static_cast<uint32_t>(segments + 1);
+    const size_t from = SlotIndexCount();
     for (size_t r = 0; r < rings.size(); ++r) {
         const Ring& ring = rings[r];
         const uint32_t row = static_cast<uint32_t>(mesh_.positions.size());
@@ -97,6 +108,7 @@ void MeshBuilder::Curtain(const std::vector<Ring>& rings, float fromDegrees, flo
                 Quad(prev + s, row + s, row + s + 1, prev + s + 1);
         }
     }
+    MarkOpen(from);
 }
 
 void MeshBuilder::Limb(glm::vec3 from, glm::vec3 to, float rFrom, float rTo, Skin skinFrom, Skin skinTo, int segments) {
@@ -142,10 +154,13 @@ void MeshBuilder::Shell(glm::vec3 center, glm::vec3 radii, Skin skin, const std:
 void MeshBuilder::Shell(glm::vec3 center, glm::vec3 radii, Skin skin, const std::function<float(float)>& lowest,
                         int segments, int bands, float toLatitude) {
     const uint32_t base = static_cast<uint32_t>(mesh_.positions.size());
+    const size_t firstIndex = SlotIndexCount();
+    bool closed = toLatitude >= 90.0f;  // a whole ellipsoid: both poles drawn to a point
     for (int b = 0; b <= bands; ++b)
         for (int s = 0; s < segments; ++s) {
             const float lon = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
             const float from = lowest(glm::degrees(lon));
+            closed = closed && from <= -90.0f;
             const float lat = glm::radians(from + (toLatitude - from) * static_cast<float>(b) / static_cast<float>(bands));
             const glm::vec3 unit(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
             Vertex(center + unit * radii, skin);
@@ -156,6 +171,7 @@ void MeshBuilder::Shell(glm::vec3 center, glm::vec3 radii, Skin skin, const std:
             const uint32_t row = base + static_cast<uint32_t>(b * segments), up = row + static_cast<uint32_t>(segments);
             Quad(row + k, row + n, up + n, up + k);
         }
+    if (!closed) MarkOpen(firstIndex);
 }
 
 void MeshBuilder::Box(glm::vec3 center, glm::vec3 h, Skin skin, float yawDegrees) {

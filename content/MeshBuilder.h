@@ -11,7 +11,8 @@
 
 // Assembles low-poly skinned character meshes from simple solids in the rig's rest
 // space. Each solid goes into the current material slot (submesh) and follows one
-// bone, or a blend of two.
+// bone, or a blend of two. Solids left open (uncapped tubes, curtains, caps of
+// ellipsoids) are marked as such in the mesh; the renderer skips the back faces of the rest.
 class MeshBuilder {
 public:
     // The bones a vertex follows: `a` at weight 1 − t, `b` at weight t.
@@ -68,6 +69,9 @@ private:
     void Shell(glm::vec3 center, glm::vec3 radii, Skin skin, const std::function<float(float)>& lowest, int segments,
                int bands, float toLatitude);
     uint32_t Vertex(glm::vec3 p, const Skin& skin);
+    size_t SlotIndexCount() const;
+    // The triangles added to the current slot from index `from` on form an open surface, seen from both sides.
+    void MarkOpen(size_t from);
     void Triangle(uint32_t a, uint32_t b, uint32_t c);
     void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { Triangle(a, b, c); Triangle(a, c, d); }
 

@@ -3,7 +3,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "game/run/CameraShake.h"
-#include "game/run/FashionDesigner.h"
 #include "game/run/RunFeedback.h"
 
 namespace hl::content {
@@ -24,12 +23,12 @@ ParticleSystem& Burst(const char* name, const glm::vec3& at, ParticleSystem::Pre
 
 }  // namespace
 
-RunFeedback& BuildRunFeedback(const RunHud& hud, FashionDesigner& runner, float archZ) {
+RunFeedback& BuildRunFeedback(const RunHud& hud, GameObject& runningView, float archZ) {
     auto& feedback = GameObject::Create("RunFeedback").AddComponent<RunFeedback>();
     feedback.popUpLayer = &hud.effects;
     feedback.flash = &hud.flash;
     feedback.cashLabel = &hud.stage.cashPlate;
-    if (GameObject* running = runner.followCvc.get()) feedback.shake = &running->AddComponent<CameraShake>();
+    feedback.shake = &runningView.AddComponent<CameraShake>();
     feedback.hireBurst = &Burst("HireBurst", glm::vec3(0.0f), ParticleSystem::Preset::Confetti, kHireBurstScale);
     for (const glm::vec3& spot : kArchConfettiSpots)
         feedback.archConfetti.emplace_back(

@@ -111,7 +111,7 @@ GameObject& BuildRunEnvironment(const RunEnvironmentLayout& layout) {
 
 Camera& BuildMainCamera() {
     GameObject& go = GameObject::Create("Main Camera");
-    go.tag = "MainCamera";
+    go.tag = Camera::kMainCameraTag;
     go.transform().SetPosition(glm::vec3(0, 5.5f, -6.5f));
     go.transform().LookAt(glm::vec3(0, 0.8f, 4.0f));
     auto& camera = go.AddComponent<Camera>();

@@ -11,8 +11,6 @@ namespace hl::content {
 //   "Effects" > "Flash"                               the run's pop-ups and flying tags are drawn here,
 //                                                     over the screens; the red hazard flash, clear
 //   "Transition"                                      the cover, last
-// The controller and the buttons are created in that order: the controller's start
-// credits passive income before the buttons lay out their prices.
 struct RunHud {
     StageHud stage;
     GameObject& effects;  // "Effects"

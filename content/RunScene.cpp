@@ -31,14 +31,9 @@ Part1Controller& BuildPart1Controller(const RunContent& content, const RunTrack&
 
 }  // namespace
 
-// Scene 1, the run stage. Creation order is wake and start order, and these start
-// steps depend on it:
-//  - the session object first, so every later object finds GameManager::instance;
-//  - the registry and the outfit generator before the track, so gate models find them;
-//  - the runner before the set-up: her start takes the starting cash, which the price
-//    tags read when the set-up prices the models;
-//  - the screen flow after the set-up (it tells the run stage by the live set-up) and
-//    before the upgrade buttons: its start credits passive income, then they lay out.
+// Scene 1, the run stage. No start step here leans on the order these are built in:
+// the set-up's start has the runner take her cash before it prices the models, and the
+// screen flow's start credits passive income before it lays out the upgrade buttons.
 void BuildRunScene(const RunContent& content) {
     BuildGameManager();
     BuildAdsManager();
@@ -50,13 +45,12 @@ void BuildRunScene(const RunContent& content) {
     BuildRunEnvironment(scenery);
     BuildMainCamera();
 
-    FashionDesigner& runner = BuildFashionDesigner(BuildRunnerRig());
+    const RunHud hud = BuildRunHud();
+    FashionDesigner& runner = BuildFashionDesigner(BuildRunnerRig(), hud.stage.cashPlate);
     const RunTrack track = BuildRunTrack(content.track);
     BuildPart1Controller(content, track);
-    const RunHud hud = BuildRunHud();
-    runner.totalDolarUiParent = &hud.stage.cashPlate;
-    BuildRunCameras(runner, content.track.endZ);
-    BuildRunFeedback(hud, runner, content.track.endZ + kArchBeyondEnd);
+    const RunViews views = BuildRunCameras(runner, content.track.endZ);
+    BuildRunFeedback(hud, views.running, content.track.endZ + kArchBeyondEnd);
     RegisterStageSnapshot();
     RegisterTrackSnapshot();
 }

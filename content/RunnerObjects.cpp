@@ -57,16 +57,28 @@ CanvasGroup& BuildOverheadTag(GameObject& designer) {
     return group;
 }
 
-GameObject& View(const char* name, int priority) {
-    GameObject& object = GameObject::Create(name);
-    object.AddComponent<VirtualCamera>().priority = priority;
-    return object;
+VirtualCamera& View(const char* name, int priority) {
+    auto& view = GameObject::Create(name).AddComponent<VirtualCamera>();
+    view.priority = priority;
+    return view;
+}
+
+// A view that follows `runner` at `offset` and looks at her `aim`.
+GameObject& ViewOn(GameObject& runner, const char* name, int priority, const glm::vec3& offset, const glm::vec3& aim) {
+    VirtualCamera& view = View(name, priority);
+    view.follow = &runner;
+    view.followOffset = offset;
+    view.lookAt = &runner;
+    view.lookAtOffset = aim;
+    return view.gameObject();
 }
 
 }  // namespace
 
-FashionDesigner& BuildFashionDesigner(GameObject& designer) {
+FashionDesigner& BuildFashionDesigner(const RunnerRig& rig, GameObject& cashPlate) {
+    GameObject& designer = rig.designer;
     auto& runner = designer.AddComponent<FashionDesigner>();
+    runner.totalDolarUiParent = &cashPlate;
     auto& box = designer.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = kBoxSize;
@@ -76,31 +88,19 @@ FashionDesigner& BuildFashionDesigner(GameObject& designer) {
     agent.radius = kAgentRadius;
     runner.navMeshAgent = &agent;
 
-    Transform* model = designer.transform().Find("Model");
-    const DesignerLook look = BuildDesignerLook(model ? model->gameObject() : designer, kFootY);
+    const DesignerLook look = BuildDesignerLook(rig.model, kFootY);
     runner.fashionDesignerModel = look.animator;
     runner.blendShape = look.body;
     runner.canvasGroup = &BuildOverheadTag(designer);
     return runner;
 }
 
-void BuildRunCameras(FashionDesigner& runner, float endZ) {
-    GameObject& intro = View("LookBehindCam", kIntroPriority);
-    auto& introView = *intro.GetComponent<VirtualCamera>();
-    introView.follow = &runner.gameObject();
-    introView.followOffset = kIntroOffset;
-    introView.lookAt = &runner.gameObject();
-    introView.lookAtOffset = kIntroAim;
-
-    GameObject& follow = View("FollowCam", kFollowPriority);
-    auto& followView = *follow.GetComponent<VirtualCamera>();
-    followView.follow = &runner.gameObject();
-    followView.followOffset = kFollowOffset;
-    followView.lookAt = &runner.gameObject();
-    followView.lookAtOffset = kFollowAim;
+RunViews BuildRunCameras(FashionDesigner& runner, float endZ) {
+    GameObject& intro = ViewOn(runner.gameObject(), "LookBehindCam", kIntroPriority, kIntroOffset, kIntroAim);
+    GameObject& follow = ViewOn(runner.gameObject(), "FollowCam", kFollowPriority, kFollowOffset, kFollowAim);
     follow.AddComponent<LockCameraX>();
 
-    GameObject& door = View("DoorCam", kDoorPriority);
+    GameObject& door = View("DoorCam", kDoorPriority).gameObject();
     const glm::vec3 end{0.0f, 0.0f, endZ};
     door.transform().SetPosition(end + kDoorFromEnd);
     door.transform().LookAt(end + kDoorAimFromEnd);
@@ -112,6 +112,7 @@ void BuildRunCameras(FashionDesigner& runner, float endZ) {
     // A run after the first of a launch starts on the running view (the runner's start
     // switches to it at once); the first one opens on her face.
     follow.SetActive(false);
+    return {intro, follow, door};
 }
 
 }  // namespace hl::content

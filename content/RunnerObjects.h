@@ -1,4 +1,5 @@
 #pragma once
+#include "content/RunnerRig.h"
 #include "engine/runtime/GameObject.h"
 
 class FashionDesigner;
@@ -7,13 +8,19 @@ namespace hl::content {
 
 // The runner's own parts on the rig's "FashionDesigner" object: the FashionDesigner
 // component, her trigger box, her navigation agent (others steer around her), her
-// look under "Model" and a small overhead tag. The HUD's cash plate (which pulses on
-// every change) and the views are set once they are built.
-FashionDesigner& BuildFashionDesigner(GameObject& designer);
+// look on the rig's "Model" and a small overhead tag. `cashPlate` is the HUD's plate
+// round the cash label, which pulses on every change; BuildRunCameras sets her views.
+FashionDesigner& BuildFashionDesigner(const RunnerRig& rig, GameObject& cashPlate);
 
 // The run's three views, all on the camera rig: the intro view facing her (live
 // first), the running view behind her pinned to the track's centre line, and the
 // view of the dressing-room door near `endZ` (off until the end of the run).
-void BuildRunCameras(FashionDesigner& runner, float endZ);
+// Sets them as her views and returns them.
+struct RunViews {
+    GameObject& intro;    // "LookBehindCam"
+    GameObject& running;  // "FollowCam"
+    GameObject& door;     // "DoorCam"
+};
+RunViews BuildRunCameras(FashionDesigner& runner, float endZ);
 
 }  // namespace hl::content

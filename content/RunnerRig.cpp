@@ -25,12 +25,12 @@ nlohmann::json RunnerSection() {
 
 }  // namespace
 
-GameObject& BuildRunnerRig() {
+RunnerRig BuildRunnerRig() {
     GameObject& runner = GameObject::Create("Runner");
     runner.AddComponent<ForwardMovement>();
 
     GameObject& designer = GameObject::Create("FashionDesigner", &runner.transform());
-    // InputMovement first: MovementController finds it on wake.
+    // MovementController finds the InputMovement beside it when it wakes, after the builder returns.
     designer.AddComponent<InputMovement>();
     auto& controller = designer.AddComponent<MovementController>();
 
@@ -40,7 +40,7 @@ GameObject& BuildRunnerRig() {
     controller.fashionDesignerModel = Ref<GameObject>(&model);
 
     SnapshotSections::RegisterForScene("runner", RunnerSection);
-    return designer;
+    return {designer, model};
 }
 
 }  // namespace hl::content

@@ -8,8 +8,11 @@ namespace hl::content {
 //     "FashionDesigner" InputMovement, MovementController: steered local x in [-1.7, 1.7]
 //       "Origin"          the heading, turned toward the steering direction
 //         "Model"           her visual model
-// Returns "FashionDesigner", where the runner's own components go. Also registers
-// the snapshot's "runner" section (her world and local position).
-GameObject& BuildRunnerRig();
+// Also registers the snapshot's "runner" section (her world and local position).
+struct RunnerRig {
+    GameObject& designer;  // "FashionDesigner", where the runner's own components go
+    GameObject& model;     // "Model", where her look goes
+};
+RunnerRig BuildRunnerRig();
 
 }  // namespace hl::content

@@ -164,12 +164,10 @@ void RegisterRunwaySnapshot(float basis, std::vector<float> scores) {
 
 }  // namespace
 
-// Scene 3, the runway stage. Creation order is wake and start order:
-//  - the session object first, so every later object finds GameManager::instance;
-//  - the registry copy after it (it removes itself when the dressed models' registry
-//    came along, as it does after the dressing room);
-//  - the show before the screen flow: neither start reads the other, and the show's
-//    opening draws nothing, so the jury's draws follow the level's sequence.
+// Scene 3, the runway stage. The scene's registry copy removes itself when the dressed
+// models' registry came along (as it does after the dressing room); the show's start
+// dresses the slots from that registry and draws nothing, so the jury's draws follow
+// the level's sequence whatever order these are built in.
 void BuildRunwayScene() {
     BuildGameManager();
     BuildAdsManager();

@@ -14,7 +14,7 @@ Camera* Camera::main() {
     Camera* tagged = nullptr;
     World::Get().ForEachObjectOfType<Camera>([&first, &tagged](Camera& c) {
         if (tagged != nullptr || !c.isActiveAndEnabled()) return;
-        if (c.gameObject().CompareTag("MainCamera")) tagged = &c;
+        if (c.gameObject().CompareTag(kMainCameraTag)) tagged = &c;
         if (first == nullptr) first = &c;
     });
     return tagged ? tagged : first;

@@ -32,7 +32,8 @@ public:
     glm::vec4 backgroundColor{0.55f, 0.78f, 0.95f, 1.0f};  // linear RGBA, the clear colour
     RenderTarget* targetTexture = nullptr;  // null: the screen. Not owned; set and cleared within a frame.
 
-    // The first active, enabled camera tagged "MainCamera", else the first active, enabled camera; null if none.
+    static constexpr const char* kMainCameraTag = "MainCamera";  // the tag main() looks for first
+    // The first active, enabled camera tagged kMainCameraTag, else the first active, enabled camera; null if none.
     static Camera* main();
 
     int pixelWidth() const;   // of the target, else the screen

@@ -42,7 +42,8 @@ void GpuMesh::Fill(const Mesh& mesh, Kind newKind, uint32_t instanceBuffer) {
 
     if (kind == Kind::Flat) {
         // Every triangle gets its own corners carrying the face's normal.
-        for (const auto& sub : mesh.submeshes) {
+        for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
+            const auto& sub = mesh.submeshes[s];
             submeshes.emplace_back(static_cast<uint32_t>(indices.size()), 0u);
             for (size_t i = 0; i + 2 < sub.size() && count > 0; i += 3) {
                 const glm::vec3& a = mesh.positions[corner(sub[i])];
@@ -51,9 +52,13 @@ void GpuMesh::Fill(const Mesh& mesh, Kind newKind, uint32_t instanceBuffer) {
                 const glm::vec3 cross = glm::cross(b - a, c - a);
                 const float len = glm::length(cross);
                 const glm::vec3 n = len > 0.0f ? cross / len : glm::vec3(0, 1, 0);
-                for (const glm::vec3* p : {&a, &b, &c}) {
-                    indices.push_back(static_cast<uint32_t>(v.size() / 6));
-                    Append(v, *p, n);
+                const bool twoSided = mesh.sidesMarked && mesh.IsOpen(s, static_cast<uint32_t>(i));
+                for (const auto& face : {std::array{&a, &b, &c}, std::array{&a, &c, &b}}) {
+                    for (const glm::vec3* p : face) {
+                        indices.push_back(static_cast<uint32_t>(v.size() / 6));
+                        Append(v, *p, n);
+                    }
+                    if (!twoSided) break;
                 }
             }
             submeshes.back().second = static_cast<uint32_t>(indices.size()) - submeshes.back().first;
@@ -91,9 +96,16 @@ void GpuMesh::Fill(const Mesh& mesh, Kind newKind, uint32_t instanceBuffer) {
             std::memcpy(out + 6, w.weight.data(), 4 * kFloats);
             std::memcpy(out + 10, w.bone.data(), 4);
         }
-        for (const auto& sub : mesh.submeshes) {
-            submeshes.emplace_back(static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(sub.size()));
-            for (uint32_t idx : sub) indices.push_back(corner(idx));
+        for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
+            const auto& sub = mesh.submeshes[s];
+            submeshes.emplace_back(static_cast<uint32_t>(indices.size()), 0u);
+            for (size_t i = 0; i + 2 < sub.size(); i += 3) {
+                const uint32_t a = corner(sub[i]), b = corner(sub[i + 1]), c = corner(sub[i + 2]);
+                indices.insert(indices.end(), {a, b, c});
+                // An open surface of a marked mesh gets its reverse beside it: each side shows once, lit alike.
+                if (mesh.sidesMarked && mesh.IsOpen(s, static_cast<uint32_t>(i))) indices.insert(indices.end(), {a, c, b});
+            }
+            submeshes.back().second = static_cast<uint32_t>(indices.size()) - submeshes.back().first;
         }
     }
 

@@ -11,7 +11,8 @@
 namespace hl {
 
 // A mesh as the GPU draws it: one vertex buffer (position, normal and, for skinned
-// meshes, four bone weights and indices), one index buffer holding every submesh,
+// meshes, four bone weights and indices), one index buffer holding every submesh
+// (a marked mesh's open surfaces twice, once wound each way, so no face needs its back),
 // and a vertex array that also reads the renderer's per-instance buffer. Filled
 // once and kept; refilling with the same sizes rewrites the buffers in place.
 // Needs the GL context it was made in, current, for every call and its destruction.
@@ -54,7 +55,7 @@ struct GpuMesh {
     // Skinned: per bone, the box of the rest positions it moves (lo > hi where it moves none),
     // so a pose's bounds are the boxes carried by their bones' matrices.
     std::vector<std::pair<glm::vec3, glm::vec3>> boneBounds;
-    bool closed = false;                  // IsClosedOutward of the mesh: its back faces may be skipped
+    bool closed = false;                  // back faces may be skipped: the mesh is marked or IsClosedOutward
     std::vector<float> blendWeights;      // the blend-shape weights a renderer's own copy was shaped with
     std::weak_ptr<const Mesh> source;     // the mesh this was filled from
     int64_t lastUsed = 0;                 // the renderer's frame count when last drawn

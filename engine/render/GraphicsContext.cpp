@@ -1,5 +1,7 @@
 #include "engine/render/GraphicsContext.h"
 
+#include <cstdlib>
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -30,6 +32,11 @@ bool IsInvisibleDriver(const char* driver) {
 }
 
 }  // namespace
+
+// The game reads no typed text, so the X input method SDL opens for a window needs no compose
+// table: without one it opens in about a millisecond instead of parsing the locale's 500 KB
+// Compose file on every start. A compose file the user names is kept.
+void GraphicsContext::PrepareProcess() { setenv("XCOMPOSEFILE", "/dev/null", 0); }
 
 std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options, std::string* error) {
     auto fail = [&](std::string message) -> std::unique_ptr<GraphicsContext> {

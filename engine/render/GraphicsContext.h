@@ -22,6 +22,9 @@ public:
         bool vsync = true;
     };
 
+    // Sets what the window system's libraries read from the environment for a quick start.
+    // Call before a window is made and before any other thread starts (it sets variables).
+    static void PrepareProcess();
     // The context, or null with `error` naming what is missing (a display, GLES 3 drivers).
     static std::unique_ptr<GraphicsContext> Create(const Options& options, std::string* error);
     ~GraphicsContext();

@@ -40,4 +40,10 @@ void Mesh::RecalculateNormals() {
     }
 }
 
+bool Mesh::IsOpen(size_t submesh, uint32_t first) const {
+    if (submesh >= openRanges.size()) return false;
+    return std::any_of(openRanges[submesh].begin(), openRanges[submesh].end(),
+                       [first](const auto& range) { return first >= range.first && first < range.second; });
+}
+
 }  // namespace hl

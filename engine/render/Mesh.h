@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,6 +31,11 @@ struct Mesh {
     std::vector<BlendShape> blendShapes;
     std::vector<std::vector<uint32_t>> submeshes;  // triangle index lists, one per material slot
     std::vector<glm::mat4> bindPoses;    // inverse bind matrices, one per bone
+    // Set by builders that know their solids: every triangle outside openRanges belongs to a
+    // closed solid wound clockwise from outside (its back faces never show), and openRanges[s]
+    // lists the index ranges [first, end) of submesh s that are open surfaces, seen from both sides.
+    bool sidesMarked = false;
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> openRanges;
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const;
@@ -37,6 +43,8 @@ struct Mesh {
     std::pair<glm::vec3, glm::vec3> Bounds() const;
     // Fills `normals` with smooth per-vertex normals from the triangles.
     void RecalculateNormals();
+    // Whether triangle `first` (its first index) of submesh `submesh` lies in an open surface of openRanges.
+    bool IsOpen(size_t submesh, uint32_t first) const;
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;

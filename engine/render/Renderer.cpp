@@ -741,6 +741,8 @@ GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, uint64_t key) {
             }
             posed_.submeshes = mesh.submeshes;
             posed_.skin = mesh.skin;
+            posed_.sidesMarked = mesh.sidesMarked;
+            posed_.openRanges = mesh.openRanges;
             slot->Fill(posed_, GpuMesh::Kind::Skinned, instanceVbo_);
             slot->source = s.mesh;
             slot->closed = UploadStatic(s.mesh, GpuMesh::Kind::Skinned)->closed;  // blending keeps the faces
@@ -881,7 +883,7 @@ GpuMesh* Renderer::UploadStatic(const MeshPtr& mesh, GpuMesh::Kind kind) {
         slot = std::make_unique<GpuMesh>();  // new, or a different mesh now at a freed address
         slot->Fill(*mesh, kind, instanceVbo_);
         slot->source = mesh;
-        slot->closed = IsClosedOutward(*mesh);
+        slot->closed = mesh->sidesMarked || IsClosedOutward(*mesh);
     }
     slot->lastUsed = frame_;
     return slot.get();
@@ -891,6 +893,7 @@ GpuMesh* Renderer::UploadDynamic(uint64_t key, const Mesh& mesh, GpuMesh::Kind k
     auto& slot = dynamicMeshes_[key];
     if (!slot || slot->kind != kind) slot = std::make_unique<GpuMesh>();
     slot->Fill(mesh, kind, instanceVbo_);
+    slot->closed = mesh.sidesMarked;
     slot->lastUsed = frame_;
     return slot.get();
 }

@@ -78,8 +78,8 @@ public:
     // The frame's size should match Screen, which the cameras and the UI read.
     void RenderFrame(uint32_t screenFramebuffer, int width, int height);
     // Draws one pixel of `screenFramebuffer` with every program in every state a frame uses, so
-    // the driver has compiled them before the first frame is shown (a software driver compiles
-    // each combination on first use). The next frame clears what it drew.
+    // the driver has compiled them before a frame needs them (a software driver compiles each
+    // combination on first use). The next frame clears what it drew.
     void WarmUp(uint32_t screenFramebuffer);
 
     // Stretch-copies `src` over `dst` (null: the screen of the frame being drawn) with src.filterMode.

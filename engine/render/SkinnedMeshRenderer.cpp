@@ -52,6 +52,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     const Mesh& src = *mesh;
     out.name = src.name;
     out.submeshes = src.submeshes;
+    out.sidesMarked = src.sidesMarked;
+    out.openRanges = src.openRanges;
     out.uvs = src.uvs;
     out.skin.clear();
     out.blendShapes.clear();

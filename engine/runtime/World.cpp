@@ -186,18 +186,30 @@ void World::QueueStart(Component& c) {
     startQueue_.insert(at, &c);
 }
 
+void World::StartComponent(Component& c) {
+    if (c.started_ || !c.isActiveAndEnabled()) return;
+    c.started_ = true;
+    if (c.hasUpdate_) InsertBySerial(updaters_, c);
+    if (c.hasLateUpdate_) InsertBySerial(lateUpdaters_, c);
+    c.Start();
+}
+
 void World::RunStartPass() {
+    if (startOrder_ == StartOrder::Reversed) {
+        RunReversedStartPass();
+        return;
+    }
     // Index loop: components woken by a Start also start in this pass if created after it.
     starting_ = true;
-    for (startCursor_ = 0; startCursor_ < startQueue_.size(); ++startCursor_) {
-        Component* c = startQueue_[startCursor_];
-        if (c->started_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        if (c->hasUpdate_) InsertBySerial(updaters_, *c);
-        if (c->hasLateUpdate_) InsertBySerial(lateUpdaters_, *c);
-        c->Start();
-    }
+    for (startCursor_ = 0; startCursor_ < startQueue_.size(); ++startCursor_) StartComponent(*startQueue_[startCursor_]);
     starting_ = false;
+    std::erase_if(startQueue_, [](const Component* c) { return c->started_; });
+}
+
+// The queue as the pass finds it, newest first; a component woken meanwhile is queued for the next pass.
+void World::RunReversedStartPass() {
+    const std::vector<Component*> due(startQueue_.rbegin(), startQueue_.rend());
+    for (Component* c : due) StartComponent(*c);
     std::erase_if(startQueue_, [](const Component* c) { return c->started_; });
 }
 
@@ -414,6 +426,7 @@ void World::Reset() {
     activeScene_ = -1;
     sceneLoads_ = 0;
     buildDepth_ = 0;
+    startOrder_ = StartOrder::Creation;
     Time::Reset();
     ProcessState::ResetAll();
 }

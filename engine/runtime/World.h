@@ -47,6 +47,12 @@ public:
     // runs every ProcessState reset: a fresh launch. Systems stay registered.
     void Reset();
 
+    // The order a start pass runs its components in. Creation is the contract the game
+    // runs on; Reversed (newest first, and those woken by a Start wait for the next pass)
+    // is for tests that show no start step leans on another's. Reset sets Creation.
+    enum class StartOrder { Creation, Reversed };
+    void SetStartOrder(StartOrder order) { startOrder_ = order; }
+
     // Every live component of type T, in creation order.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
@@ -113,6 +119,8 @@ private:
     void QueueStart(Component& c);
     static void InsertBySerial(std::vector<Component*>& list, Component& c);
     void RunStartPass();
+    void RunReversedStartPass();
+    void StartComponent(Component& c);
     void RunUpdates(bool late);
     void RunTimedCalls();
     void RunRoutines();
@@ -136,6 +144,7 @@ private:
     std::vector<Component*> startQueue_;
     size_t startCursor_ = 0;                 // the start pass's place in startQueue_ while it runs
     bool starting_ = false;
+    StartOrder startOrder_ = StartOrder::Creation;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     mutable std::vector<TypeRegistry> registries_;  // by TypeId

@@ -11,11 +11,13 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteHandler.h"
+#include "game/core/Show.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/AccuracyRateHandler.h"
@@ -60,36 +62,34 @@ void SetInteractable(const hl::Ref<hl::Button>& button, bool on) {
 void SlideX(const hl::Ref<hl::RectTransform>& control, float x, float seconds) {
     hl::RectTransform* rect = control.get();
     if (rect == nullptr) return;
-    tween::AnchorPosX(
-        *rect, [rect] { return rect->anchoredPosition(); }, [rect](const glm::vec2& p) { rect->SetAnchoredPosition(p); },
-        x, seconds);
+    tween::AnchorPosX(*rect, x, seconds);
 }
 
 }  // namespace
 
-void Part2Controller::Awake() { ClaimInstance(); }
+void DressingStageController::Awake() { ClaimInstance(); }
 
-bool Part2Controller::AccuracyRateModeActive() {
-    if (const Part2Controller* room = instance.get(); room && room->opened_) return room->accuracyRateMode_;
+bool DressingStageController::AccuracyRateModeActive() {
+    if (const DressingStageController* room = instance.get(); room && room->opened_) return room->accuracyRateMode_;
     return hl::RemoteConfig::GetBool(RemoteHandler::kAccuracyRateModeKey, RemoteHandler::kAccuracyRateModeDefault);
 }
 
 // The opening, in order: the level's seed, the switch read once, the slot models
 // (which deal the targets), the run models set aside, the room's view a moment later.
-void Part2Controller::Start() {
+void DressingStageController::Start() {
     GameManager::GenerateSeed();
     if (GameManager* session = GameManager::instance.get()) session->move = false;
     accuracyRateMode_ = AccuracyRateModeActive();
     opened_ = true;
     SetOriginalAnotherModels();
     LineUpHiredModels();
-    Invoke(&Part2Controller::EnableCvc, kCvcDelay);
+    Invoke(&DressingStageController::EnableCvc, kCvcDelay);
 }
 
 // The hired models came along under the registry and are only read here: the slot
 // models stand in for them, so they stop what the run had them doing and wait in a row
 // behind the room's view (out of sight, never under a touch), dressed as they came.
-void Part2Controller::LineUpHiredModels() {
+void DressingStageController::LineUpHiredModels() {
     const AnotherModelManager* registry = AnotherModelManager::instance.get();
     if (registry == nullptr) return;
     const auto& hired = registry->activeAnotherModels;
@@ -106,7 +106,7 @@ void Part2Controller::LineUpHiredModels() {
 }
 
 // More hired models than slots fill the slots there are; the rest stay behind.
-void Part2Controller::SetOriginalAnotherModels() {
+void DressingStageController::SetOriginalAnotherModels() {
     listOfAllActiveModels.clear();
     if (const AnotherModelManager* registry = AnotherModelManager::instance.get()) {
         const auto& hired = registry->activeAnotherModels;
@@ -125,13 +125,13 @@ void Part2Controller::SetOriginalAnotherModels() {
     SetAccuracyRateMode();
 }
 
-void Part2Controller::EnableCvc() {
-    if (hl::GameObject* view = cvc.get()) view->SetActive(true);
+void DressingStageController::EnableCvc() {
+    Show(cvc, true);
 }
 
-void Part2Controller::OpenDoneButton() { Invoke(&Part2Controller::OpenDoneButtonInvoke, kDoneButtonDelay); }
+void DressingStageController::OpenDoneButton() { Invoke(&DressingStageController::OpenDoneButtonInvoke, kDoneButtonDelay); }
 
-void Part2Controller::OpenDoneButtonInvoke() {
+void DressingStageController::OpenDoneButtonInvoke() {
     const UIController* ui = UIController::instance.get();
     if (ui == nullptr) return;
     SlideX(ui->doneBtn, kDoneButtonX, kDoneButtonSeconds);
@@ -140,7 +140,7 @@ void Part2Controller::OpenDoneButtonInvoke() {
 
 // Refused while a garment is in hand (the button stays usable), so no model can end up
 // wearing two garments of one category, and once the models are handed over.
-void Part2Controller::Shuffle() {
+void DressingStageController::Shuffle() {
     if (handedOver_ || GarmentInHand()) return;
     SetInteractable(shuffleBtn, false);
     AdsManager* ads = AdsManager::instance.get();
@@ -159,7 +159,7 @@ void Part2Controller::Shuffle() {
 }
 
 // A video that ends after the done press changes nothing: the outfits are recorded.
-void Part2Controller::MixClothes() {
+void DressingStageController::MixClothes() {
     SetInteractable(shuffleBtn, true);
     if (handedOver_) return;
     if (GarmentInHand() && putGarmentBack) putGarmentBack();
@@ -177,13 +177,13 @@ void Part2Controller::MixClothes() {
     if (accuracyRateMode_) SetAccuracyRateMode();
 }
 
-void Part2Controller::ShowMeters(bool shown) const {
+void DressingStageController::ShowMeters(bool shown) const {
     for (const hl::Ref<AnotherModel>& ref : listOfAllActiveModels)
         if (const AnotherModel* model = ref.get())
-            if (hl::GameObject* canvas = model->accuracyRateCanvas.get()) canvas->SetActive(shown);
+            Show(model->accuracyRateCanvas, shown);
 }
 
-void Part2Controller::SetAccuracyRateMode() {
+void DressingStageController::SetAccuracyRateMode() {
     if (GameManager::Level() == 0) ShowMeters(false);
     hl::GameObject* bin = garbage.get();
     if (!accuracyRateMode_) {
@@ -200,7 +200,7 @@ void Part2Controller::SetAccuracyRateMode() {
 }
 
 // Every model's worn garments, per category, visiting the models from a drawn start.
-void Part2Controller::CollectWornGarments() {
+void DressingStageController::CollectWornGarments() {
     AccuracyRateHandler& handler = *AccuracyRateHandler::instance;
     const size_t n = listOfAllActiveModels.size();
     const size_t start = static_cast<size_t>(hl::Random::Range(0, static_cast<int32_t>(n)));
@@ -221,7 +221,7 @@ void Part2Controller::CollectWornGarments() {
     }
 }
 
-void Part2Controller::ChooseTheDressesOfTheModels() {
+void DressingStageController::ChooseTheDressesOfTheModels() {
     AccuracyRateHandler* handler = AccuracyRateHandler::instance.get();
     if (handler == nullptr) return;
     const auto n = static_cast<int32_t>(listOfAllActiveModels.size());
@@ -245,7 +245,7 @@ void Part2Controller::ChooseTheDressesOfTheModels() {
 
 // One shoe per model from the pool's front; a model in a bare-leg bottom passes over
 // the tall shoes 7 and 8 in the first round, the second round gives what is left.
-void Part2Controller::SetShoes() {
+void DressingStageController::SetShoes() {
     AccuracyRateHandler* handler = AccuracyRateHandler::instance.get();
     if (handler == nullptr) return;
     std::vector<int32_t>& pool = handler->allShoesIds;
@@ -274,7 +274,7 @@ void Part2Controller::SetShoes() {
 // Socks go one per model without a bare-leg bottom and without an accessory yet; socks
 // nobody took are no target at all. The other accessories follow from a drawn start,
 // each next one staying with the same model one time in three.
-void Part2Controller::SetAccessories() {
+void DressingStageController::SetAccessories() {
     AccuracyRateHandler* handler = AccuracyRateHandler::instance.get();
     if (handler == nullptr) return;
     std::vector<int32_t>& pool = handler->allAccessoriesIds;
@@ -301,14 +301,14 @@ void Part2Controller::SetAccessories() {
     }
 }
 
-void Part2Controller::CheckAllModels(const AnotherModel* except) {
+void DressingStageController::CheckAllModels(const AnotherModel* except) {
     for (const hl::Ref<AnotherModel>& model : listOfAllActiveModels)
         if (model.get() != except)
             if (AccuracyRateControl* control = ControlOf(model)) control->SetValue(kMeterSeconds);
 }
 
 // Once: a garment still in hand goes back to its owner before the outfits are recorded.
-void Part2Controller::SetNewAnotherModels() {
+void DressingStageController::SetNewAnotherModels() {
     if (handedOver_) return;
     if (GarmentInHand() && putGarmentBack) putGarmentBack();
     handedOver_ = true;
@@ -327,7 +327,7 @@ void Part2Controller::SetNewAnotherModels() {
     }
 }
 
-void Part2Controller::SetMaterailIdForlastPart() {
+void DressingStageController::SetMaterailIdForlastPart() {
     for (const hl::Ref<AnotherModel>& ref : listOfAllActiveModels) {
         const AnotherModel* model = ref.get();
         if (model == nullptr) continue;

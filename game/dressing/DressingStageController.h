@@ -17,8 +17,7 @@ class AnotherModel;
 // dressing stage. Its start fills one slot model per hired model from the registry,
 // deals the accuracy targets, and later slides in the done and shuffle buttons,
 // reshuffles every outfit for a watched video and hands the dressed models on.
-// The class keeps the name the other stages look it up by; the file is named for its role.
-class Part2Controller : public hl::Component, public hl::LastCreated<Part2Controller> {
+class DressingStageController : public hl::Component, public hl::LastCreated<DressingStageController> {
 public:
     static constexpr float kCvcDelay = 0.55f;              // seconds after opening
     static constexpr float kDoneButtonDelay = 1.0f;        // after the first press
@@ -90,3 +89,6 @@ private:
     bool opened_ = false;
     bool handedOver_ = false;
 };
+
+// The name the stages, the bot and the tests look the dressing-room controller up by.
+using Part2Controller = DressingStageController;

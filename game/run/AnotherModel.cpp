@@ -65,7 +65,7 @@ void AnotherModel::SetTurnAndWalk() {
     if (AnotherModel* neighbour = neighbourModel.get())
         if (auto* box = neighbour->gameObject().GetComponent<hl::BoxCollider>()) box->SetEnabled(false);
     if (hl::Image* door = doorFadeImage.get())
-        tween::Alpha(*door, [door] { return door->color; }, [door](const glm::vec4& c) { door->color = c; }, 0.0f, kDoorFadeSeconds);
+        tween::Fade(*door, 0.0f, kDoorFadeSeconds);
     if (hl::GameObject* door = doorParent.get()) {
         door->transform().SetParent(nullptr);
         door->SetActive(false);

@@ -73,8 +73,7 @@ void FashionDesigner::OnDestroy() {
 void FashionDesigner::Start() {
     startedToken_ = GameManager::GameStarted.Subscribe([this] { TouchStarted(); });
     subscribed_ = true;
-    totalMoney = GameManager::StartingMoney();
-    ShowCount(0, totalMoney, kStartCountSeconds);
+    TakeStartingCash();
 
     if (GameManager::SessionStarted) {
         SetIdle();
@@ -87,6 +86,13 @@ void FashionDesigner::Start() {
     }
     Invoke(&FashionDesigner::SetIdle, kIdleAfterSeconds);
     Invoke(&FashionDesigner::BlendShapeIntro, kIntroAfterSeconds);
+}
+
+void FashionDesigner::TakeStartingCash() {
+    if (cashTaken_) return;
+    cashTaken_ = true;
+    totalMoney = GameManager::StartingMoney();
+    ShowCount(0, totalMoney, kStartCountSeconds);
 }
 
 void FashionDesigner::SetState(int state) {

@@ -51,6 +51,9 @@ public:
     hl::Ref<hl::CanvasGroup> canvasGroup;             // her overhead UI, faded out at the end
     hl::Ref<hl::GameObject> totalDolarUiParent;       // holds the HUD cash label; pulses on every change
 
+    // Once per scene, whichever asks first (her start or the run set-up before it prices
+    // the models): cash = the saved starting cash, the label counting up to it.
+    void TakeStartingCash();
     // The run starts (subscribed to GameManager::GameStarted).
     void TouchStarted();
     // Cash up or down by `value`, never below 0, with the label counting to the new amount.
@@ -89,4 +92,5 @@ private:
     hl::Event::Token startedToken_ = 0;
     bool subscribed_ = false;
     bool runEnded_ = false;  // the end trigger was reached
+    bool cashTaken_ = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "game/run/FashionDesigner.h"
 
 namespace {
@@ -37,6 +38,5 @@ void HideAfterPlayer::Fade() {
     for (const hl::Ref<hl::MeshRenderer>& tag : tagPrizeList)
         if (hl::MeshRenderer* t = tag.get()) FadeMaterials(*t);
     if (hl::Text* label = txt.get())
-        hl::tween::Alpha(*label, [label] { return label->color; }, [label](const glm::vec4& c) { label->color = c; },
-                         kFadedAlpha, kFadeSeconds);
+        hl::tween::Fade(*label, kFadedAlpha, kFadeSeconds);
 }

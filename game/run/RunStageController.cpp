@@ -9,6 +9,7 @@
 #include "engine/services/MakerClient.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/GameManager.h"
+#include "game/core/Show.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/run/FashionDesigner.h"
 
@@ -20,13 +21,9 @@ size_t CycleIndex(int64_t index, size_t count) {
     return static_cast<size_t>(((index % n) + n) % n);
 }
 
-void Hide(const hl::Ref<hl::GameObject>& object) {
-    if (hl::GameObject* o = object.get()) o->SetActive(false);
-}
-
 }  // namespace
 
-std::optional<Level> Part1Controller::LevelFor(int32_t levelIndex) const {
+std::optional<Level> RunStageController::LevelFor(int32_t levelIndex) const {
     if (levelIndex < kOpeningLevels) {
         if (allLevels.empty()) return std::nullopt;
         return allLevels[CycleIndex(levelIndex, allLevels.size())];
@@ -35,12 +32,19 @@ std::optional<Level> Part1Controller::LevelFor(int32_t levelIndex) const {
     return allLevelsGeneral[CycleIndex(int64_t{levelIndex} - kOpeningLevels, allLevelsGeneral.size())];
 }
 
-void Part1Controller::Awake() {
+void RunStageController::Awake() {
     ClaimInstance();
     GameManager::GenerateSeed();
 }
 
-void Part1Controller::Start() {
+// The runner takes her starting cash before the models are priced: each price tag
+// shows whether that cash covers it.
+void RunStageController::Start() {
+    if (FashionDesigner* runner = FashionDesigner::instance.get()) runner->TakeStartingCash();
+    OpenLevel();
+}
+
+void RunStageController::OpenLevel() {
     const int32_t levelIndex = GameManager::Level();
     const std::optional<Level> level = LevelFor(levelIndex);
     if (!level) {
@@ -52,7 +56,7 @@ void Part1Controller::Start() {
     hl::MakerClient::LevelStarted(hl::SaturatingAdd(levelIndex, 1));
 }
 
-void Part1Controller::SetLevel(const Level& level) {
+void RunStageController::SetLevel(const Level& level) {
     HideLeftOutGroups(level);
     if (level.isRandom)
         PriceWithSingleGates(level);
@@ -63,11 +67,11 @@ void Part1Controller::SetLevel(const Level& level) {
     if (ClothesManager* generator = ClothesManager::instance.get()) generator->SetModels();
 }
 
-void Part1Controller::HideLeftOutGroups(const Level& level) {
+void RunStageController::HideLeftOutGroups(const Level& level) {
     const int64_t leftOut = static_cast<int64_t>(gateGroup.size()) - level.gateCount;
     for (int64_t i = 0; i < leftOut; ++i) {
         const auto index = static_cast<size_t>(i);
-        if (!level.isObstacleShuffle && index < obstacles.size()) Hide(obstacles[index]);
+        if (!level.isObstacleShuffle && index < obstacles.size()) Show(obstacles[index], false);
         for (const hl::Ref<AnotherModel>& model : gateGroup[index].anotherModels) {
             if (AnotherModel* m = model.get()) m->gameObject().SetActive(false);
             std::erase(maxAnotherModels, model);
@@ -77,7 +81,7 @@ void Part1Controller::HideLeftOutGroups(const Level& level) {
 
 // Walks every group, hidden ones included: their draws and single gates count too,
 // so a level's layout is the same whichever groups it shows.
-void Part1Controller::PriceWithSingleGates(const Level& level) {
+void RunStageController::PriceWithSingleGates(const Level& level) {
     int32_t singleGates = 0;
     for (const GateGroup& group : gateGroup) {
         bool pending = false;
@@ -105,22 +109,22 @@ void Part1Controller::PriceWithSingleGates(const Level& level) {
     }
 }
 
-void Part1Controller::PriceEveryModel(const Level& level) {
+void RunStageController::PriceEveryModel(const Level& level) {
     for (const hl::Ref<AnotherModel>& model : maxAnotherModels)
         if (AnotherModel* m = model.get()) Price(*m, level);
 }
 
-void Part1Controller::Price(AnotherModel& model, const Level& level) {
+void RunStageController::Price(AnotherModel& model, const Level& level) {
     model.value = level.gateMoneyMinValue + hl::Random::Range(level.decreaseMoneyValueMin, level.decreaseMoneyValueMax);
     model.SetPrice();
 }
 
-void Part1Controller::PlaceRunner(const Level& level) {
+void RunStageController::PlaceRunner(const Level& level) {
     if (FashionDesigner* runner = FashionDesigner::instance.get())
         runner->transform().SetPosition({0.0f, kRunnerStartY, level.fashionDesginerZPos});
 }
 
-void Part1Controller::SetObstacle() {
+void RunStageController::SetObstacle() {
     const int32_t count = static_cast<int32_t>(obstacles.size());
     rnd = hl::Random::Range(0, count);
     for (int32_t i = 0; i < count; ++i) {

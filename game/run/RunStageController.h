@@ -16,8 +16,7 @@ class AnotherModel;
 // prices the models, may turn gates single or rotate the obstacles, places the runner
 // and has the outfit generator dress every model still shown. Its live instance is
 // what tells the other stage code that the run stage is running.
-// The class keeps the name the other stages look it up by; the file is named for its role.
-class Part1Controller : public hl::Component, public hl::LastCreated<Part1Controller> {
+class RunStageController : public hl::Component, public hl::LastCreated<RunStageController> {
 public:
     // The models standing at one gate, in editor order; a pair names each other as neighbours.
     struct GateGroup {
@@ -51,9 +50,14 @@ public:
     void Start() override;
 
 private:
+    // The level for the saved index laid out, and its start reported.
+    void OpenLevel();
     void HideLeftOutGroups(const Level& level);
     void PriceWithSingleGates(const Level& level);
     void PriceEveryModel(const Level& level);
     static void Price(AnotherModel& model, const Level& level);
     static void PlaceRunner(const Level& level);
 };
+
+// The name the stages, the bot and the tests look the run set-up up by.
+using Part1Controller = RunStageController;

@@ -15,15 +15,20 @@
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/run/RunStageController.h"
+#include "game/ui/UpgradeButton.h"
 
 namespace tween = hl::tween;
 
 bool UIController::InRunStage() { return static_cast<bool>(Part1Controller::instance); }
 
-// Passive income is credited once a launch, before the runner's intro has played.
+// Passive income is credited once a launch, before the runner's intro has played; the
+// upgrade buttons lay out their prices from the diamonds after it.
 void UIController::StartRunStage() {
     if (!GameManager::SessionStarted) GameManager::CheckPassiveIncome();
     if (GameManager::Level() == kReviewLevel) AndroidReview();
+    for (const hl::Ref<hl::CanvasGroup>& group : upgradeButtons)
+        if (hl::CanvasGroup* g = group.get())
+            if (UpgradeButton* button = g->gameObject().GetComponent<UpgradeButton>()) button->Open();
 }
 
 void UIController::OpenTapToStart() {

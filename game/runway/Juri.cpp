@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/RemoteHandler.h"
 #include "game/core/Sfx.h"
+#include "game/core/Show.h"
 #include "game/dressing/ClothesManager.h"
 
 namespace {
@@ -73,8 +74,8 @@ void Juri::GiveScore() {
 void Juri::LiftBoard(int32_t score) {
     Sfx::Play(SfxCue::JuryBoard);
     if (hl::FullBodyIK* ik = fullBodyBipedIK.get()) ik->positionWeight = 1.0f;
-    if (hl::GameObject* standing = board.get()) standing->SetActive(false);
-    if (hl::GameObject* held = boardAtHand.get()) held->SetActive(true);
+    Show(board, false);
+    Show(boardAtHand, true);
     if (hl::Text* label = text.get()) label->SetText(std::to_string(score));
     LiftTarget(leftHandTarget);
     LiftTarget(rightHandTarget);

@@ -13,6 +13,7 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
 #include "game/core/GameManager.h"
+#include "game/core/Show.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/dressing/OutfitCopy.h"
@@ -47,13 +48,13 @@ void UnderwearFor(AnotherModel* model, size_t index, ClothesCategory category) {
 
 }  // namespace
 
-void Part3Controller::Awake() { ClaimInstance(); }
+void RunwayStageController::Awake() { ClaimInstance(); }
 
-void Part3Controller::Start() { StartWalk(); }
+void RunwayStageController::Start() { StartWalk(); }
 
 // Slot i dresses as registry model i. A registry longer than the row fills the slots
 // there are; a registry model already gone (a scene change on the way) leaves its slot empty.
-void Part3Controller::StartWalk() {
+void RunwayStageController::StartWalk() {
     if (const AnotherModelManager* registry = AnotherModelManager::instance.get()) {
         const size_t count = std::min(registry->activeAnotherModels.size(), anotherModels.size());
         for (size_t i = 0; i < count; ++i) {
@@ -67,23 +68,23 @@ void Part3Controller::StartWalk() {
         }
     }
     isMove = true;
-    Invoke(&Part3Controller::JuriCvc, juriTime);
+    Invoke(&RunwayStageController::JuriCvc, juriTime);
 }
 
-void Part3Controller::UnderWearControlBottom(AnotherModel* model) {
+void RunwayStageController::UnderWearControlBottom(AnotherModel* model) {
     UnderwearFor(model, kLowerUnderwear, ClothesCategory::Bottom);
 }
 
-void Part3Controller::UnderWearControlTop(AnotherModel* model) { UnderwearFor(model, kUpperUnderwear, ClothesCategory::Top); }
+void RunwayStageController::UnderWearControlTop(AnotherModel* model) { UnderwearFor(model, kUpperUnderwear, ClothesCategory::Top); }
 
-void Part3Controller::Update() {
+void RunwayStageController::Update() {
     if (!isMove) return;
     transform().Translate(transform().forward() * (speed * hl::Time::deltaTime()));
     if (transform().position().z <= stopZValue) StopAtLine();
 }
 
 // Every slot strikes her pose, shown or not, so the draws do not depend on how many were hired.
-void Part3Controller::StopAtLine() {
+void RunwayStageController::StopAtLine() {
     isMove = false;
     speed = 0.0f;
     for (const hl::Ref<AnotherModel>& ref : anotherModels) {
@@ -94,17 +95,17 @@ void Part3Controller::StopAtLine() {
     }
 }
 
-void Part3Controller::Dance() {
+void RunwayStageController::Dance() {
     for (const hl::Ref<AnotherModel>& ref : anotherModels)
         if (AnotherModel* model = ref.get()) SetPlaybackSpeed(*model, kDanceSpeedMin, kDanceSpeedMax);
 }
 
-void Part3Controller::JuriCvc() {
-    if (hl::GameObject* camera = cvc.get()) camera->SetActive(true);
+void RunwayStageController::JuriCvc() {
+    Show(cvc, true);
     StartRoutine(JuriShow());
 }
 
-hl::Routine Part3Controller::JuriShow() {
+hl::Routine RunwayStageController::JuriShow() {
     co_await hl::WaitForSeconds{kJuryOpeningWait};
     const int32_t members = static_cast<int32_t>(listOfAllJuri.size());
     int32_t seat = hl::Random::Range(0, members);
@@ -132,7 +133,7 @@ hl::Routine Part3Controller::JuriShow() {
     if (UIController* ui = UIController::instance.get()) ui->LevelCompletedShow();
 }
 
-void Part3Controller::DestroyRegistryModels() {
+void RunwayStageController::DestroyRegistryModels() {
     AnotherModelManager* registry = AnotherModelManager::instance.get();
     if (registry == nullptr) return;
     for (const hl::Ref<AnotherModel>& ref : registry->activeAnotherModels)
@@ -142,7 +143,7 @@ void Part3Controller::DestroyRegistryModels() {
 
 // The cash reset and the level advance are one commit: a kill keeps both or neither, and the
 // panel's diamonds, credited later by the player's claim, are a moment of their own.
-void Part3Controller::ResetSystem() {
+void RunwayStageController::ResetSystem() {
     const int32_t next = GameManager::LevelNumber();
     hl::Prefs::Batch([next] {
         GameManager::SetMoney(0);

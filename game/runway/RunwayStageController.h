@@ -19,8 +19,7 @@ class Juri;
 // walk began the jury camera turns on, every member scores once, confetti bursts,
 // and the level ends: the registry is emptied, the level advances and the
 // level-complete panel opens. Its live instance tells the runway stage is running.
-// The class keeps the name the other stages look it up by; the file is named for its role.
-class Part3Controller : public hl::Component, public hl::LastCreated<Part3Controller> {
+class RunwayStageController : public hl::Component, public hl::LastCreated<RunwayStageController> {
 public:
     static constexpr float kJuryOpeningWait = 2.5f;   // seconds from the camera to the first score
     static constexpr float kBetweenScores = 0.3f;
@@ -57,3 +56,6 @@ private:
     static void UnderWearControlBottom(AnotherModel* model);
     static void UnderWearControlTop(AnotherModel* model);
 };
+
+// The name the stages, the bot and the tests look the runway show up by.
+using Part3Controller = RunwayStageController;

@@ -117,7 +117,8 @@ private:
     void MoveCoverTo(float x);
     void ShowDiamonds();
     hl::Routine AndroidReviewCor();
-    // The run stage's part of Start: passive income, the review request.
+    // The run stage's part of Start, in order: passive income, the review request, then
+    // the upgrade buttons laid out from the diamonds.
     void StartRunStage();
 
     hl::Event::Token startedToken_ = 0;

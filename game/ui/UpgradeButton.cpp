@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/GameManager.h"
 #include "game/core/Show.h"
 #include "game/run/FashionDesigner.h"
@@ -36,7 +37,7 @@ int32_t UpgradeButton::UpgradeLevel() const {
     return type == UpgradeType::passiveIncome ? GameManager::PassiveIncomeLevel() : GameManager::StartingCoinLevel();
 }
 
-void UpgradeButton::Start() {
+void UpgradeButton::Open() {
     if (GameManager::Level() <= 0) {
         gameObject().SetActive(false);
         return;
@@ -139,16 +140,12 @@ void UpgradeButton::JumpArrow() {
     hl::RectTransform* rect = arrow->gameObject().GetComponent<hl::RectTransform>();
     if (rect) tween::Kill(*rect, true);
     arrow->SetAlpha(0.0f);
-    tween::Alpha(*arrow, [arrow] { return arrow->color; }, [arrow](const glm::vec4& c) { arrow->color = c; },
-                 kArrowPeakAlpha, kArrowSeconds)
+    tween::Fade(*arrow, kArrowPeakAlpha, kArrowSeconds)
         .SetEase(hl::Ease::InOutSine)
         .SetLoops(2, hl::LoopType::Yoyo);
     if (rect == nullptr) return;
     rect->SetAnchoredPosition({rect->anchoredPosition().x, kArrowFrom});
-    tween::AnchorPosY(
-        *rect, [rect] { return rect->anchoredPosition(); }, [rect](const glm::vec2& p) { rect->SetAnchoredPosition(p); },
-        kArrowTo, kArrowSeconds)
-        .SetEase(hl::Ease::InOutSine);
+    tween::AnchorPosY(*rect, kArrowTo, kArrowSeconds).SetEase(hl::Ease::InOutSine);
 }
 
 void UpgradeButton::CountCashUp(int32_t from, int32_t to) {

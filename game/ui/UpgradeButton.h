@@ -64,7 +64,9 @@ public:
 
     int32_t UpgradeLevel() const;  // StartingCoinLevel or PassiveIncomeLevel, by type
 
-    void Start() override;
+    // The stage's opening, once the diamonds are known (after passive income): hidden in
+    // the first level, else its level and price laid out. Called by the screen flow.
+    void Open();
 
 private:
     void ShowLevel();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <sys/wait.h>
@@ -102,6 +103,28 @@ TEST(WindowLoopNoDisplay, SaysSoInOneLine) {
     EXPECT_EQ(output.find("hemline: ", start + 1), std::string::npos) << output;
     const std::string line = output.substr(start, output.find('\n', start) - start);
     EXPECT_NE(line.find("--headless"), std::string::npos) << line;
+}
+
+// The game's set-up runs while the window opens; when it fails, its error is the one the
+// caller sees, even where the window could not open either.
+TEST(WindowLoopNoDisplay, SetUpErrorComesFirst) {
+    if (std::getenv(kChildVariable)) {
+        WindowOptions options;
+        options.setUp = [] { throw std::runtime_error("the set-up failed"); };
+        try {
+            RunWindow(options);
+        } catch (const std::runtime_error& e) {
+            std::printf("caught: %s\n", e.what());
+            std::fflush(stdout);
+            std::_Exit(4);
+        }
+        std::_Exit(0);
+    }
+    std::string output;
+    const int rc = RunChild("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "setupfails", &output);
+    EXPECT_EQ(rc, 4) << output;
+    EXPECT_NE(output.find("caught: the set-up failed"), std::string::npos) << output;
+    EXPECT_EQ(output.find("no display could be opened"), std::string::npos) << output;
 }
 
 TEST(WindowLoopEvents, CloseRequests) {

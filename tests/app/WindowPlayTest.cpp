@@ -102,12 +102,12 @@ int PlayWithTheMouse() {
         // end before the last frame: note the start whenever it shows.
         started = started || (GameManager::instance && GameManager::instance->move);
         if (frame == 90) {
-            const GameObject* tap = World::Get().Find("tapToStart");
+            const GameObject* tap = World::Get().Find(controls::kTapToStart);
             if (tap == nullptr) return;
             if (auto at = UiEventSystem::ScreenCenter(*tap)) PushMouse(SDL_MOUSEBUTTONDOWN, *at);
         }
         if (frame == 92) {
-            if (const GameObject* tap = World::Get().Find("tapToStart"))
+            if (const GameObject* tap = World::Get().Find(controls::kTapToStart))
                 if (auto at = UiEventSystem::ScreenCenter(*tap)) PushMouse(SDL_MOUSEBUTTONUP, *at);
         }
         const glm::vec2 grab(Screen::width() * 0.5f, Screen::height() * 0.3f);

@@ -4,10 +4,12 @@
 
 #include "content/CharacterRig.h"
 #include "content/MeshBuilder.h"
+#include "engine/render/GpuMesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/World.h"
 
 using C = ClothesCategory;
+using Ring = MeshBuilder::Ring;
 
 namespace {
 
@@ -129,6 +131,69 @@ TEST(MeshBuilderTest, SolidsFaceOutward) {
                 EXPECT_GT(glm::dot(mesh.normals[v], out), 0.0f) << "axis " << axis;
             }
         }
+    }
+}
+
+// The renderer skips back faces of whatever is not marked open: a solid called closed must be
+// closed and wound outward, and an open one marked over all of its triangles.
+TEST(MeshBuilderTest, SolidsMarkWhetherTheyAreClosed) {
+    using Skin = MeshBuilder::Skin;
+    const glm::vec3 c(0.0f, 1.0f, 0.0f);
+    const std::vector<Ring> rings = {{c - glm::vec3(0, 0.2f, 0), 0.1f, 0.1f, Skin()}, {c, 0.12f, 0.1f, Skin()},
+                                     {c + glm::vec3(0, 0.2f, 0), 0.08f, 0.07f, Skin()}};
+    const std::vector<Ring> downward(rings.rbegin(), rings.rend());
+    struct Solid {
+        const char* name;
+        std::function<void(MeshBuilder&)> add;
+        bool closed;
+    };
+    const std::vector<Solid> solids = {
+        {"box turned", [&](MeshBuilder& b) { b.Box(c, {0.1f, 0.2f, 0.3f}, CharacterRig::Hips, -12.0f); }, true},
+        {"ellipsoid", [&](MeshBuilder& b) { b.Ellipsoid(c, {0.1f, 0.2f, 0.15f}, CharacterRig::Hips, -90, 90, 6, 3); }, true},
+        {"ellipsoid cap", [&](MeshBuilder& b) { b.Ellipsoid(c, {0.1f, 0.2f, 0.15f}, CharacterRig::Hips, 0, 90); }, false},
+        {"loft capped", [&](MeshBuilder& b) { b.Loft(rings); }, true},
+        {"loft down capped", [&](MeshBuilder& b) { b.Loft(downward); }, true},
+        {"loft open at the top", [&](MeshBuilder& b) { b.Loft(rings, true, false); }, false},
+        {"loft down open", [&](MeshBuilder& b) { b.Loft(downward, false, false, 12); }, false},
+        {"limb", [&](MeshBuilder& b) { b.Limb(c, c + glm::vec3(0.1f, 0.2f, 0.05f), 0.05f, 0.03f, Skin(), Skin(), 5); }, true},
+        {"torus x", [&](MeshBuilder& b) { b.Torus(c, 0.03f, 0.02f, 0.004f, 0, CharacterRig::Head, 10); }, true},
+        {"torus y", [&](MeshBuilder& b) { b.Torus(c, 0.2f, 0.15f, 0.02f, 1, CharacterRig::Hips); }, true},
+        {"torus z", [&](MeshBuilder& b) { b.Torus(c, 0.024f, 0.02f, 0.004f, 2, CharacterRig::Head, 10); }, true},
+        {"curtain", [&](MeshBuilder& b) { b.Curtain(rings, 60.0f, 300.0f, 14); }, false},
+        {"shell", [&](MeshBuilder& b) { b.Shell(c, glm::vec3(0.1f), CharacterRig::Head, [](float lon) { return lon < 180 ? 30.0f : -25.0f; }); }, false},
+    };
+    for (const Solid& solid : solids) {
+        MeshBuilder b(solid.name, 2);
+        b.Slot(1);
+        solid.add(b);
+        const hl::Mesh mesh = b.Build();
+        ASSERT_TRUE(mesh.sidesMarked);
+        EXPECT_EQ(hl::IsClosedOutward(mesh), solid.closed) << solid.name;
+        ASSERT_EQ(mesh.openRanges.size(), 2u);
+        EXPECT_TRUE(mesh.openRanges[0].empty()) << solid.name;
+        const auto& sub = mesh.submeshes[1];
+        for (uint32_t i = 0; i + 2 < sub.size(); i += 3) ASSERT_EQ(mesh.IsOpen(1, i), !solid.closed) << solid.name << " triangle " << i / 3;
+    }
+}
+
+// What every character mesh leaves unmarked must, all together, be closed solids wound outward.
+TEST(CharacterMeshesTest, EveryMeshOutsideItsOpenSurfacesIsClosed) {
+    std::vector<hl::MeshPtr> meshes = {CharacterMeshes::Body(), CharacterMeshes::Eyes()};
+    const GarmentCatalogue& cat = GarmentCatalogue::Default();
+    for (C c : kAllClothesCategories)
+        for (const auto& g : cat.Of(c)) meshes.push_back(CharacterMeshes::Garment(c, g));
+    for (const auto& piece : cat.underwear) meshes.push_back(CharacterMeshes::Underwear(piece));
+    for (const hl::MeshPtr& mesh : meshes) {
+        ASSERT_TRUE(mesh->sidesMarked) << mesh->name;
+        hl::Mesh closed = *mesh;
+        for (size_t s = 0; s < closed.submeshes.size(); ++s) {
+            closed.submeshes[s].clear();
+            for (uint32_t i = 0; i + 2 < mesh->submeshes[s].size(); i += 3) {
+                const auto triangle = mesh->submeshes[s].begin() + i;
+                if (!mesh->IsOpen(s, i)) closed.submeshes[s].insert(closed.submeshes[s].end(), triangle, triangle + 3);
+            }
+        }
+        EXPECT_TRUE(closed.triangleCount() == 0 || hl::IsClosedOutward(closed)) << mesh->name;
     }
 }
 

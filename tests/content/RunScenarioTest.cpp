@@ -156,7 +156,7 @@ TEST_F(RunScenarioTest, RetryReloadsTheLevelWithTheSameLayoutAndOutfits) {
 
     TapToStart();
     ASSERT_TRUE(RunUntil([&] { return Shown("FailedPanel") && FailedPanelAlpha() > 0.5f; }, 15.0f));
-    ASSERT_TRUE(Click("retryButton"));
+    ASSERT_TRUE(Click(controls::kRetryButton));
     EXPECT_EQ(GameManager::Money(), 0);
     EXPECT_TRUE(AnotherModelManager::instance->activeAnotherModels.empty());
     EXPECT_FALSE(firstGenerator);  // destroyed, so the reloaded scene brings a fresh one
@@ -170,7 +170,7 @@ TEST_F(RunScenarioTest, RetryReloadsTheLevelWithTheSameLayoutAndOutfits) {
 
     EXPECT_TRUE(ClothesManager::instance);
     EXPECT_FALSE(Ui().notAgainFailed);
-    EXPECT_TRUE(Shown("tapToStart"));  // a later run: no intro
+    EXPECT_TRUE(Shown(controls::kTapToStart));  // a later run: no intro
     std::map<std::string, std::pair<int32_t, Outfit>> after;
     for (AnotherModel* m : World::Get().FindObjectsOfType<AnotherModel>(true))
         after[m->gameObject().name] = {m->value, OutfitOf(*m)};
@@ -185,7 +185,7 @@ TEST_F(RunScenarioTest, RetryReloadsTheLevelWithTheSameLayoutAndOutfits) {
 TEST_F(RunScenarioTest, ATapAfterAFailureCannotReviveTheRunner) {
     LoadRun(SmallTrack(100, 20).Gate(5, {0, 1.8f}), 100);
     TapToStart();
-    EXPECT_FALSE(Shown("tapToStart"));  // the control hides itself
+    EXPECT_FALSE(Shown(controls::kTapToStart));  // the control hides itself
     ASSERT_TRUE(RunUntil([&] { return !Session().move; }, 10.0f));
     Ui().StartGame();
     Frames(30);

@@ -29,7 +29,7 @@ TEST_F(RunnerRigTest, TheRigWiresTheMotionComponentsTogether) {
     hl::GameObject* built = nullptr;
     {
         World::BuildScope scope;
-        built = &BuildRunnerRig();
+        built = &BuildRunnerRig().designer;
     }
     hl::GameObject& designer = *built;
     EXPECT_EQ(hl::Time::targetFrameRate(), 60);  // steering is tuned for 60 frames per second
@@ -51,7 +51,7 @@ TEST_F(RunnerRigTest, ADragSteersHerRightAndTheRunCarriesHerAlongTheTrackAtTheRe
         World::BuildScope scope;
         BuildRemoteHandler();
         session = BuildGameManager().GetComponent<GameManager>();
-        designer = &BuildRunnerRig();
+        designer = &BuildRunnerRig().designer;
     }
     Frame(1);
     session->StartGame();  // the tap to start

@@ -17,6 +17,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/LocalClock.h"
+#include "engine/runtime/Prefs.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiEventSystem.h"
@@ -29,9 +32,11 @@
 #include "game/dressing/GarbageControl.h"
 #include "game/dressing/MaterialControl.h"
 #include "game/dressing/TouchHandler.h"
+#include "game/run/CameraShake.h"
 #include "game/run/FashionDesigner.h"
 #include "game/run/HideAfterPlayer.h"
 #include "game/run/MovementController.h"
+#include "game/run/RunFeedback.h"
 #include "game/run/RunStageController.h"
 #include "game/runway/Juri.h"
 #include "game/runway/RunwayStageController.h"
@@ -128,6 +133,15 @@ const std::vector<Wiring>& RunSceneWiring() {
                                                           {"pricePanel", Set(b.pricePanel)},
                                                           {"freeAdPanel", Set(b.freeAdPanel)}};
                              }),
+        Wires<RunFeedback>("RunFeedback",
+                           [](const RunFeedback& f) {
+                               return std::vector<Wire>{{"popUpLayer", Set(f.popUpLayer)},
+                                                        {"flash", Set(f.flash)},
+                                                        {"shake", Set(f.shake)},
+                                                        {"cashLabel", Set(f.cashLabel)},
+                                                        {"hireBurst", Set(f.hireBurst)},
+                                                        {"archConfetti", AllSet(f.archConfetti)}};
+                           }),
         Wires<HideAfterPlayer>("HideAfterPlayer",
                                [](const HideAfterPlayer& h) { return std::vector<Wire>{{"door", Set(h.door)}}; }),
         Wires<AnotherModel>("AnotherModel (gate)",
@@ -291,6 +305,29 @@ protected:
         Frames(2);
     }
 
+    // What the run stage's start leaves on screen that the snapshot does not say: each
+    // shown gate model's tag, the runner's cash, the diamonds and each upgrade button's layout.
+    static nlohmann::json RunStartState() {
+        nlohmann::json tags = nlohmann::json::array();
+        for (const AnotherModel* m : World::Get().FindObjectsOfType<AnotherModel>())
+            if (m->tags.size() == 2)
+                tags.push_back({{"name", m->gameObject().name}, {"affordable", m->tags[0]->activeSelf()},
+                                {"expensive", m->tags[1]->activeSelf()}});
+        nlohmann::json upgrades = nlohmann::json::array();
+        for (const UpgradeButton* b : World::Get().FindObjectsOfType<UpgradeButton>(true))
+            upgrades.push_back({{"name", b->gameObject().name},
+                                {"shown", b->gameObject().activeSelf()},
+                                {"level", b->txtLevel->text},
+                                {"price", b->txtPrice->text},
+                                {"pricePanel", b->pricePanel->activeSelf()},
+                                {"freeAdPanel", b->freeAdPanel->activeSelf()},
+                                {"pulsing", hl::tween::IsTweening(b->transform())}});
+        return {{"tags", tags},
+                {"cash", FashionDesigner::instance->totalMoney},
+                {"diamonds", GameManager::Diamond()},
+                {"upgrades", upgrades}};
+    }
+
     void ExpectWired(const std::string& scene, const std::vector<Wiring>& table) {
         for (const Wiring& row : table) {
             const std::vector<std::vector<Wire>> found = row.check();
@@ -310,6 +347,61 @@ TEST_F(StageStructureTest, EveryBuilderWiresWhatItsComponentsReach) {
     SetUp();
     EnterRunway();
     ExpectWired("runway", RunwaySceneWiring());
+}
+
+// The stages' start steps that read each other's results are called in order by the
+// stage's own code, so running every start pass the other way round (newest first)
+// must leave each stage exactly as it was: prices and their tags against the starting
+// cash, passive income credited before the upgrade buttons lay out, the room dealt, the
+// jury's draws.
+TEST_F(StageStructureTest, EachStageOpensAlikeWhicheverOrderItsComponentsStartIn) {
+    constexpr int64_t kNow = 638'000'000'000'000'000;
+    constexpr int64_t kHalfHour = 30LL * 60 * hl::LocalClock::kTicksPerSecond;
+    struct Case {
+        const char* stage;
+        std::function<void()> reach;
+        std::function<nlohmann::json()> startState;  // beyond the snapshot
+    };
+    const Case cases[] = {
+        {"run, the first of a launch",
+         [this] {
+             GameManager::SetLevel(2);  // past the first level, which hides the upgrades
+             GameManager::SetStartingMoney(100);
+             hl::LocalClock::SetSource([] { return kNow; });
+             hl::Prefs::SetString(GameManager::kLastIncomeCheckTimeKey, hl::LocalClock::Format(kNow - kHalfHour));
+             Load(SmallTrack(95, 16).Gate(5, {-0.9f, 0.9f}).Gate(10, {0}));
+             Frames(2);
+             const nlohmann::json state = RunStartState();
+             for (const auto& tag : state["tags"]) EXPECT_TRUE(tag["affordable"]) << tag.dump();
+             EXPECT_EQ(state["cash"], 100);
+             EXPECT_EQ(state["diamonds"], 30);  // half an hour of income at the first upgrade level
+             for (const auto& upgrade : state["upgrades"]) {
+                 EXPECT_TRUE(upgrade["pricePanel"]) << upgrade.dump();  // 30 diamonds pay the 25 it costs
+                 EXPECT_TRUE(upgrade["pulsing"]) << upgrade.dump();
+             }
+         },
+         [] { return RunStartState(); }},
+        {"dressing", [this] { EnterDressing(); }, [] { return nlohmann::json(); }},
+        {"runway, the jury has scored",
+         [this] {
+             EnterRunway();
+             ASSERT_TRUE(RunUntil([] { return hl::app::BotFinger::CanPress(controls::kCollectButton); }, 60.0f));
+         },
+         [] { return nlohmann::json(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        nlohmann::json seen[2];
+        const World::StartOrder orders[] = {World::StartOrder::Creation, World::StartOrder::Reversed};
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "in creation order" : "newest first");
+            SetUp();
+            World::Get().SetStartOrder(orders[i]);
+            c.reach();
+            seen[i] = {{"snapshot", hl::app::Snapshot::Build()}, {"start", c.startState()}};
+        }
+        EXPECT_EQ(seen[0], seen[1]) << nlohmann::json::diff(seen[0], seen[1]).dump(1);
+    }
 }
 
 TEST_F(StageStructureTest, EachSceneReportsExactlyItsOwnSnapshotSections) {

@@ -201,20 +201,35 @@ TEST_F(RendererTest, RenderersSharingAMeshAreDrawnInOneCallEachInItsColour) {
 }
 
 // An open surface keeps both sides; a closed one may skip its back faces, so its inside never shows.
+// The mesh judged whole (a plane and a box apart), and a mesh marked by its builder (both in one
+// mesh, the plane's range marked open).
 TEST_F(RendererTest, AnOpenSurfaceShowsItsUnderside) {
-    GameObject& camGo = GameObject::Create("Cam");
-    auto& cam = camGo.AddComponent<Camera>();
-    cam.backgroundColor = kBackground;
-    camGo.transform().SetPosition(glm::vec3(0, -4, -0.01f));
-    camGo.transform().LookAt(glm::vec3(0));  // from below
-    GameObject& go = GameObject::Create("Plane");
-    auto& plane = go.AddComponent<MeshRenderer>();
-    plane.mesh = Primitives().AddPlane(glm::vec3(-0.7f, 0, 0), glm::vec2(1.0f)).BuildShared();
-    plane.SetSharedMaterials({MakeMaterial("flat", {0, 0, 1, 1}, false)});
-    MakeBox(glm::vec3(0.8f, 0, 0), glm::vec4(0, 1, 0, 1));
-    Render();
-    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-0.7f, 0, 0}))), {0, 0, 255}));
-    EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0.8f, -0.5f, 0}))), {0, 255, 0}));
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "judged whole");
+        World::Get().Reset();
+        GameObject& camGo = GameObject::Create("Cam");
+        auto& cam = camGo.AddComponent<Camera>();
+        cam.backgroundColor = kBackground;
+        camGo.transform().SetPosition(glm::vec3(0, -4, -0.01f));
+        camGo.transform().LookAt(glm::vec3(0));  // from below
+        auto& plane = GameObject::Create("Plane").AddComponent<MeshRenderer>();
+        const MaterialPtr blue = MakeMaterial("flat", {0, 0, 1, 1}, false);
+        const MaterialPtr green = MakeMaterial("flat", {0, 1, 0, 1}, false);
+        if (marked) {
+            Mesh both = Primitives().AddPlane(glm::vec3(-0.7f, 0, 0), glm::vec2(1.0f)).Slot(1).AddBox(glm::vec3(0.8f, 0, 0), glm::vec3(1.0f)).Build();
+            both.sidesMarked = true;
+            both.openRanges = {{{0u, static_cast<uint32_t>(both.submeshes[0].size())}}, {}};
+            plane.mesh = std::make_shared<const Mesh>(both);
+            plane.SetSharedMaterials({blue, green});
+        } else {
+            plane.mesh = Primitives().AddPlane(glm::vec3(-0.7f, 0, 0), glm::vec2(1.0f)).BuildShared();
+            plane.SetSharedMaterials({blue});
+            MakeBox(glm::vec3(0.8f, 0, 0), glm::vec4(0, 1, 0, 1));
+        }
+        Render();
+        EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-0.7f, 0, 0}))), {0, 0, 255}));
+        EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0.8f, -0.5f, 0}))), {0, 255, 0}));
+    }
 }
 
 struct ClosedCase {

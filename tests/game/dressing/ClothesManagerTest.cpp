@@ -13,6 +13,7 @@
 #include "engine/runtime/World.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/MaterialControl.h"
 #include "game/dressing/RandomMaterialControl.h"
 #include "tests/support/BareModel.h"
@@ -214,9 +215,9 @@ TEST_F(GeneratorTest, HairAndPoseCursorsCycleThroughTheSequences) {
     EXPECT_EQ(Worn(models[0], C::Hair), Ids{0});  // position 1
     EXPECT_EQ(Worn(models[1], C::Hair), Ids{2});  // position 0
     EXPECT_EQ(Worn(models[2], C::Hair), Ids{0});  // position 1
-    EXPECT_EQ(animators[0]->GetInteger("pose"), 30);
-    EXPECT_EQ(animators[1]->GetInteger("pose"), 10);
-    EXPECT_EQ(animators[2]->GetInteger("pose"), 20);
+    EXPECT_EQ(animators[0]->GetInteger(states::kPoseParameter), 30);
+    EXPECT_EQ(animators[1]->GetInteger(states::kPoseParameter), 10);
+    EXPECT_EQ(animators[2]->GetInteger(states::kPoseParameter), 20);
     EXPECT_EQ(g.rndHairNumber, 0);
     EXPECT_EQ(g.rndAnimNumber, 2);
 }
@@ -308,7 +309,7 @@ TEST_F(DressedModelTest, AReshuffleKeepsHairPoseAndBodyColours) {
     struct Kept { Ids hair; int pose; std::vector<std::string> body; std::shared_ptr<MaterialControl::ActiveMaterials> record; };
     std::vector<Kept> before;
     for (AnotherModel* m : models)
-        before.push_back({m->forClothesId->HairIds, m->animator->GetInteger("pose"), BodyMaterials(*m), m->materialControl->activeMaterials});
+        before.push_back({m->forClothesId->HairIds, m->animator->GetInteger(states::kPoseParameter), BodyMaterials(*m), m->materialControl->activeMaterials});
     const int32_t hairCursor = g.rndHairNumber, poseCursor = g.rndAnimNumber;
 
     // What the dressing room does before asking for a reshuffle.
@@ -327,7 +328,7 @@ TEST_F(DressedModelTest, AReshuffleKeepsHairPoseAndBodyColours) {
         const AnotherModel& m = *models[i];
         EXPECT_EQ(m.forClothesId->HairIds, before[i].hair);
         EXPECT_TRUE(m.GarmentById(C::Hair, before[i].hair[0])->gameObject().activeSelf());
-        EXPECT_EQ(m.animator->GetInteger("pose"), before[i].pose);
+        EXPECT_EQ(m.animator->GetInteger(states::kPoseParameter), before[i].pose);
         EXPECT_EQ(BodyMaterials(m), before[i].body);
         EXPECT_EQ(m.materialControl->activeMaterials, before[i].record);
         EXPECT_EQ(m.forClothesId->bottomIds.size(), 1u);

@@ -59,7 +59,7 @@ protected:
         {
             World::BuildScope scope;
             hl::GameObject& eye = hl::GameObject::Create("Main Camera");
-            eye.tag = "MainCamera";
+            eye.tag = hl::Camera::kMainCameraTag;
             eye.transform().SetPosition(layout.viewPosition);
             eye.transform().SetForward(layout.viewForward);
             camera = &eye.AddComponent<hl::Camera>();
@@ -75,7 +75,7 @@ protected:
                 m.animator->SetEnabled(false);  // stand in the rest pose, which the touch shapes are
                 room.push_back(&m);
             }
-            input = hl::content::BuildDressingInput(layout, nullptr);
+            input = hl::content::BuildDressingInput(layout);
         }
         Frames(2);
     }

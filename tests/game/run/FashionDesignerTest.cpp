@@ -48,9 +48,9 @@ TEST_F(FashionDesignerTest, TheFirstRunOfALaunchPlaysTheSmileIntroThenShowsThePr
     EXPECT_TRUE(Runner().followCvc->activeSelf());
     EXPECT_FALSE(Runner().lookBehindCvc->activeSelf());
     Seconds(1.8f);
-    EXPECT_FALSE(Shown("tapToStart"));  // two seconds after the intro
+    EXPECT_FALSE(Shown(controls::kTapToStart));  // two seconds after the intro
     Seconds(0.3f);
-    EXPECT_TRUE(Shown("tapToStart"));
+    EXPECT_TRUE(Shown(controls::kTapToStart));
     EXPECT_EQ(RunnerState(), states::kRunnerIdle);
 }
 
@@ -61,10 +61,10 @@ TEST_F(FashionDesignerTest, LaterRunsSkipTheIntroAndShowThePromptOnTheNextFrame)
     hl::World::Get().RegisterScene(1, [content] { hl::content::BuildRunScene(content); });
     hl::World::Get().LoadScene(0);
     Frames(3);  // boot, then the run stage's first frame
-    EXPECT_FALSE(Shown("tapToStart"));
+    EXPECT_FALSE(Shown(controls::kTapToStart));
     EXPECT_TRUE(Runner().followCvc->activeSelf());
     Frames(1);
-    EXPECT_TRUE(Shown("tapToStart"));
+    EXPECT_TRUE(Shown(controls::kTapToStart));
     EXPECT_EQ(haptics.Count(HapticKind::MediumImpact), 0);
 }
 

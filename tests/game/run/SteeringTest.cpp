@@ -35,7 +35,7 @@ protected:
         World::BuildScope scope;
         BuildRemoteHandler();
         session = BuildGameManager().GetComponent<GameManager>();
-        designer = &BuildRunnerRig();
+        designer = &BuildRunnerRig().designer;
         input = designer->GetComponent<InputMovement>();
         controller = designer->GetComponent<MovementController>();
     }

@@ -181,7 +181,7 @@ TEST_F(TrackPropsTest, TheLockedCameraKeepsItsXWhateverTheRunnersAndItsAimIsUnto
     {
         World::BuildScope scope;
         GameObject& main = GameObject::Create("Main Camera");
-        main.tag = "MainCamera";
+        main.tag = hl::Camera::kMainCameraTag;
         camera = &main.AddComponent<hl::Camera>();
         main.AddComponent<hl::CameraBrain>();
         target = &GameObject::Create("Runner");
@@ -211,7 +211,7 @@ TEST_F(TrackPropsTest, ABillboardTurnsItsForwardAxisToTheMainCamera) {
     {
         World::BuildScope scope;
         cameraObject = &GameObject::Create("Main Camera");
-        cameraObject->tag = "MainCamera";
+        cameraObject->tag = hl::Camera::kMainCameraTag;
         cameraObject->AddComponent<hl::Camera>();
         board = &GameObject::Create("Note").AddComponent<LookAtCamera>();
         board->transform().SetPosition({0, 0, 10});

@@ -13,6 +13,7 @@
 #include "engine/runtime/SnapshotSections.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/core/Vocabulary.h"
 #include "game/dressing/MaterialControl.h"
 #include "tests/support/RunwayStage.h"
 #include "tests/support/SoundFrames.h"
@@ -23,7 +24,7 @@ namespace {
 
 class RunwayShowTest : public hl::test::RunwayStage {
 protected:
-    static int State(const AnotherModel& model) { return model.animator->GetInteger("State"); }
+    static int State(const AnotherModel& model) { return model.animator->GetInteger(states::kParameter); }
     static std::vector<int32_t> Shown(const AnotherModel& model, ClothesCategory c) {
         std::vector<int32_t> ids;
         const auto& list = model.forClothes.List(c);

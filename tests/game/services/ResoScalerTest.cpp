@@ -98,7 +98,7 @@ class ResoScalerRenderTest : public test::OffscreenTest {
 protected:
     Camera& MakeScene() {
         GameObject& go = GameObject::Create("Main Camera");
-        go.tag = "MainCamera";
+        go.tag = hl::Camera::kMainCameraTag;
         go.transform().SetPosition({0, 0, -10});
         auto& cam = go.AddComponent<Camera>();
         cam.backgroundColor = glm::vec4(0, 0, 0, 1);

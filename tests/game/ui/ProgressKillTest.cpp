@@ -17,6 +17,7 @@
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
+#include "game/core/Vocabulary.h"
 #include "game/ui/UpgradeButton.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/RunwayStage.h"
@@ -72,8 +73,8 @@ protected:
         for (;;) {
             ++minutes;
             GameManager::CheckPassiveIncome();
-            Button("upgradeStartingCoin").WatchAdOrUpgrade();
-            if (GameManager::PassiveIncomeLevel() < kLastIncomeLevelBought) Button("upgradePassiveIncome").WatchAdOrUpgrade();
+            Button(controls::kUpgradeStartingCoin).WatchAdOrUpgrade();
+            if (GameManager::PassiveIncomeLevel() < kLastIncomeLevelBought) Button(controls::kUpgradePassiveIncome).WatchAdOrUpgrade();
         }
     }
 

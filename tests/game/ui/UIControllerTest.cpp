@@ -95,8 +95,8 @@ TEST_F(UIControllerTest, TheUpgradeButtonsFadeInWithThePromptAndOutWhenTheRunSta
     EXPECT_EQ(haptics.Count(hl::HapticKind::Selection), 1);
     Seconds(0.25f);
     EXPECT_FLOAT_EQ(UpgradeAlpha(0), 0.0f);
-    EXPECT_FALSE(Shown("upgradeStartingCoin"));
-    EXPECT_FALSE(Shown("upgradePassiveIncome"));
+    EXPECT_FALSE(Shown(controls::kUpgradeStartingCoin));
+    EXPECT_FALSE(Shown(controls::kUpgradePassiveIncome));
     EXPECT_FALSE(Shown("tutorial"));
 }
 

@@ -23,8 +23,8 @@ protected:
         Load(SmallTrack(10, 40).Gate(20, {0}));
         Seconds(1.05f);  // the prompt is up and the cover has slid off
     }
-    UpgradeButton& Coin() const { return *World::Get().Find("upgradeStartingCoin")->GetComponent<UpgradeButton>(); }
-    UpgradeButton& Income() const { return *World::Get().Find("upgradePassiveIncome")->GetComponent<UpgradeButton>(); }
+    UpgradeButton& Coin() const { return *World::Get().Find(controls::kUpgradeStartingCoin)->GetComponent<UpgradeButton>(); }
+    UpgradeButton& Income() const { return *World::Get().Find(controls::kUpgradePassiveIncome)->GetComponent<UpgradeButton>(); }
     static bool OffersVideo(const UpgradeButton& b) { return b.freeAdPanel->activeSelf() && !b.pricePanel->activeSelf(); }
     static bool Pulses(const UpgradeButton& b) { return hl::tween::IsTweening(b.transform()); }
     static bool PriceRed(const UpgradeButton& b) { return b.txtPrice->color == glm::vec4(1, 0, 0, 1); }
@@ -35,8 +35,8 @@ TEST_F(UpgradeButtonTest, TheButtonsAreAbsentInTheFirstLevel) {
     GameManager::SetDiamond(500);
     Load(SmallTrack(10, 40).Gate(20, {0}));
     Seconds(0.5f);
-    EXPECT_FALSE(Shown("upgradeStartingCoin"));
-    EXPECT_FALSE(Shown("upgradePassiveIncome"));
+    EXPECT_FALSE(Shown(controls::kUpgradeStartingCoin));
+    EXPECT_FALSE(Shown(controls::kUpgradePassiveIncome));
 }
 
 TEST_F(UpgradeButtonTest, ThePriceRisesByTwentyFivePerLevelUpToAHundred) {
@@ -61,7 +61,7 @@ TEST_F(UpgradeButtonTest, ANewPlayerPaysTwentyFiveAndTheStartingCashIsSavedWithT
     LoadLevel(2, 30);
     EXPECT_EQ(Coin().txtLevel->text, "LVL 1");
     EXPECT_TRUE(Pulses(Coin()));
-    ASSERT_TRUE(Click("upgradeStartingCoin"));
+    ASSERT_TRUE(Click(controls::kUpgradeStartingCoin));
     EXPECT_EQ(GameManager::Diamond(), 5);
     EXPECT_EQ(Ui().diamondTxt->text, "5");
     EXPECT_EQ(GameManager::StartingCoinLevel(), 2);
@@ -87,7 +87,7 @@ TEST_F(UpgradeButtonTest, ANewPlayerPaysTwentyFiveAndTheStartingCashIsSavedWithT
 TEST_F(UpgradeButtonTest, BuyingOneRefreshesTheOtherThatTheRestNoLongerCovers) {
     LoadLevel(2, 30);
     EXPECT_FALSE(OffersVideo(Income()));
-    ASSERT_TRUE(Click("upgradeStartingCoin"));
+    ASSERT_TRUE(Click(controls::kUpgradeStartingCoin));
     EXPECT_TRUE(OffersVideo(Income()));
     EXPECT_TRUE(PriceRed(Income()));
     EXPECT_FALSE(Pulses(Income()));
@@ -97,7 +97,7 @@ TEST_F(UpgradeButtonTest, BuyingOneRefreshesTheOtherThatTheRestNoLongerCovers) {
 TEST_F(UpgradeButtonTest, FromLevelFourOnAnUpgradeCostsAHundred) {
     GameManager::SetPassiveIncomeLevel(4);
     LoadLevel(3, 150);
-    ASSERT_TRUE(Click("upgradePassiveIncome"));
+    ASSERT_TRUE(Click(controls::kUpgradePassiveIncome));
     EXPECT_EQ(GameManager::Diamond(), 50);
     EXPECT_EQ(GameManager::PassiveIncomeLevel(), 5);
     EXPECT_EQ(Income().price, 100);
@@ -109,7 +109,7 @@ TEST_F(UpgradeButtonTest, ShortDiamondsOfferAVideoThatUpgradesForFreeWhenWatched
     EXPECT_TRUE(OffersVideo(Coin()));
     EXPECT_TRUE(PriceRed(Coin()));
     EXPECT_FALSE(Pulses(Coin()));
-    ASSERT_TRUE(Click("upgradeStartingCoin"));
+    ASSERT_TRUE(Click(controls::kUpgradeStartingCoin));
     EXPECT_FALSE(Coin().btn->interactable);  // while the video plays
     ASSERT_TRUE(RunUntil([&] { return Coin().btn->interactable; }, 8.0f));
     EXPECT_EQ(GameManager::StartingCoinLevel(), 2);
@@ -120,7 +120,7 @@ TEST_F(UpgradeButtonTest, ShortDiamondsOfferAVideoThatUpgradesForFreeWhenWatched
 
 TEST_F(UpgradeButtonTest, ADeclinedVideoChangesNothing) {
     LoadLevel(2, 10, "skip");
-    ASSERT_TRUE(Click("upgradePassiveIncome"));
+    ASSERT_TRUE(Click(controls::kUpgradePassiveIncome));
     EXPECT_FALSE(Income().btn->interactable);
     ASSERT_TRUE(RunUntil([&] { return Income().btn->interactable; }, 8.0f));
     EXPECT_EQ(GameManager::PassiveIncomeLevel(), 1);
@@ -134,7 +134,7 @@ TEST_F(UpgradeButtonTest, SavedValuesAtTheTopOfTheirRangeAreHeldThere) {
     GameManager::SetStartingMoney(INT32_MAX - 10);
     LoadLevel(INT32_MAX, 1000);
     EXPECT_EQ(GameManager::LevelNumber(), INT32_MAX);
-    ASSERT_TRUE(Click("upgradeStartingCoin"));
+    ASSERT_TRUE(Click(controls::kUpgradeStartingCoin));
     EXPECT_EQ(GameManager::StartingCoinLevel(), INT32_MAX);
     EXPECT_EQ(GameManager::StartingMoney(), INT32_MAX);
     EXPECT_EQ(GameManager::Diamond(), 900);
