@@ -4,7 +4,7 @@
 // Whole frame: the busiest run level with the bot's hired models following, each frame
 // the game's step and then the frame drawn at 540x960 and finished; CPU time of every
 // thread (Mesa's included). Frames alternate in short blocks with the plain drawing path
-// (everything drawn, skinned on the CPU, one call per submesh), the baseline.
+// (everything drawn in full detail, skinned on the CPU, one call per submesh), the baseline.
 //
 // Cold start: the game binary started afresh in a window (on DISPLAY, else on a private
 // Xvfb) until it says its first game frame is on screen, paired with `hemline --version`
@@ -143,7 +143,7 @@ void BM_WholeFrame(benchmark::State& state) {
     app::AutoplayBot bot({1, app::AutoplayBot::kDefaultLevelSeconds}, botOutput);
     for (int i = 0; i < kLeadFrames; ++i) Step(bot);
     const Renderer::Features fast{};
-    const Renderer::Features plain{false, false, false};
+    const Renderer::Features plain{false, false, false, false};
     Block(*surface, bot, plain);  // uploads and Mesa's shader compiles of both paths
     Block(*surface, bot, fast);
     std::vector<double> fastMs, plainMs;
@@ -160,7 +160,8 @@ void BM_WholeFrame(benchmark::State& state) {
     state.counters["plain_cpu_ms"] = Median(plainMs);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["culled"] = stats.culled;
-    bench::Note(kFrameRow, "baseline in this run, the plain path (all drawn, skinned on the CPU, a call per submesh): " +
+    state.counters["far"] = stats.far;
+    bench::Note(kFrameRow, "baseline in this run, the plain path (all drawn in full detail, skinned on the CPU, a call per submesh): " +
                                Ms(Median(plainMs)) + "; fast/plain " + std::to_string(Median(fastMs) / Median(plainMs)));
     app::Launcher::StopGame();
     std::filesystem::remove_all(dataDir);

@@ -78,15 +78,19 @@ std::vector<hl::MaterialPtr> ToMaterials(const std::vector<GarmentCatalogue::Col
 struct Assets {
     struct Garment {
         hl::MeshPtr mesh;
+        hl::MeshPtr farMesh;
         DragMesh drag;
         std::vector<RandomMaterialControl::MaterialControl> slots;  // colourways (bottoms, outwear, shoes, tops)
         hl::MaterialPtr material;                                   // accessories
     };
     std::array<std::vector<Garment>, 6> garments;
     std::array<hl::MeshPtr, 2> underwearMeshes;
+    std::array<hl::MeshPtr, 2> underwearFarMeshes;
     std::array<hl::MaterialPtr, 2> underwearMaterials;
     hl::MeshPtr body = CharacterMeshes::Body();
     hl::MeshPtr eyes = CharacterMeshes::Eyes();
+    hl::MeshPtr farBody = CharacterMeshes::Body(CharacterMeshes::kFarDetail);
+    hl::MeshPtr farEyes = CharacterMeshes::Eyes(CharacterMeshes::kFarDetail);
     std::vector<hl::MaterialPtr> skins, lipsticks, eyeColours, hairs;
     hl::MaterialPtr black;
     hl::MaterialPtr eyeWhite = hl::MakeMaterial("eye white", CharacterMeshes::kEyeWhite);
@@ -96,7 +100,8 @@ struct Assets {
           eyeColours(ToMaterials(cat.body.eyes)), hairs(ToMaterials(cat.body.hairs)), black(ToMaterial(cat.body.black)) {
         for (ClothesCategory c : kAllClothesCategories)
             for (const auto& g : cat.Of(c)) {
-                Garment out{CharacterMeshes::Garment(c, g), {}, {}, nullptr};
+                Garment out{CharacterMeshes::Garment(c, g), CharacterMeshes::Garment(c, g, CharacterMeshes::kFarDetail), {}, {},
+                            nullptr};
                 out.drag = MakeDragMesh(*out.mesh);
                 for (const auto& slot : g.slots) out.slots.push_back({ToMaterials(slot.variants)});
                 if (c == ClothesCategory::Accessories) out.material = ToMaterial(g.colour);
@@ -104,6 +109,7 @@ struct Assets {
             }
         for (size_t i = 0; i < 2; ++i) {
             underwearMeshes[i] = CharacterMeshes::Underwear(cat.underwear[i]);
+            underwearFarMeshes[i] = CharacterMeshes::Underwear(cat.underwear[i], CharacterMeshes::kFarDetail);
             underwearMaterials[i] = ToMaterial(cat.underwear[i].colour);
         }
     }
@@ -164,18 +170,23 @@ private:
         model_->navMeshObstacle = &obstacle;
     }
 
-    hl::SkinnedMeshRenderer& Skinned(hl::GameObject& object, const hl::MeshPtr& mesh, bool followsRig = true) {
+    // A part of the figure; one that follows the rig switches to `farMesh` with the rest of the figure.
+    hl::SkinnedMeshRenderer& Skinned(hl::GameObject& object, const hl::MeshPtr& mesh, const hl::MeshPtr& farMesh,
+                                     bool followsRig = true) {
         auto& renderer = object.AddComponent<hl::SkinnedMeshRenderer>();
         renderer.mesh = mesh;
-        if (followsRig) renderer.bones = bones_;
+        if (!followsRig) return renderer;
+        renderer.bones = bones_;
+        renderer.farMesh = farMesh;
+        renderer.farHeight = CharacterMeshes::kFigureHeight;
         return renderer;
     }
 
     void AddBody(hl::GameObject& visual) {
-        auto& body = Skinned(hl::GameObject::Create("Body", &visual.transform()), assets_->body);
+        auto& body = Skinned(hl::GameObject::Create("Body", &visual.transform()), assets_->body, assets_->farBody);
         body.castShadowBlob = true;
         body.SetSharedMaterials({assets_->skins[0], assets_->lipsticks[0], assets_->black, assets_->black});
-        auto& eyes = Skinned(hl::GameObject::Create("Eyes", &visual.transform()), assets_->eyes);
+        auto& eyes = Skinned(hl::GameObject::Create("Eyes", &visual.transform()), assets_->eyes, assets_->farEyes);
         eyes.SetSharedMaterials({assets_->eyeColours[0], assets_->eyeWhite});
         colours_->bodyMesh = &body;
         colours_->eyeMesh = &eyes;
@@ -192,7 +203,7 @@ private:
         const auto& asset = assets_->garments[static_cast<size_t>(c)][id];
         hl::GameObject& object = hl::GameObject::Create(design.name, &group.transform());
         object.SetActive(false);
-        auto& renderer = Skinned(object, worn ? asset.mesh : asset.drag.mesh, worn);
+        auto& renderer = Skinned(object, worn ? asset.mesh : asset.drag.mesh, asset.farMesh, worn);
         if (!worn) object.transform().SetLocalPosition(asset.drag.pivot);
         auto& garment = object.AddComponent<Clothes>();
         garment.meshRenderer = &renderer;
@@ -241,7 +252,7 @@ private:
         hl::GameObject& group = hl::GameObject::Create("Underwear", &visual.transform());
         for (size_t i = 0; i < 2; ++i) {
             hl::GameObject& object = hl::GameObject::Create(cat_.underwear[i].name, &group.transform());
-            auto& renderer = Skinned(object, assets_->underwearMeshes[i]);
+            auto& renderer = Skinned(object, assets_->underwearMeshes[i], assets_->underwearFarMeshes[i]);
             renderer.SetSharedMaterials({assets_->underwearMaterials[i]});
             auto& piece = object.AddComponent<Clothes>();
             piece.meshRenderer = &renderer;

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/render/DriverHeap.h"
 #include "engine/render/DriverPin.h"
 
 namespace hl {
@@ -46,6 +47,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options,
     if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     else if (!DisplayIsSet() && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
         return fail(NoDisplayMessage("neither DISPLAY nor WAYLAND_DISPLAY is set"));
+    KeepDriverHeapMapped();
     std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(options.offscreen ? std::string("the offscreen video driver did not start (") +
                                                                                      SDL_GetError() + ")"

@@ -14,6 +14,11 @@ class MeshRenderer : public Component {
 public:
     MeshPtr mesh;
     bool castShadowBlob = false;  // draws a soft round shadow on the ground below the object
+    // The same submeshes in fewer triangles, drawn instead of `mesh` while `farHeight` world units
+    // at the object's origin show shorter than RenderSettings::farMeshScreenShare of the screen's
+    // height (null: `mesh` always). Parts of one figure share one origin and height, so they switch together.
+    MeshPtr farMesh;
+    float farHeight = 1.0f;
 
     const std::vector<MaterialPtr>& sharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<MaterialPtr> materials);

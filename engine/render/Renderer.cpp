@@ -524,7 +524,10 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     BindTarget(target);
     // The camera's pixel size follows its target; a pooled stand-in for the screen has the screen's size.
     const glm::mat4 view = camera.worldToCameraMatrix();
-    const glm::mat4 viewProjection = camera.projectionMatrix() * view;
+    const glm::mat4 projection = camera.projectionMatrix();
+    const glm::mat4 viewProjection = projection * view;
+    farMeshScale_ = projection[1][1] * 0.5f;  // clip space spans 2 over the screen's height
+    farMeshPerspective_ = !camera.orthographic;
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case Camera::ClearFlags::SolidColor: {
@@ -628,13 +631,15 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
                            std::vector<TransparentDraw>& transparent, ShapeBatch& blobs) {
     const glm::mat4 model = r.transform().localToWorldMatrix();
     const bool cull = features.viewCulling;
+    const MeshPtr& mesh = MeshToDraw(r, model, view);
+    bool far = mesh != r.mesh;
     GpuMesh* gpu = nullptr;
     glm::vec3 lo(0.0f), hi(0.0f);  // local bounds of what is drawn
     bool skinned = false;
     uint32_t firstBone = 0, boneCount = 0;
     if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
         const uint64_t key = HandleKey(r);
-        gpu = features.gpuSkinning && gpuSkinningAvailable_ ? PrepareGpuSkin(*s, key) : nullptr;
+        gpu = features.gpuSkinning && gpuSkinningAvailable_ ? PrepareGpuSkin(*s, mesh, key) : nullptr;
         if (gpu) {
             skinned = !poseScratch_.empty();
             std::tie(lo, hi) = skinned ? PosedBounds(gpu->boneBounds, poseScratch_)
@@ -665,13 +670,14 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
                     return;
                 }
             }
-            s->BakeMesh(posed_);
+            s->BakeMesh(posed_);  // from the renderer's own mesh: the far one is for the shader's poses
+            far = false;
             gpu = UploadDynamic(key, posed_, GpuMesh::Kind::Smooth);
             std::tie(lo, hi) = std::make_pair(gpu->boundsMin, gpu->boundsMax);
         }
     } else {
-        const bool smooth = r.mesh->normals.size() == r.mesh->positions.size();
-        gpu = UploadStatic(r.mesh, smooth ? GpuMesh::Kind::Smooth : GpuMesh::Kind::Flat);
+        const bool smooth = mesh->normals.size() == mesh->positions.size();
+        gpu = UploadStatic(mesh, smooth ? GpuMesh::Kind::Smooth : GpuMesh::Kind::Flat);
         std::tie(lo, hi) = std::make_pair(gpu->boundsMin, gpu->boundsMax);
         if (cull && OutOfView(frustum, model, lo, hi, r.castShadowBlob)) {
             ++stats_.culled;
@@ -679,6 +685,7 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
         }
     }
 
+    if (far) ++stats_.far;
     const glm::vec3 centre = glm::vec3(model * glm::vec4((lo + hi) * 0.5f, 1.0f));
     const float distance = ViewDistance(view, centre);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -720,8 +727,15 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
     }
 }
 
-GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, uint64_t key) {
-    const Mesh& mesh = *s.mesh;
+const MeshPtr& Renderer::MeshToDraw(const MeshRenderer& r, const glm::mat4& model, const glm::mat4& view) {
+    if (!features.farMeshes || !r.farMesh) return r.mesh;
+    const float height = r.farHeight * glm::length(glm::vec3(model[1]));
+    const float depth = farMeshPerspective_ ? std::max(ViewDistance(view, glm::vec3(model[3])), 1e-3f) : 1.0f;
+    return height * farMeshScale_ / depth < RenderSettings::farMeshScreenShare ? r.farMesh : r.mesh;
+}
+
+GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, const MeshPtr& source, uint64_t key) {
+    const Mesh& mesh = *source;
     if (s.bones.size() > kMaxGpuBones || (!mesh.skin.empty() && mesh.skin.size() != mesh.positions.size()))
         return nullptr;
     GpuMesh* gpu = nullptr;
@@ -729,7 +743,7 @@ GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, uint64_t key) {
         // Blend shapes are applied here, into this renderer's own copy, only when its weights change.
         auto& slot = dynamicMeshes_[key];
         if (!slot || slot->kind != GpuMesh::Kind::Skinned) slot = std::make_unique<GpuMesh>();
-        bool same = slot->vao != 0 && slot->source.lock() == s.mesh && slot->blendWeights.size() == mesh.blendShapes.size();
+        bool same = slot->vao != 0 && slot->source.lock() == source && slot->blendWeights.size() == mesh.blendShapes.size();
         for (size_t i = 0; same && i < mesh.blendShapes.size(); ++i) same = slot->blendWeights[i] == s.GetBlendShapeWeight(i);
         if (!same) {
             posed_.positions = mesh.positions;
@@ -744,15 +758,15 @@ GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, uint64_t key) {
             posed_.sidesMarked = mesh.sidesMarked;
             posed_.openRanges = mesh.openRanges;
             slot->Fill(posed_, GpuMesh::Kind::Skinned, instanceVbo_);
-            slot->source = s.mesh;
-            slot->closed = UploadStatic(s.mesh, GpuMesh::Kind::Skinned)->closed;  // blending keeps the faces
+            slot->source = source;
+            slot->closed = UploadStatic(source, GpuMesh::Kind::Skinned)->closed;  // blending keeps the faces
             slot->blendWeights.resize(mesh.blendShapes.size());
             for (size_t i = 0; i < mesh.blendShapes.size(); ++i) slot->blendWeights[i] = s.GetBlendShapeWeight(i);
         }
         slot->lastUsed = frame_;
         gpu = slot.get();
     } else {
-        gpu = UploadStatic(s.mesh, GpuMesh::Kind::Skinned);
+        gpu = UploadStatic(source, GpuMesh::Kind::Skinned);
     }
     if (gpu->boneBounds.size() > kMaxGpuBones) return nullptr;
     s.PoseMatrices(poseScratch_);
@@ -913,3 +927,4 @@ std::vector<uint8_t> Renderer::ReadPixels(uint32_t framebuffer, int width, int h
 }
 
 }  // namespace hl
+

@@ -51,6 +51,7 @@ public:
         int culled = 0;       // mesh renderers skipped as out of the camera's view
         int instanced = 0;    // submeshes drawn by calls that draw more than one
         int gpuSkinned = 0;   // skinned renderers posed by the vertex shader
+        int far = 0;          // renderers drawn with their far mesh
     };
 
     // What the renderer may use to draw faster; all on by default. Each switched off
@@ -60,6 +61,7 @@ public:
         bool viewCulling = true;  // skip mesh renderers wholly outside the camera's view
         bool gpuSkinning = true;  // pose skinned meshes in the vertex shader (else on the CPU, uploaded per frame)
         bool instancing = true;   // one call for opaque submeshes sharing a mesh and lighting
+        bool farMeshes = true;    // renderers small on screen draw their far mesh (skinned ones where the shader poses them)
     };
     // Bones the vertex shader poses with; a skinned mesh with more is posed on the CPU.
     static constexpr size_t kMaxGpuBones = 32;
@@ -106,8 +108,11 @@ private:
     // Adds the draws of one mesh renderer (or nothing, if it is out of view).
     void CollectMesh(MeshRenderer& renderer, const Frustum& frustum, const glm::mat4& view,
                      std::vector<TransparentDraw>& transparent, ShapeBatch& blobs);
-    // The GPU copy of a skinned renderer's mesh and its pose matrices (in boneMatrices_), or null to pose on the CPU.
-    GpuMesh* PrepareGpuSkin(SkinnedMeshRenderer& renderer, uint64_t key);
+    // The renderer's far mesh if it has one and stands small enough in the camera's view, else its mesh.
+    const MeshPtr& MeshToDraw(const MeshRenderer& renderer, const glm::mat4& model, const glm::mat4& view);
+    // The GPU copy of `mesh` (a skinned renderer's mesh or far mesh) and its pose matrices (in
+    // boneMatrices_), or null to pose on the CPU.
+    GpuMesh* PrepareGpuSkin(SkinnedMeshRenderer& renderer, const MeshPtr& mesh, uint64_t key);
     GpuMesh* UploadStatic(const MeshPtr& mesh, GpuMesh::Kind kind);
     GpuMesh* UploadDynamic(uint64_t key, const Mesh& mesh, GpuMesh::Kind kind);
     // Orders the opaque draws near to far into batches (one per instanced call) and uploads every instance.
@@ -142,6 +147,8 @@ private:
     size_t shapeIndexQuads_ = 0;
     uint32_t blitVao_ = 0;
     const Camera* drawingCamera_ = nullptr;
+    float farMeshScale_ = 0.0f;  // the drawing camera's share of the screen's height per world unit, times depth (perspective)
+    bool farMeshPerspective_ = true;
     int64_t frame_ = 0;
     Stats stats_;
 };

@@ -26,15 +26,22 @@ void ExpectWellFormed(const hl::Mesh& mesh, size_t slots, const std::string& wha
     }
 }
 
+// In full detail and as far meshes, which must keep every slot in fewer triangles.
 TEST(CharacterMeshesTest, EveryCatalogueGarmentHasGeometryInEachOfItsSlots) {
     const GarmentCatalogue& cat = GarmentCatalogue::Default();
     for (C c : kAllClothesCategories)
         for (const auto& g : cat.Of(c)) {
             const hl::MeshPtr mesh = CharacterMeshes::Garment(c, g);
+            const hl::MeshPtr far = CharacterMeshes::Garment(c, g, CharacterMeshes::kFarDetail);
             ExpectWellFormed(*mesh, HasColourways(c) ? g.slots.size() : 1, g.name);
+            ExpectWellFormed(*far, HasColourways(c) ? g.slots.size() : 1, g.name + " (far)");
+            EXPECT_LT(far->triangleCount(), mesh->triangleCount()) << g.name;
             EXPECT_EQ(mesh->name, g.name);
         }
-    for (const auto& piece : cat.underwear) ExpectWellFormed(*CharacterMeshes::Underwear(piece), 1, piece.name);
+    for (const auto& piece : cat.underwear) {
+        ExpectWellFormed(*CharacterMeshes::Underwear(piece), 1, piece.name);
+        ExpectWellFormed(*CharacterMeshes::Underwear(piece, CharacterMeshes::kFarDetail), 1, piece.name + " (far)");
+    }
 }
 
 TEST(CharacterMeshesTest, BodyHasFourSlotsAndASmileBlendShape) {
@@ -47,6 +54,12 @@ TEST(CharacterMeshesTest, BodyHasFourSlotsAndASmileBlendShape) {
     EXPECT_GT(moved, 0);
     EXPECT_LT(moved, static_cast<long>(deltas.size()) / 4);  // only the face moves
     ExpectWellFormed(*CharacterMeshes::Eyes(), CharacterMeshes::kEyeSlots, "eyes");
+    const hl::MeshPtr far = CharacterMeshes::Body(CharacterMeshes::kFarDetail);
+    ExpectWellFormed(*far, CharacterMeshes::kBodySlots, "far body");
+    ASSERT_FALSE(far->blendShapes.empty());
+    EXPECT_EQ(far->blendShapes[0].positionDeltas.size(), far->vertexCount());
+    EXPECT_LT(far->triangleCount(), body->triangleCount() / 2);
+    ExpectWellFormed(*CharacterMeshes::Eyes(CharacterMeshes::kFarDetail), CharacterMeshes::kEyeSlots, "far eyes");
     const auto [lo, hi] = body->Bounds();
     EXPECT_NEAR(lo.y, 0.0f, 0.02f);
     EXPECT_GT(hi.y, 1.7f);
@@ -176,13 +189,17 @@ TEST(MeshBuilderTest, SolidsMarkWhetherTheyAreClosed) {
     }
 }
 
-// What every character mesh leaves unmarked must, all together, be closed solids wound outward.
+// What every character mesh, in full detail or far, leaves unmarked must, all together, be closed solids wound outward.
 TEST(CharacterMeshesTest, EveryMeshOutsideItsOpenSurfacesIsClosed) {
-    std::vector<hl::MeshPtr> meshes = {CharacterMeshes::Body(), CharacterMeshes::Eyes()};
+    std::vector<hl::MeshPtr> meshes;
     const GarmentCatalogue& cat = GarmentCatalogue::Default();
-    for (C c : kAllClothesCategories)
-        for (const auto& g : cat.Of(c)) meshes.push_back(CharacterMeshes::Garment(c, g));
-    for (const auto& piece : cat.underwear) meshes.push_back(CharacterMeshes::Underwear(piece));
+    for (const float detail : {1.0f, CharacterMeshes::kFarDetail}) {
+        meshes.push_back(CharacterMeshes::Body(detail));
+        meshes.push_back(CharacterMeshes::Eyes(detail));
+        for (C c : kAllClothesCategories)
+            for (const auto& g : cat.Of(c)) meshes.push_back(CharacterMeshes::Garment(c, g, detail));
+        for (const auto& piece : cat.underwear) meshes.push_back(CharacterMeshes::Underwear(piece, detail));
+    }
     for (const hl::MeshPtr& mesh : meshes) {
         ASSERT_TRUE(mesh->sidesMarked) << mesh->name;
         hl::Mesh closed = *mesh;

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/Vocabulary.h"
+#include "tests/support/RunStage.h"
 #include "tests/support/SceneShot.h"
 
 namespace hl::content {
@@ -16,6 +17,22 @@ namespace {
 constexpr int32_t kBusiestLevel = 11;  // ten gate groups: twenty skinned models down the track
 constexpr int kChannelTolerance = 8;   // normals posed by the shader shade a little differently
 constexpr double kShareOverTolerance = 0.002;
+constexpr double kFarShareOverTolerance = 0.004;  // the outlines of the small figures down the track
+
+// Expects at most `share` of the pixels of `actual` to differ from `expected` by more than kChannelTolerance.
+void ExpectAlike(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual, double share) {
+    ASSERT_EQ(expected.size(), actual.size());
+    size_t over = 0;
+    int worst = 0;
+    for (size_t i = 0; i < expected.size(); i += 4) {
+        int d = 0;
+        for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(expected[i + k]) - int(actual[i + k])));
+        over += d > kChannelTolerance ? 1 : 0;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LE(static_cast<double>(over), share * static_cast<double>(expected.size() / 4))
+        << over << " pixels differ by more than " << kChannelTolerance << " (worst " << worst << ")";
+}
 
 struct PathCase {
     const char* name;
@@ -24,7 +41,7 @@ struct PathCase {
 };
 
 // The run stage of the busiest level drawn by each of the renderer's fast paths, against
-// the plain path (everything drawn, skinned on the CPU, one call per submesh).
+// the plain path (everything drawn in full detail, skinned on the CPU, one call per submesh).
 class RenderPathsTest : public test::SceneShotTest, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(RenderPathsTest, EachPathDrawsTheRunStageAsThePlainPathDoes) {
@@ -35,7 +52,7 @@ TEST_P(RenderPathsTest, EachPathDrawsTheRunStageAsThePlainPathDoes) {
     ASSERT_EQ(World::Get().activeScene(), scenes::kRun);
     Renderer& renderer = surface()->renderer();
 
-    renderer.features = Renderer::Features{false, false, false};
+    renderer.features = Renderer::Features{false, false, false, false};
     Render();
     const std::vector<uint8_t> plain = pixels();
     renderer.features = GetParam().features;
@@ -45,24 +62,37 @@ TEST_P(RenderPathsTest, EachPathDrawsTheRunStageAsThePlainPathDoes) {
     EXPECT_EQ(stats.gpuSkinned > 0, GetParam().features.gpuSkinning);
     EXPECT_EQ(stats.instanced > 0, GetParam().instances);
 
-    size_t over = 0;
-    int worst = 0;
-    for (size_t i = 0; i < plain.size(); i += 4) {
-        int d = 0;
-        for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(plain[i + k]) - int(pixels()[i + k])));
-        over += d > kChannelTolerance ? 1 : 0;
-        worst = std::max(worst, d);
-    }
-    EXPECT_LE(static_cast<double>(over), kShareOverTolerance * static_cast<double>(plain.size() / 4))
-        << over << " pixels differ by more than " << kChannelTolerance << " (worst " << worst << ")";
+    ExpectAlike(plain, pixels(), kShareOverTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RenderPathsTest,
-                         ::testing::Values(PathCase{"Culling", {true, false, false}, false},
-                                           PathCase{"GpuSkinning", {false, true, false}, false},
-                                           PathCase{"Instancing", {false, false, true}, true},
-                                           PathCase{"All", {true, true, true}, false}),
+                         ::testing::Values(PathCase{"Culling", {true, false, false, false}, false},
+                                           PathCase{"GpuSkinning", {false, true, false, false}, false},
+                                           PathCase{"Instancing", {false, false, true, false}, true},
+                                           PathCase{"All", {true, true, true, true}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Once she walks, the models at the gates ahead stand small on screen: they draw their far
+// meshes, which change no more than the outlines of those small figures.
+class FarMeshShotTest : public test::RunStageOn<test::SceneShotTest> {};
+
+TEST_F(FarMeshShotTest, SmallFiguresDownTheTrackDrawTheirFarMeshesAlike) {
+    surface()->Resize(270, 480);
+    GameManager::SetLevel(kBusiestLevel);
+    World::Get().LoadScene(scenes::kBoot);
+    Frames(3);
+    TapToStart();
+    Seconds(2.0f);
+    Renderer& renderer = surface()->renderer();
+    renderer.features.farMeshes = false;
+    Render();
+    const std::vector<uint8_t> full = pixels();
+    renderer.features.farMeshes = true;
+    Render();
+    EXPECT_GT(renderer.lastFrameStats().far, 0);
+    EXPECT_LT(renderer.lastFrameStats().far, renderer.lastFrameStats().gpuSkinned);  // the near ones keep every triangle
+    ExpectAlike(full, pixels(), kFarShareOverTolerance);
+}
 
 }  // namespace
 }  // namespace hl::content

@@ -180,6 +180,28 @@ TEST_F(RendererTest, RenderersOutOfViewAreSkippedUnlessCullingIsOff) {
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, 0}))), {0, 255, 0}));
 }
 
+// A renderer with a far mesh draws it only while its height shows small on screen, and not with the switch off.
+TEST_F(RendererTest, AFarMeshIsDrawnOnlyWhereTheRendererIsSmallOnScreen) {
+    struct Case {
+        float depth;     // of the renderer from the camera, units
+        bool farMeshes;  // the renderer's switch
+        bool far;        // the wide far box is drawn
+    };
+    for (const Case c : {Case{3.0f, true, false}, Case{14.0f, true, true}, Case{14.0f, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "depth " << c.depth << (c.farMeshes ? "" : ", far meshes off"));
+        World::Get().Reset();
+        Camera& cam = MakeCamera();
+        MeshRenderer& box = MakeBox(glm::vec3(0, 0, c.depth - 10.0f), glm::vec4(0, 1, 0, 1), glm::vec3(0.5f));
+        box.farMesh = Primitives().AddBox(glm::vec3(0), glm::vec3(2.0f, 0.5f, 0.5f)).BuildShared();
+        box.farHeight = 1.0f;  // 1 unit at 14 units shows about a tenth of the height; at 3, more than a quarter
+        surface()->renderer().features.farMeshes = c.farMeshes;
+        Render();
+        EXPECT_EQ(stats().far, c.far ? 1 : 0);
+        const glm::ivec4 beside = Pixel(glm::vec2(cam.WorldToScreenPoint({0.7f, 0, c.depth - 10.0f})));
+        EXPECT_TRUE(Near(beside, c.far ? glm::ivec3(0, 255, 0) : kBlack)) << Str(beside);
+    }
+}
+
 TEST_F(RendererTest, RenderersSharingAMeshAreDrawnInOneCallEachInItsColour) {
     Camera& cam = MakeCamera(true);
     const MeshPtr cube = Primitives().AddBox(glm::vec3(0), glm::vec3(0.6f)).BuildShared();

@@ -57,6 +57,42 @@ TEST_F(LifecycleTest, SceneObjectsAllWakeInCreationOrderBeforeAnyStarts) {
                                  "B.LateUpdate", "C.LateUpdate"));
 }
 
+// The test switch that runs each start pass newest first; the rest of the frame keeps
+// creation order, and a component woken by a Start waits for the next pass.
+TEST_F(LifecycleTest, AReversedStartOrderStartsNewestFirstUntilTheNextReset) {
+    struct Maker : Component {
+        std::vector<std::string>* log = nullptr;
+        void Start() override {
+            log->push_back("Maker.Start");
+            GameObject::Create("Made").AddComponent<HookRecorder>("Made", *log);
+        }
+    };
+    World::Get().SetStartOrder(World::StartOrder::Reversed);
+    World::Get().RegisterScene(1, [this] {
+        Recorded("A");
+        Recorded("B");
+        GameObject::Create("Maker").AddComponent<Maker>().log = &log;
+    });
+    World::Get().LoadScene(1);
+    Step();
+    log.clear();
+    Step();
+    EXPECT_THAT(log, ElementsAre("Maker.Start", "Made.Awake", "Made.OnEnable", "B.Start", "A.Start", "A.Update", "B.Update",
+                                 "A.LateUpdate", "B.LateUpdate"));
+    log.clear();
+    Step();
+    EXPECT_THAT(log, ElementsAre("Made.Start", "A.Update", "B.Update", "Made.Update", "A.LateUpdate", "B.LateUpdate",
+                                 "Made.LateUpdate"));
+
+    World::Get().Reset();
+    log.clear();
+    Recorded("C");
+    Recorded("D");
+    Step();
+    EXPECT_THAT(log, ElementsAre("C.Awake", "C.OnEnable", "D.Awake", "D.OnEnable", "C.Start", "D.Start", "C.Update",
+                                 "D.Update", "C.LateUpdate", "D.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, BuilderCanSetFieldsBeforeAwake) {
     struct Reader : Component {
         int value = 0;
