@@ -11,6 +11,7 @@
 #include "app/Screenshot.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
+#include "engine/render/DriverPreload.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
@@ -158,7 +159,9 @@ int RunWindow(const WindowOptions& options) {
     ctxOptions.height = options.height;
     ctxOptions.title = options.title;
     std::string error;
+    DriverPreload driver;  // while the window system connects
     auto context = GraphicsContext::Create(ctxOptions, &error);
+    driver.Finish();
     if (!context) {
         joinOpening();
         std::fprintf(stderr, "hemline: %s\n", error.c_str());

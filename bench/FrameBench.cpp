@@ -62,6 +62,7 @@ constexpr int kBlockFrames = 12;          // frames per block; blocks alternate 
 constexpr int kPairs = 7;                 // pairs of blocks, one row figure each
 constexpr int kStarts = 7;                // cold starts, each paired with a bare process start
 constexpr int kStartFrames = 3;           // the game's window closes after this many frames
+constexpr int kFirstLaunches = 3;         // starts from an empty data directory and driver shader cache
 constexpr const char* kStartPrompt = "tapToStart";
 constexpr const char* kShownLine = "first frame showing the game: ";
 
@@ -168,8 +169,10 @@ void BM_WholeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A child process with `args`, its stdout on a pipe and `display` as DISPLAY; -1 on failure.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& display, int* stdoutFd) {
+// A child process with `args`, its stdout on a pipe, `display` as DISPLAY and the NAME=VALUE
+// entries of `setEnv` over this process's environment; -1 on failure.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& display, int* stdoutFd,
+            const std::vector<std::string>& setEnv) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -178,9 +181,15 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& display, in
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::vector<std::string> env = {"DISPLAY=" + display, "LP_NUM_THREADS=2"};
+    env.insert(env.end(), setEnv.begin(), setEnv.end());
+    const size_t own = env.size();
+    auto isSet = [&env, own](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(env.begin(), env.begin() + static_cast<std::ptrdiff_t>(own),
+                           [name](const std::string& e) { return e.rfind(name, 0) == 0; });
+    };
     for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("DISPLAY=", 0) != 0 && std::string_view(*e).rfind("LP_NUM_THREADS=", 0) != 0)
-            env.emplace_back(*e);
+        if (!isSet(*e)) env.emplace_back(*e);
     std::vector<char*> argv, envp;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     for (auto& e : env) envp.push_back(e.data());
@@ -194,12 +203,14 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& display, in
     return pid;
 }
 
-// Runs `args` to its end; the milliseconds from its spawn to the first output line that starts
-// with `line` (to its exit when `line` is empty), or nothing if it never came.
-std::optional<double> TimeUntil(const std::vector<std::string>& args, const std::string& display, const std::string& line) {
+// Runs `args` to its end (with `setEnv` as Spawn takes it); the milliseconds from its spawn to
+// the first output line that starts with `line` (to its exit when `line` is empty), or nothing
+// if it never came.
+std::optional<double> TimeUntil(const std::vector<std::string>& args, const std::string& display, const std::string& line,
+                                const std::vector<std::string>& setEnv = {}) {
     int fd = -1;
     const Clock::time_point start = Clock::now();
-    const pid_t pid = Spawn(args, display, &fd);
+    const pid_t pid = Spawn(args, display, &fd, setEnv);
     if (pid < 0) return std::nullopt;
     std::optional<double> seen;
     std::string text;
@@ -246,6 +257,22 @@ std::string GameBinary() {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "hemline").string();
 }
 
+// The median start, in ms, of launches that each find an empty data directory and an empty
+// Mesa shader cache: the player's very first launch, the driver compiling every shader.
+double FirstLaunchMs(const std::string& display) {
+    std::vector<double> launches;
+    for (int i = 0; i < kFirstLaunches; ++i) {
+        const std::filesystem::path dataDir = FreshDir("first-launch"), shaderCache = FreshDir("shader-cache");
+        const std::vector<std::string> game = {GameBinary(), "--mute", "--stats", "--frames", std::to_string(kStartFrames),
+                                               "--data-dir", dataDir.string()};
+        if (auto shown = TimeUntil(game, display, kShownLine, {"MESA_SHADER_CACHE_DIR=" + shaderCache.string()}))
+            launches.push_back(*shown);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::remove_all(shaderCache);
+    }
+    return launches.empty() ? 0.0 : Median(launches);
+}
+
 void BM_ColdStart(benchmark::State& state) {
     const std::optional<std::string> display = WindowDisplay();
     if (!display) {
@@ -270,10 +297,14 @@ void BM_ColdStart(benchmark::State& state) {
             bench::Record(kStartRow, *shown);
         }
     }
+    const double firstLaunch = FirstLaunchMs(*display);
     state.counters["start_ms"] = Median(starts);
     state.counters["bare_process_ms"] = Median(bares);
-    bench::Note(kStartRow, "from spawn to the game's word that its first stage frame is on screen; baseline in this run, "
-                           "a bare start of the binary (--version): " + Ms(Median(bares)));
+    state.counters["first_launch_ms"] = firstLaunch;
+    bench::Note(kStartRow, "from spawn to the game's word that its first stage frame is on screen, with the caches an "
+                           "earlier start wrote (the data directory's glyph atlas, Mesa's compiled shaders) as after a "
+                           "reboot; a first-ever launch with both empty: " + Ms(firstLaunch) +
+                           "; baseline in this run, a bare start of the binary (--version): " + Ms(Median(bares)));
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -27,9 +27,6 @@ int PinIfDriver(dl_phdr_info* info, size_t, void*) {
 
 void KeepGlDriverLoaded() {
 #if defined(__SANITIZE_ADDRESS__)
-    static bool pinned = false;
-    if (pinned) return;
-    pinned = true;
     dl_iterate_phdr(&PinIfDriver, nullptr);
 #endif
 }

@@ -5,7 +5,8 @@ namespace hl {
 // Sanitizer builds only: keeps the GL driver libraries loaded until the process
 // exits, so leak reports from inside the driver name its library and can be
 // suppressed (scripts/lsan.supp) instead of showing an unloaded, unknown module.
-// Does nothing in ordinary builds. Call once a context exists.
+// Does nothing in ordinary builds. Call once a context exists; each call pins the driver
+// libraries loaded by then, from any thread.
 void KeepGlDriverLoaded();
 
 }  // namespace hl
