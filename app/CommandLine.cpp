@@ -145,8 +145,8 @@ public:
 private:
     void AddRunOptions() {
         app_.add_flag("--headless", options_.headless, "Run with no window; stops after --seconds or --frames");
-        app_.add_option("--seconds", raw_.seconds, "Stop after this many unscaled seconds (headless)");
-        app_.add_option("--frames", raw_.frames, "Stop after this many frames (headless)");
+        app_.add_option("--seconds", raw_.seconds, "Stop after this many unscaled seconds (in a window too)");
+        app_.add_option("--frames", raw_.frames, "Stop after this many frames (in a window too)");
         app_.add_option("--fixed-dt", raw_.fixedDt, "Fixed step in seconds (default 1/60 when headless)");
         app_.add_option("--data-dir", raw_.dataDir, "Saves, remote config, analytics log (default: XDG data dir)");
         app_.add_option("--content-dir", raw_.contentDir, "The content folder: data/*.json and fonts/ (default: the installed copy)");

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Vocabulary.h"
 
 namespace hl::content {
 namespace {
@@ -88,12 +89,12 @@ GameObject& BuildHouseAdCard() {
     parts.timer = &timer;
     parts.countdown = &UiParts::Label("AdCountdown", timer.transform(), "", 60.0f, kWhite);
 
-    GameObject& close = UiParts::Node("AdClose", on, kTopRight, {250.0f, 110.0f}, {-165.0f, -110.0f});
+    GameObject& close = UiParts::Node(controls::kAdClose, on, kTopRight, {250.0f, 110.0f}, {-165.0f, -110.0f});
     parts.close = &PillButton(close, kWhite);
     parts.interstitialOnly.emplace_back(&UiParts::Label("AdCloseText", close.transform(), "Close", 52.0f, kInk).gameObject());
     parts.rewardedOnly.emplace_back(&UiParts::Label("AdSkipText", close.transform(), "Skip", 52.0f, kInk).gameObject());
 
-    GameObject& action = UiParts::Node("AdAction", on, kBottomCentre, {660.0f, 170.0f}, {0.0f, 300.0f});
+    GameObject& action = UiParts::Node(controls::kAdAction, on, kBottomCentre, {660.0f, 170.0f}, {0.0f, 300.0f});
     parts.action = &PillButton(action, kPink);
     UiParts::Label("AdActionLabel", action.transform(), "PLAY NOW", 70.0f, kWhite);
     parts.interstitialOnly.emplace_back(&action);
@@ -118,7 +119,7 @@ GameObject& BuildReviewCard() {
     GameObject& root = ReviewCard::CreateRoot();
     ReviewCard::Parts parts;
     // The shade covers the screen, so the tap that closes the card reaches nothing below.
-    GameObject& panel = UiParts::Stretched("ReviewPanel", root.transform());
+    GameObject& panel = UiParts::Stretched(controls::kReviewPanel, root.transform());
     UiParts::AddImage(panel, Shape::Rect, kShade);
     Button& close = panel.AddComponent<Button>();
     close.pressedScale = 1.0f;
@@ -134,7 +135,7 @@ GameObject& BuildReviewCard() {
                                        ReviewManager::kCardText, 68.0f, kInk);
     UiParts::AddText(UiParts::Node("ReviewStars", card, kTopCentre, {800.0f, 110.0f}, {0.0f, -265.0f}),
                      "\u2605\u2605\u2605\u2605\u2605", 96.0f, kGold);
-    GameObject& rate = UiParts::Node("ReviewRate", card, kBottomCentre, {460.0f, 130.0f}, {0.0f, 160.0f});
+    GameObject& rate = UiParts::Node(controls::kReviewRate, card, kBottomCentre, {460.0f, 130.0f}, {0.0f, 160.0f});
     parts.rate = &PillButton(rate, kPink);
     UiParts::Label("ReviewRateLabel", rate.transform(), "RATE US", 60.0f, kWhite);
     UiParts::AddText(UiParts::Node("ReviewHint", card, kBottomCentre, {700.0f, 60.0f}, {0.0f, 55.0f}), "Tap anywhere to close",

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -132,7 +133,9 @@ void main() {
     gl_Position = u_viewProjection * vec4(a_position, 1.0);
 })";
 
-const char* kShapeFragment = R"(#version 300 es
+// Built once per outline mode (SHAPE_MODE, as ShapeMode) and with or without SHAPE_FILL (a fill
+// method cuts the quad): the software driver runs every branch of a shader for every pixel.
+const char* kShapeFragment = R"(
 precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
@@ -157,29 +160,30 @@ bool CutByFill(vec2 uv, int code, float amount) {
     return false;
 }
 void main() {
-    int mode = int(v_shape.x + 0.5);
     vec2 uv = v_local.xy;
     vec2 size = v_local.zw;
+#ifdef SHAPE_FILL
     if (CutByFill(uv, int(v_shape.w + 0.5), v_shape.z)) discard;
+#endif
     float alpha = 1.0;
-    if (mode == 0) {
-        float r = v_shape.y;
-        if (r > 0.0) {
-            vec2 p = (uv - 0.5) * size;
-            vec2 q = abs(p) - size * 0.5 + r;
-            float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-            alpha = clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
-        }
-    } else if (mode == 1) {
-        float d = length(uv * 2.0 - 1.0);
-        float soft = v_shape.y;
-        alpha = soft > 0.0 ? 1.0 - smoothstep(1.0 - soft, 1.0, d)
-                           : clamp((1.0 - d) / max(fwidth(d), 1e-5) + 0.5, 0.0, 1.0);
-    } else {
-        float d = texture(u_atlas, v_uv).r;
-        float w = max(fwidth(d) * 0.7, 1e-4);
-        alpha = smoothstep(0.5 - w, 0.5 + w, d);
+#if SHAPE_MODE == 0
+    float r = v_shape.y;
+    if (r > 0.0) {
+        vec2 p = (uv - 0.5) * size;
+        vec2 q = abs(p) - size * 0.5 + r;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        alpha = clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
     }
+#elif SHAPE_MODE == 1
+    float d = length(uv * 2.0 - 1.0);
+    float soft = v_shape.y;
+    alpha = soft > 0.0 ? 1.0 - smoothstep(1.0 - soft, 1.0, d)
+                       : clamp((1.0 - d) / max(fwidth(d), 1e-5) + 0.5, 0.0, 1.0);
+#else
+    float d = texture(u_atlas, v_uv).r;
+    float w = max(fwidth(d) * 0.7, 1e-4);
+    alpha = smoothstep(0.5 - w, 0.5 + w, d);
+#endif
     o_color = vec4(v_color.rgb, v_color.a * alpha);
     if (o_color.a <= 0.002) discard;
 })";
@@ -323,14 +327,39 @@ struct MeshProgram {
     }
 };
 
+// One build of the flat-quad shader: an outline mode, with or without a fill cut.
+struct ShapeProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, atlas = -1;
+
+    ShapeProgram() = default;
+    ShapeProgram(ShapeMode mode, bool fill) {
+        const std::string fragment = std::string(kGlslVersion) + "#define SHAPE_MODE " +
+                                     std::to_string(static_cast<int>(mode)) + "\n" + (fill ? "#define SHAPE_FILL\n" : "") +
+                                     kShapeFragment;
+        id = Link(kShapeVertex, fragment.c_str());
+        viewProjection = glGetUniformLocation(id, "u_viewProjection");
+        atlas = glGetUniformLocation(id, "u_atlas");
+    }
+};
+
 struct Renderer::Programs {
+    static constexpr size_t kShapeModes = 3;
     MeshProgram perPixel{""};
     MeshProgram perVertex{kPerVertexLight};
-    GLuint shape = 0, blit = 0;
-    GLint shapeViewProjection = -1, shapeAtlas = -1, blitSource = -1;
+    // By mode, then with a fill cut; the plain ones built at once, those with a cut on first use.
+    std::array<std::array<ShapeProgram, 2>, kShapeModes> shapes;
+    GLuint blit = 0;
+    GLint blitSource = -1;
     const MeshProgram& For(const GpuMesh& mesh) const { return mesh.kind == GpuMesh::Kind::Flat ? perVertex : perPixel; }
+    const ShapeProgram& Shape(ShapeMode mode, bool fill) {
+        ShapeProgram& p = shapes[static_cast<size_t>(mode)][fill ? 1 : 0];
+        if (p.id == 0) p = ShapeProgram(mode, fill);
+        return p;
+    }
     ~Programs() {
-        glDeleteProgram(shape);
+        for (const auto& byFill : shapes)
+            for (const ShapeProgram& p : byFill) glDeleteProgram(p.id);
         glDeleteProgram(blit);
     }
 };
@@ -339,10 +368,8 @@ Renderer* Renderer::current() { return gCurrent; }
 
 Renderer::Renderer() : programs_(std::make_unique<Programs>()) {
     Programs& p = *programs_;
-    p.shape = Link(kShapeVertex, kShapeFragment);
+    for (const ShapeMode mode : {ShapeMode::Box, ShapeMode::Ellipse, ShapeMode::Glyph}) p.Shape(mode, false);
     p.blit = Link(kBlitVertex, kBlitFragment);
-    p.shapeViewProjection = glGetUniformLocation(p.shape, "u_viewProjection");
-    p.shapeAtlas = glGetUniformLocation(p.shape, "u_atlas");
     p.blitSource = glGetUniformLocation(p.blit, "u_source");
 
     const GlyphAtlas& atlas = GlyphAtlas::Get();
@@ -857,20 +884,35 @@ void Renderer::DrawShapes(const ShapeBatch& batch, const glm::mat4& viewProjecti
     glBindBuffer(GL_ARRAY_BUFFER, shapeVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices().size() * sizeof(ShapeVertex)),
                  batch.vertices().data(), GL_STREAM_DRAW);
-    glUseProgram(programs_->shape);
-    glUniformMatrix4fv(programs_->shapeViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glUniform1i(programs_->shapeAtlas, 0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    // Runs of quads of one outline mode and fill, in the batch's order, each drawn by its own build.
+    const std::vector<ShapeVertex>& vertices = batch.vertices();
+    const auto build = [&](size_t quad) {
+        const glm::vec4& shape = vertices[quad * 4].shape;
+        const int mode = std::clamp(static_cast<int>(shape.x + 0.5f), 0, static_cast<int>(Programs::kShapeModes) - 1);
+        return std::make_pair(static_cast<ShapeMode>(mode), static_cast<int>(shape.w + 0.5f) % 4 != 0);
+    };
+    for (size_t first = 0; first < quads;) {
+        const auto [mode, fill] = build(first);
+        size_t end = first + 1;
+        while (end < quads && build(end) == std::make_pair(mode, fill)) ++end;
+        const ShapeProgram& program = programs_->Shape(mode, fill);
+        glUseProgram(program.id);
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1i(program.atlas, 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        first = end;
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    ++stats_.drawCalls;
     stats_.quads += static_cast<int>(quads);
 }
 

@@ -53,4 +53,8 @@ constexpr const char* kShuffleBtn = "shuffleBtn";
 constexpr const char* kClaimButton = "claimButton";
 constexpr const char* kCollectButton = "collectButton";
 constexpr const char* kSoundToggle = "soundToggle";
+constexpr const char* kAdClose = "AdClose";          // the ad card's close (or skip) control
+constexpr const char* kAdAction = "AdAction";        // the interstitial card's "PLAY NOW"
+constexpr const char* kReviewPanel = "ReviewPanel";  // the review card's shade: a tap closes it
+constexpr const char* kReviewRate = "ReviewRate";    // the review card's rate button
 }  // namespace controls

@@ -58,8 +58,8 @@ TEST_F(FashionDesignerTest, LaterRunsSkipTheIntroAndShowThePromptOnTheNextFrame)
     GameManager::SessionStarted = true;
     hl::content::RegisterScenes();
     const hl::content::RunContent content = SmallTrack().Gate(20, {0}).Content();
-    hl::World::Get().RegisterScene(1, [content] { hl::content::BuildRunScene(content); });
-    hl::World::Get().LoadScene(0);
+    hl::World::Get().RegisterScene(scenes::kRun, [content] { hl::content::BuildRunScene(content); });
+    hl::World::Get().LoadScene(scenes::kBoot);
     Frames(3);  // boot, then the run stage's first frame
     EXPECT_FALSE(Shown(controls::kTapToStart));
     EXPECT_TRUE(Runner().followCvc->activeSelf());
