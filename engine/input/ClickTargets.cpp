@@ -36,9 +36,8 @@ void ClickTargets::RemoveLocator(LocatorId id) {
 }
 
 std::optional<glm::vec2> ClickTargets::Find(std::string_view name) {
-    for (const auto& object : World::Get().objects()) {
-        // The flags first: most objects are hidden, and their names need no compare.
-        if (object->destroyRequested() || !object->activeInHierarchy() || object->name != name) continue;
+    for (const GameObject* object : World::Get().Named(name)) {
+        if (object->destroyRequested() || !object->activeInHierarchy()) continue;
         if (auto centre = Locate(*object)) return centre;
     }
     return std::nullopt;

@@ -48,7 +48,7 @@ void Walk(const Transform& t, WalkState state, std::vector<UiEventSystem::Item>&
         }
     }
     for (const auto& c : go.components()) {
-        const auto* g = dynamic_cast<const Graphic*>(c.get());
+        const auto* g = ComponentType::As<Graphic>(*c);
         if (g == nullptr || c->destroyRequested() || !g->enabled() || !go.GetComponent<RectTransform>()) continue;
         UiEventSystem::Item item;
         item.graphic = g;
