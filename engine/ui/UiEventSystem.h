@@ -34,8 +34,10 @@ public:
 
     // Active root canvases: screen ones in drawing order (sortingOrder, then creation), or world ones.
     static std::vector<Canvas*> RootCanvases(bool screenSpace);
+    static void RootCanvases(bool screenSpace, std::vector<Canvas*>& out);  // the same into `out`, cleared first
     // Lays out `canvas` and lists its visible graphics in drawing order.
     static std::vector<Item> Collect(Canvas& canvas);
+    static void Collect(Canvas& canvas, std::vector<Item>& out);  // the same into `out`, cleared first
 
     // The topmost graphic taking clicks at a screen pixel, over every screen canvas; null if none.
     static const Graphic* GraphicAt(const glm::vec2& screen);
