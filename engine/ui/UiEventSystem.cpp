@@ -89,10 +89,6 @@ void UiEventSystem::Install() {
     Lists();
     World::Get().AddSystem(World::Phase::BeforeUpdate, "ui pointer", [] { ProcessPointer(); });
     World::Get().AddResetHook([] { Reset(); });
-    AddClickLocator();
-}
-
-void UiEventSystem::AddClickLocator() {
     ClickTargets::AddLocator([](const GameObject& object) { return ScreenCenter(object); });
 }
 

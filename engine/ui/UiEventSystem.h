@@ -29,8 +29,6 @@ public:
     // Once per process (canvases call it on waking): registers the pointer handling (before
     // Update each frame) and the locator that lets input scripts click UI objects by name.
     static void Install();
-    // Adds the UI's locator to ClickTargets (Install does; tests that cleared the locators call it again).
-    static void AddClickLocator();
     // Forgets a held button (World reset, tests).
     static void Reset();
 
