@@ -8,6 +8,15 @@
 #include "engine/runtime/Time.h"
 
 namespace hl {
+namespace {
+constexpr size_t kWaitingRoom = 256;
+}  // namespace
+
+// Room for the timed calls and routines a busy scene has waiting, so the first ones in play grow nothing.
+World::World() {
+    timedCalls_.reserve(kWaitingRoom);
+    routines_.reserve(kWaitingRoom);
+}
 
 World& World::Get() {
     static World world;

@@ -103,7 +103,7 @@ private:
         uint64_t seenUpTo = 0;  // serial of the newest component already sorted in or out
     };
 
-    World() = default;
+    World();
 
     template <class T> static bool IsA(const Component& c) { return ComponentType::Is<T>(c); }
     static size_t NextTypeId();

@@ -102,8 +102,9 @@ protected:
         for (ParticleSystem* p : World::Get().FindObjectsOfType<ParticleSystem>(true))
             if (!shown) p->Stop();
     }
+    // The pop-up on screen; resting ones wait hidden for the next note or hazard.
     static ValuePopUp* PopUp() {
-        const auto all = World::Get().FindObjectsOfType<ValuePopUp>(true);
+        const auto all = World::Get().FindObjectsOfType<ValuePopUp>();
         return all.empty() ? nullptr : all.front();
     }
 };
