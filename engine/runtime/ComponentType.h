@@ -1,9 +1,10 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <typeinfo>
-#include <vector>
 
 #include "engine/runtime/Component.h"
 
@@ -27,8 +28,17 @@ public:
     template <class T> static const T* As(const Component& c) { return As<T>(const_cast<Component&>(c)); }
 
 private:
-    template <class T> static std::vector<int8_t>& Answers() {  // by class number: -1 not asked yet, 0 no, 1 yes
-        static std::vector<int8_t> answers;
+    // Answers kept for the first classes numbered; the rest are asked by dynamic_cast each
+    // time. A fixed table: a class first asked about in play (a note's, a pop-up's) grows nothing.
+    static constexpr size_t kClassRoom = 256;
+    using AnswerTable = std::array<int8_t, kClassRoom>;  // by class number: -1 not asked yet, 0 no, 1 yes
+
+    template <class T> static AnswerTable& Answers() {
+        static AnswerTable answers = [] {
+            AnswerTable table;
+            table.fill(-1);
+            return table;
+        }();
         return answers;
     }
 };
@@ -38,10 +48,9 @@ template <class T> bool ComponentType::Is(const Component& c) {
         return true;
     } else {
         const uint32_t n = c.typeNumber();
-        if (n == kUnnumbered) return dynamic_cast<const T*>(&c) != nullptr;
-        std::vector<int8_t>& answers = Answers<T>();
-        if (n < answers.size() && answers[n] >= 0) return answers[n] != 0;
-        if (n >= answers.size()) answers.resize(n + 1, -1);  // once per class asked about
+        if (n >= kClassRoom) return dynamic_cast<const T*>(&c) != nullptr;  // unnumbered too
+        AnswerTable& answers = Answers<T>();
+        if (answers[n] >= 0) return answers[n] != 0;
         answers[n] = dynamic_cast<const T*>(&c) != nullptr ? 1 : 0;
         return answers[n] != 0;
     }

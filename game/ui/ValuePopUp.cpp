@@ -18,7 +18,7 @@ constexpr glm::vec2 kShadowOffset{5.0f, -5.0f};      // the dark copy behind the
 const glm::vec4 kShadow{0.1f, 0.05f, 0.12f, 0.8f};
 constexpr float kPopFrom = 0.5f;                     // starting scale of the pop
 constexpr float kPopSeconds = 0.18f;
-constexpr std::string_view kNamePrefix = "PopUp ";
+constexpr const char* kName = "PopUp";  // one name for all: the text is in the letters
 
 hl::Text& Letters(hl::GameObject& parent, const char* name, const glm::vec4& colour, glm::vec2 offset) {
     hl::GameObject& object = hl::GameObject::Create(name, &parent.transform());
@@ -35,7 +35,7 @@ hl::Text& Letters(hl::GameObject& parent, const char* name, const glm::vec4& col
 }  // namespace
 
 ValuePopUp& ValuePopUp::Make(hl::Transform& layer) {
-    hl::GameObject& object = hl::GameObject::Create(std::string(kNamePrefix), &layer);
+    hl::GameObject& object = hl::GameObject::Create(kName, &layer);
     object.SetActive(false);
     object.AddComponent<hl::RectTransform>().sizeDelta = kBox;
     auto& group = object.AddComponent<hl::CanvasGroup>();
@@ -76,8 +76,12 @@ void ValuePopUp::Spawn(hl::Transform& layer, const glm::vec3& world, std::string
     (popUp ? *popUp : Make(layer)).Show(glm::vec2(screen), text, colour);
 }
 
+std::string_view ValuePopUp::text() const {
+    const hl::Text* l = letters_.get();
+    return l ? std::string_view(l->text) : std::string_view();
+}
+
 void ValuePopUp::Show(const glm::vec2& at, std::string_view text, const glm::vec4& colour) {
-    gameObject().name.assign(kNamePrefix).append(text);
     if (hl::Text* s = shadow_.get()) s->text.assign(text);
     if (hl::Text* l = letters_.get()) {
         l->text.assign(text);

@@ -34,6 +34,8 @@ public:
     glm::vec2 start{0.0f};  // screen pixel it appeared at
     float age = 0.0f;       // seconds shown so far
 
+    std::string_view text() const;  // what it shows now
+
     void LateUpdate() override;
 
 private:

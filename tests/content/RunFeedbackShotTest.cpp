@@ -128,7 +128,7 @@ TEST_P(ValuePopUpShotTest, TheValueRisesOverWhatSheTouchedInItsColourAndGoes) {
     ShowParticles(false);
     ValuePopUp* popUp = PopUp();
     ASSERT_NE(popUp, nullptr);
-    EXPECT_EQ(popUp->gameObject().name, std::string("PopUp ") + GetParam().text);
+    EXPECT_EQ(popUp->text(), GetParam().text);
 
     const Box box = ScreenBox(popUp->gameObject());
     const std::vector<uint8_t> with = Shot();
