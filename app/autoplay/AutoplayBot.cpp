@@ -9,9 +9,6 @@
 namespace hl::app {
 namespace {
 
-// The window's cards (an ad, the review question) wait for a tap; headless runs have none.
-constexpr const char* kCards[] = {controls::kAdClose, controls::kReviewPanel};
-
 std::string Models(size_t count) { return std::to_string(count) + (count == 1 ? " model" : " models"); }
 
 }  // namespace
@@ -118,14 +115,20 @@ void AutoplayBot::OnRunwayScene(double now) {
     diamondsBefore_ = GameReadout::Diamonds();
 }
 
+// While an ad is on screen the game takes no other press, so no pilot plays: an
+// interstitial is closed once its control allows, a rewarded video runs to its end (its
+// control would skip it). The review card closes at a tap. A drag lifted just now lets
+// the tap wait a frame.
 bool AutoplayBot::DismissCard() {
-    for (const char* card : kCards) {
-        if (!BotFinger::CanPress(card)) continue;
+    if (GameReadout::AdOnScreen()) {
         finger_.Release();
-        finger_.Tap(card);  // a drag lifted just now lets the tap wait a frame
+        if (GameReadout::InterstitialOnScreen()) finger_.Tap(controls::kAdClose);
         return true;
     }
-    return false;
+    if (!BotFinger::CanPress(controls::kReviewPanel)) return false;
+    finger_.Release();
+    finger_.Tap(controls::kReviewPanel);
+    return true;
 }
 
 void AutoplayBot::Play(double now) {

@@ -27,7 +27,7 @@ PilotReport DressingPilot::Play(BotFinger& finger, double now) {
         if (now - waitFrom_ < kSettleSeconds) return {};
         const glm::vec2 above(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * kTouchHeight);
         touched_ = finger.TapAt(above);
-        lastMoveAt_ = now;
+        busyAt_ = now;
         return {};
     }
     if (!dressed_ && DressNext(finger, now)) return {};
@@ -39,16 +39,17 @@ PilotReport DressingPilot::Play(BotFinger& finger, double now) {
     return {};
 }
 
-// Starts the next helpful drag once the last one has landed; false when none is left.
+// Starts the next helpful drag once the last one has landed, however long its frames
+// took; false when none is left.
 bool DressingPilot::DressNext(BotFinger& finger, double now) {
-    const bool busy = !finger.idle() || GameReadout::GarmentInHand();
-    if (busy || now - lastMoveAt_ < kMoveSettleSeconds) return true;
+    if (!finger.idle() || GameReadout::GarmentInHand()) busyAt_ = now;
+    if (now - busyAt_ < kMoveSettleSeconds) return true;
     const std::optional<GarmentMove> move = planner_.Next(GameReadout::DressingRoom());
     if (!move) {
         dressed_ = true;
         return false;
     }
-    if (finger.Swipe(move->from, move->to)) lastMoveAt_ = now;
+    if (finger.Swipe(move->from, move->to)) busyAt_ = now;
     waitFrom_ = now;  // the done button's wait starts after the last drag
     return true;
 }

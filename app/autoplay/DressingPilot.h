@@ -14,7 +14,7 @@ class DressingPilot {
 public:
     static constexpr double kSettleSeconds = 3.0;      // before the first touch, past the room's intro
     static constexpr double kDoneSeconds = 30.0;       // after the last drag, for the done button to become pressable
-    static constexpr double kMoveSettleSeconds = 0.6;  // after a drag's start, for the garment to land and the meters to count
+    static constexpr double kMoveSettleSeconds = 0.3;  // after a drop, for the garment to land and the meters to count
 
     void Enter(double now);
     PilotReport Play(BotFinger& finger, double now);
@@ -24,7 +24,7 @@ private:
     PilotReport PressedDone() const;
 
     double waitFrom_ = 0;    // unscaled seconds: the room's entry, then the last drag
-    double lastMoveAt_ = 0;  // unscaled seconds of the last drag's start
+    double busyAt_ = 0;      // unscaled seconds of the last frame the finger or a garment was busy
     bool touched_ = false;
     bool dressed_ = false;   // no drag helps any more
     GarmentPlanner planner_;  // the room's drags, afresh each level

@@ -3,6 +3,7 @@
 #include "content/DressingSnapshot.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/World.h"
+#include "engine/services/AdMediation.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
@@ -10,6 +11,7 @@
 #include "game/dressing/TouchHandler.h"
 #include "game/run/FashionDesigner.h"
 #include "game/run/MovementController.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UpgradeButton.h"
 
@@ -83,6 +85,13 @@ std::optional<GameReadout::GateTouch> GameReadout::TouchedGateModel() {
 bool GameReadout::DressingRoomOpen() { return static_cast<bool>(Part2Controller::instance); }
 
 nlohmann::json GameReadout::DressingRoom() { return content::DressingSnapshot(); }
+
+bool GameReadout::AdOnScreen() { return AdsManager::adOnScreen(); }
+
+bool GameReadout::InterstitialOnScreen() {
+    const HouseAdNetwork& network = AdMediation::Get().network();
+    return network.showing() && network.showingFormat() == AdFormat::Interstitial;
+}
 
 int32_t GameReadout::LevelPayOut() {
     const GameManager* session = GameManager::instance.get();

@@ -42,6 +42,9 @@ struct GameReadout {
     static nlohmann::json DressingRoom();  // what the room shows, as its `dressing` snapshot section
     static bool GarmentInHand();        // a garment is held or still flying back
 
+    static bool AdOnScreen();           // a full-screen ad is up: it takes every press
+    static bool InterstitialOnScreen(); // the ad up is an interstitial (its control closes it once it may)
+
     static int32_t LevelPayOut();       // this scene's diamonds won (the jury's, multiplied once a claim paid)
 };
 

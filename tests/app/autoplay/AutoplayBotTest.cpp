@@ -13,14 +13,18 @@
 #include "content/RunContent.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Vocabulary.h"
+#include "game/dressing/ClothesManager.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/UpgradeButton.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
@@ -64,6 +68,22 @@ content::RunContent OneGateTrack(int32_t price) {
     return c;
 }
 
+// Three gates of models priced `price`: a room of three models to dress.
+content::RunContent ThreeGateTrack(int32_t price) {
+    content::RunContent c = OneGateTrack(price);
+    c.levels.allLevels[0].gateCount = c.levels.allLevelsGeneral[0].gateCount = 3;
+    c.track.gateGroups = {{6.0f, {-0.9f, 0.9f}}, {12.0f, {-0.9f, 0.9f}}, {18.0f, {-0.9f, 0.9f}}};
+    c.track.endZ = 26.0f;
+    return c;
+}
+
+// The part of a level line that tells how the room was dressed: "dressed in N drags, score S".
+std::string Dressing(const std::string& line) {
+    const size_t from = line.find("dressed in ");
+    if (from == std::string::npos) return "";
+    return line.substr(from, line.find(';', from) - from);
+}
+
 class AutoplayBotTest : public test::FreshProcess {
 protected:
     void SetUp() override {
@@ -91,13 +111,16 @@ protected:
                 return frame;
             }
             if (!goOn) return frame;
-            World::Get().Step(kDt);
+            World::Get().Step(step(frame));
             Input::EndFrame();
             if (watch) watch();
+            if (stopWhen && stopWhen()) return frame + 1;
         }
         return frames;
     }
 
+    std::function<float(int frame)> step = [](int) { return kDt; };  // each frame's step, seconds
+    std::function<bool()> stopWhen;  // checked after every frame: true ends the play
     test::TempDir dir;
     content::RunContent track;
     std::ostringstream out;
@@ -195,6 +218,71 @@ TEST_F(AutoplayBotTest, TheBuyingPolicySpendsTheDiamondsOnUpgradesBeforeTheFirst
         EXPECT_EQ(GameManager::StartingMoney(),
                   (GameManager::StartingCoinLevel() - GameManager::kDefaultUpgradeLevel) * UpgradeButton::kStartingMoneyStep);
     }
+}
+
+// A full-screen ad takes every press: the bot waits each one out, so an interstitial
+// after nearly every swap leaves the room dressed as it is without ads.
+TEST_F(AutoplayBotTest, AnInterstitialAfterEachSwapCostsTheDressingNothing) {
+    constexpr int32_t kLevel = 2;  // interstitials may show from here on
+    float score[2] = {-1.0f, -1.0f};  // the room's accuracy as the runway opens, percent
+    for (const bool ads : {false, true}) {
+        SCOPED_TRACE(ads ? "ads" : "no ads");
+        SetUp();
+        UseTrack(ThreeGateTrack(10));
+        GameManager::SetStartingMoney(100);
+        GameManager::SetLevel(kLevel);
+        LaunchOptions::SetAdsMode(ads ? LaunchOptions::kAdsFill : LaunchOptions::kAdsNone);
+        LaunchOptions::SetRemoteOverride("interstitial_freq", "1");  // seconds: the shortest pacing
+        LaunchOptions::SetRemoteOverride("first_inter_level", std::to_string(kLevel));
+        // The wall clock goes with the game's unscaled time, so the pacing is counted in play.
+        LocalClock::SetSource([] { return LocalClock::kUnixEpochTicks + static_cast<int64_t>(Time::unscaledTimeAsDouble() * 1e7); });
+        AutoplayBot bot({.levels = 1}, out);
+        int adFramesInRoom = 0;
+        stopWhen = [] { return World::Get().activeScene() == scenes::kRunway; };
+        Play(bot, 2 * kMinuteOfFrames, false, [&] {
+            adFramesInRoom += World::Get().activeScene() == scenes::kDressing && AdsManager::adOnScreen();
+        });
+        LocalClock::SetSource({});
+        ASSERT_EQ(World::Get().activeScene(), scenes::kRunway) << out.str();
+        ASSERT_NE(ClothesManager::instance, nullptr);
+        score[ads] = ClothesManager::instance->score;
+        if (ads) {
+            EXPECT_GT(adFramesInRoom, 2 * 60) << "more than one interstitial showed in the room";
+        }
+    }
+    EXPECT_GT(score[0], 0.0f);
+    EXPECT_EQ(score[1], score[0]);
+}
+
+// A window's frames are long and uneven: the bot waits for each drop to settle in
+// seconds, not frames, and dresses the room as it does at an even 60 frames a second.
+TEST_F(AutoplayBotTest, LongAndUnevenFramesDressTheRoomAlike) {
+    struct Case {
+        const char* name;
+        std::function<float(int)> step;
+    };
+    const Case cases[] = {
+        {"even", [](int) { return kDt; }},
+        {"long and uneven", [](int frame) { return frame % 2 == 0 ? 0.1f : 0.03f; }},
+    };
+    std::string even;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        UseTrack(ThreeGateTrack(10));
+        GameManager::SetStartingMoney(100);
+        GameManager::SetLevel(1);  // the meters count from here on
+        step = c.step;
+        out.str("");
+        AutoplayBot bot({.levels = 1}, out);
+        Play(bot, 2 * kMinuteOfFrames);
+        EXPECT_EQ(bot.outcome(), AutoplayBot::Outcome::Played) << out.str();
+        const std::vector<std::string> lines = Lines(out.str());
+        ASSERT_EQ(lines.size(), 1u) << out.str();
+        if (even.empty()) even = Dressing(lines[0]);
+        EXPECT_EQ(Dressing(lines[0]), even);
+    }
+    EXPECT_NE(even.find("score"), std::string::npos);
 }
 
 TEST_F(AutoplayBotTest, ALevelThatTakesTooLongLeavesTheBotStuck) {
