@@ -95,5 +95,28 @@ TEST_F(RaycastBatchTest, EveryCastHitsWhatPhysicsRaycastHits) {
     EXPECT_FALSE(hit.collider);
 }
 
+// Asked whether one collider is the one hit, the batch answers as the nearest hit says, for
+// every collider: hit first, hit behind another, missed, tied with a twin, or left out.
+TEST_F(RaycastBatchTest, HitsFirstAgreesWithTheNearestHitForEveryCollider) {
+    const RaycastBatch batch(kMask);
+    std::vector<const Collider*> colliders;
+    for (const auto& go : World::Get().objects()) colliders.push_back(go->GetComponent<Collider>());
+    int firsts = 0;
+    for (const Ray& ray : Rays())
+        for (float reach : {Physics::kInfinity, 12.0f}) {
+            RaycastHit nearest;
+            const bool any = batch.Raycast(ray, nearest, reach);
+            for (const Collider* c : colliders) {
+                const bool first = any && nearest.collider.get() == c;
+                ASSERT_EQ(batch.HitsFirst(ray, *c, reach), first) << c->gameObject().name;
+                firsts += first ? 1 : 0;
+            }
+        }
+    EXPECT_GT(firsts, 200);
+    const Collider& second = *World::Get().Find("twin second")->GetComponent<Collider>();
+    EXPECT_FALSE(batch.HitsFirst({{20, 20, -20}, {0, 0, 1}}, second)) << "a tie goes to the one created first";
+    EXPECT_FALSE(batch.HitsFirst({{0, 0, -20}, {0, 0, 0}}, *colliders.front())) << "a zero direction hits nothing";
+}
+
 }  // namespace
 }  // namespace hl
