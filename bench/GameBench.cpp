@@ -5,7 +5,9 @@
 //
 // Logic benches time (in CPU seconds of the thread) a stretch of frames of a fresh run per
 // iteration and report the time per frame; `allocs_per_frame` counts heap allocations over
-// the same frames.
+// the same frames. The stretch is the run in play: it starts with the frame after the one
+// in which she set off, so the scene's build, its first frames and the start tap (the
+// stage's set-up, with or without the bot) are not in it.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -31,6 +33,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "game/core/GameManager.h"
+#include "game/core/Sfx.h"
 
 namespace hl {
 namespace {
@@ -73,10 +76,12 @@ void StartOnLevel(int32_t level) {
 
 void StartOnBusiestLevel() { StartOnLevel(kBusiestLevel); }
 
+// A frame as the headless loop runs it: the bot's look, the step, the sound.
 void Frame(app::AutoplayBot* bot) {
     if (bot) bot->BeforeFrame();
     World::Get().Step(kStep);
     Input::EndFrame();
+    Sfx::AfterFrame(kStep);
 }
 
 void TapToStart() {
@@ -86,6 +91,13 @@ void TapToStart() {
     Frame(nullptr);
     Input::FeedUp();
     Frame(nullptr);
+}
+
+bool Walking() { return GameManager::instance && GameManager::instance->move; }
+
+// The bot's frames up to her first step: it finds its stage, sizes its plan and taps to start.
+void BotStarts(app::AutoplayBot& bot) {
+    for (int i = 0; i < kMaxIntroFrames && !Walking(); ++i) Frame(&bot);
 }
 
 // CPU seconds of this thread: what the logic costs, steadier than wall time on a machine
@@ -132,10 +144,12 @@ void RunLevelFrames(benchmark::State& state, bool withBot) {
     for (auto _ : state) {
         StartOnBusiestLevel();
         std::optional<app::AutoplayBot> bot;
-        if (withBot)
+        if (withBot) {
             bot.emplace(app::AutoplayBot::Settings{1, app::AutoplayBot::kDefaultLevelSeconds}, botOutput);
-        else
+            BotStarts(*bot);
+        } else {
             TapToStart();
+        }
         const int64_t allocsBefore = HeapCounter::allocations();
         const double start = ThreadSeconds();
         for (int i = 0; i < kTimedFrames; ++i) Frame(bot ? &*bot : nullptr);

@@ -63,6 +63,11 @@ std::optional<glm::vec2> OnScreen(const GameObject& object) {
     return glm::vec2(p.x, p.y);
 }
 
+// Lets scripts click a reward button by its name.
+std::optional<glm::vec2> RewardButtonOnScreen(const GameObject& object) {
+    if (!object.CompareTag(tags::kRewarded)) return std::nullopt;
+    return OnScreen(object);
+}
 
 }  // namespace
 
@@ -118,15 +123,8 @@ AccuracyRateControl& AccuracyMeter::Build(AnotherModel& model) {
     return meter;
 }
 
-void AccuracyMeter::AddClickLocator() {
-    ClickTargets::AddLocator([](const GameObject& object) -> std::optional<glm::vec2> {
-        if (!object.CompareTag(tags::kRewarded)) return std::nullopt;
-        return OnScreen(object);
-    });
-}
-
 void AccuracyMeter::BuildTouchHandler() {
-    static const bool located = (AddClickLocator(), true);
+    static const ClickTargets::LocatorId located = ClickTargets::AddLocator(&RewardButtonOnScreen);
     (void)located;
     GameObject& object = GameObject::Create("AccuracyTouchHandler");
     object.AddComponent<AccuracyTouchHandler>().layerMask = Layers::Mask(kRewardedLayer);

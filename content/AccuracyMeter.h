@@ -28,8 +28,6 @@ public:
     // The object that turns presses on the reward buttons into videos; the first call
     // also lets scripts click a reward button by its name.
     static void BuildTouchHandler();
-    // Adds the reward buttons' locator to ClickTargets (tests that cleared the locators call it again).
-    static void AddClickLocator();
     // The meter's look for the dressing snapshot: fill and text, flags, the check-mark's alpha,
     // and the reward button's name and screen point in script pixels (y down), null when hidden.
     static nlohmann::json Snapshot(const AccuracyRateControl& meter);

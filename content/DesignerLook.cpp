@@ -49,6 +49,8 @@ SkinnedMeshRenderer& Skinned(GameObject& parent, const char* name, MeshPtr mesh,
     auto& renderer = GameObject::Create(name, &parent.transform()).AddComponent<SkinnedMeshRenderer>();
     renderer.mesh = std::move(mesh);
     renderer.bones = bones;
+    // One weight per shape from the start, so the intro's smile sets them in place.
+    if (renderer.mesh) renderer.blendShapeWeights.assign(renderer.mesh->blendShapes.size(), 0.0f);
     return renderer;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastBatch.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/SnapshotSections.h"
@@ -46,41 +47,45 @@ std::optional<glm::vec2> OnScreen(const Camera& camera, const glm::vec3& world) 
     return glm::vec2(p);
 }
 
-bool PickHits(const Camera& camera, const glm::vec2& screen, const Collider& target, LayerMask mask) {
+bool PickHits(const Camera& camera, const glm::vec2& screen, const Collider& target, const RaycastBatch& garments) {
     const ScreenRay ray = camera.ScreenPointToRay(screen);
-    RaycastHit hit;
-    return Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, mask) && hit.collider.get() == &target;
+    return garments.HitsFirst({ray.origin, ray.direction}, target, kRayLength);
 }
 
 // A point of the garment that a press from the camera picks: triangle centres of its
-// touch shape, nearest the shape's middle first, not covered by a control.
-std::optional<glm::vec2> AimPoint(const Camera& camera, const Clothes& garment) {
+// touch shape, nearest the shape's middle first, not covered by a control. `garments`: the
+// clothes layer's shapes, gathered once for the whole snapshot.
+std::optional<glm::vec2> AimPoint(const Camera& camera, const Clothes& garment, const RaycastBatch& garments) {
     const MeshCollider* shape = garment.collider.get();
     if (shape == nullptr || !shape->sharedMesh()) return std::nullopt;
     const Mesh& mesh = *shape->sharedMesh();
     const Transform& t = garment.transform();
-    std::vector<glm::vec3> centres;
-    for (const auto& submesh : mesh.submeshes)
-        for (size_t i = 0; i + 2 < submesh.size(); i += 3)
-            centres.push_back(t.TransformPoint(
-                (mesh.positions[submesh[i]] + mesh.positions[submesh[i + 1]] + mesh.positions[submesh[i + 2]]) / 3.0f));
-    if (centres.empty()) return std::nullopt;
     const auto [low, high] = mesh.Bounds();
     const glm::vec3 middle = t.TransformPoint((low + high) * 0.5f);
-    std::sort(centres.begin(), centres.end(), [&](const glm::vec3& a, const glm::vec3& b) {
-        return glm::length(a - middle) < glm::length(b - middle);
-    });
-    const LayerMask mask = Layers::Mask(ModelPrefab::kClothesLayer);
+    struct Centre {
+        float fromMiddle;
+        glm::vec3 at;
+    };
+    std::vector<Centre> centres;
+    for (const auto& submesh : mesh.submeshes)
+        for (size_t i = 0; i + 2 < submesh.size(); i += 3) {
+            const glm::vec3 at = t.TransformPoint(
+                (mesh.positions[submesh[i]] + mesh.positions[submesh[i + 1]] + mesh.positions[submesh[i + 2]]) / 3.0f);
+            centres.push_back({glm::length(at - middle), at});
+        }
+    if (centres.empty()) return std::nullopt;
+    std::sort(centres.begin(), centres.end(), [](const Centre& a, const Centre& b) { return a.fromMiddle < b.fromMiddle; });
     for (size_t i = 0; i < std::min(centres.size(), kMaxAimTries); ++i)
-        if (const auto screen = OnScreen(camera, centres[i]);
-            screen && PickHits(camera, *screen, *shape, mask) && !TouchHandler::ControlAt(*screen))
+        if (const auto screen = OnScreen(camera, centres[i].at);
+            screen && PickHits(camera, *screen, *shape, garments) && !TouchHandler::ControlAt(*screen))
             return screen;
     return std::nullopt;
 }
 
-json GarmentEntry(const Camera* camera, const Clothes& garment, ClothesCategory c, int32_t id, size_t slot) {
+json GarmentEntry(const Camera* camera, const RaycastBatch& garments, const Clothes& garment, ClothesCategory c,
+                  int32_t id, size_t slot) {
     json entry = {{"name", garment.gameObject().name}, {"category", std::string(CategoryKey(c))}, {"id", id}, {"slot", slot}};
-    std::optional<glm::vec2> aim = camera ? AimPoint(*camera, garment) : std::nullopt;
+    std::optional<glm::vec2> aim = camera ? AimPoint(*camera, garment, garments) : std::nullopt;
     entry["hit"] = aim.has_value();
     if (!aim && camera) aim = OnScreen(*camera, garment.transform().position());
     entry.update(aim ? ScriptPoint(*aim) : json{{"x", nullptr}, {"y", nullptr}});
@@ -140,6 +145,7 @@ json DressingSnapshot() {
     if (room == nullptr) return nullptr;
     const Camera* camera = Camera::main();
     json models = json::array(), garments = json::array(), drops = json::array();
+    const RaycastBatch garmentShapes(Layers::Mask(ModelPrefab::kClothesLayer));  // nothing moves while the snapshot is taken
     if (const GameObject* bin = room->garbage.get()) drops.push_back(DropPoint(camera, *bin, "bin"));
     for (size_t slot = 0; slot < room->listOfAllActiveModels.size(); ++slot) {
         const AnotherModel* model = room->listOfAllActiveModels[slot].get();
@@ -150,7 +156,7 @@ json DressingSnapshot() {
             const auto& list = model->forClothes.List(c);
             for (size_t i = 0; i < list.size(); ++i)
                 if (const Clothes* g = list[i].get(); g && g->isActive && g->gameObject().activeInHierarchy())
-                    garments.push_back(GarmentEntry(camera, *g, c, static_cast<int32_t>(i), slot));
+                    garments.push_back(GarmentEntry(camera, garmentShapes, *g, c, static_cast<int32_t>(i), slot));
         }
     }
     const UIController* ui = UIController::instance.get();

@@ -1,6 +1,7 @@
 #include "content/ModelAnimations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -15,9 +16,19 @@ namespace {
 
 using B = CharacterRig::Bone;
 
-void Turn(hl::Pose& p, B bone, glm::vec3 degrees) { p.SetEulerAngles(CharacterRig::Name(bone), degrees); }
+// The rig's bone names, interned once: the clips name bones every frame.
+hl::BoneName Key(B bone) {
+    static const auto keys = [] {
+        std::array<hl::BoneName, CharacterRig::kBoneCount> out;
+        for (uint8_t b = 0; b < CharacterRig::kBoneCount; ++b) out[b] = hl::BoneName(CharacterRig::Name(static_cast<B>(b)));
+        return out;
+    }();
+    return keys[bone];
+}
+
+void Turn(hl::Pose& p, B bone, glm::vec3 degrees) { p.SetEulerAngles(Key(bone), degrees); }
 void HipsAt(hl::Pose& p, float lift, float sway = 0.0f) {
-    p.SetPosition(CharacterRig::Name(B::Hips), CharacterRig::LocalRest(B::Hips) + glm::vec3(sway, lift, 0.0f));
+    p.SetPosition(Key(B::Hips), CharacterRig::LocalRest(B::Hips) + glm::vec3(sway, lift, 0.0f));
 }
 constexpr float kMinDepth = 0.1f;    // joints raised nearer the hinge than this leave the skirt alone
 constexpr glm::vec3 kToe{0.0f, -0.03f, 0.14f};  // from the ankle, in the shin's frame (a shoe's tip)
@@ -118,8 +129,8 @@ void Shrug(float t, hl::Pose& p) {
 void FollowStride(hl::Pose& p) {
     float ahead = 0.0f, behind = 0.0f;
     for (const auto& [upper, lower] : {std::pair{B::UpperLegL, B::LowerLegL}, std::pair{B::UpperLegR, B::LowerLegR}}) {
-        const hl::Pose::Bone* thigh = p.Find(CharacterRig::Name(upper));
-        const hl::Pose::Bone* shin = p.Find(CharacterRig::Name(lower));
+        const hl::Pose::Bone* thigh = p.Find(Key(upper));
+        const hl::Pose::Bone* shin = p.Find(Key(lower));
         const glm::quat hip = thigh ? thigh->rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         const glm::quat knee = hip * (shin ? shin->rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         const glm::vec3 kneeAt = hip * CharacterRig::LocalRest(lower);
@@ -142,8 +153,8 @@ void FollowStride(hl::Pose& p) {
         }
     }
     const glm::vec3 rest = CharacterRig::LocalRest(B::SkirtFront);
-    p.SetPosition(CharacterRig::Name(B::SkirtFront), rest + glm::vec3(0.0f, 0.0f, ahead * CharacterRig::kSkirtDepth));
-    p.SetPosition(CharacterRig::Name(B::SkirtBack), rest - glm::vec3(0.0f, 0.0f, behind * CharacterRig::kSkirtDepth));
+    p.SetPosition(Key(B::SkirtFront), rest + glm::vec3(0.0f, 0.0f, ahead * CharacterRig::kSkirtDepth));
+    p.SetPosition(Key(B::SkirtBack), rest - glm::vec3(0.0f, 0.0f, behind * CharacterRig::kSkirtDepth));
 }
 
 using Sampler = void (*)(float, hl::Pose&);

@@ -49,7 +49,7 @@ GameObject& BuildHeadsUp(UIController& ui, Transform& canvas) {
                                     "Level 1", 64.0f, hud::kInk);
     const Counter diamonds =
         BuildCounter("DiamondUi", "diamondTxt", canvas, kTopRight, {-150.0f, -100.0f}, Shape::Diamond, hud::kDiamondBlue);
-    diamonds.icon->name = "imgDiamondBar";
+    diamonds.icon->SetName("imgDiamondBar");
     ui.imgDiamondBar = diamonds.icon;
     ui.diamondTxt = diamonds.label;
     return *cash.plate;

@@ -12,6 +12,9 @@ namespace hl::app {
 class GateLedger {
 public:
     static constexpr const char* kClause = "cash/price at gates";
+    static constexpr size_t kVisitRoom = 32;  // gates a run records before the list grows
+
+    GateLedger() { visits_.reserve(kVisitRoom); }
 
     struct Visit {
         int32_t cash = 0;   // before the touch

@@ -27,13 +27,27 @@ void MotionForecast::Record(Collider& box, double now) {
     const Ref<Collider> ref(&box);
     auto it = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.box == ref; });
     if (it == tracks_.end()) {
-        tracks_.push_back({ref, {}, std::nullopt});
+        History history;
+        if (!spare_.empty()) {
+            history = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        tracks_.push_back({ref, std::move(history), std::nullopt});
         it = tracks_.end() - 1;
     }
     // Time stands still while an ad holds the time scale at 0: one sample per instant.
     if (!it->samples.empty() && it->samples.back().t >= now) return;
     it->samples.push_back({now, CentreXOf(box)});
     it->summary.reset();
+}
+
+void MotionForecast::Reserve(size_t boxes) {
+    tracks_.reserve(std::max(kTrackRoom, boxes));
+    spare_.reserve(boxes);
+    while (spare_.size() < boxes) {
+        spare_.emplace_back();
+        spare_.back().Reserve();
+    }
 }
 
 void MotionForecast::Prune(double now) {

@@ -23,6 +23,8 @@ public:
     void Record(Collider& box, double now);
     // Drops boxes that are gone and samples older than the window.
     void Prune(double now);
+    // Makes the histories of `boxes` boxes now, so that first sight of them allocates nothing.
+    void Reserve(size_t boxes);
 
     // Centre X of `box` `ahead` game seconds after the last record. Nothing while it
     // moves but no full swing has been seen yet.
@@ -58,9 +60,10 @@ private:
         const Sample& front() const { return items_[first_]; }
         const Sample& back() const { return items_.back(); }
         void push_back(const Sample& s) {
-            if (items_.empty()) items_.reserve(kHistoryRoom);
+            if (items_.empty()) Reserve();
             items_.push_back(s);
         }
+        void Reserve() { items_.reserve(kHistoryRoom); }
         void pop_front();
 
     private:
@@ -79,6 +82,7 @@ private:
     static float XAt(const Track& track, double t);
 
     std::vector<Track> tracks_;
+    std::vector<History> spare_;  // made by Reserve, taken by boxes first seen
 };
 
 }  // namespace hl::app

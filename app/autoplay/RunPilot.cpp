@@ -23,6 +23,7 @@ std::string Models(size_t count) { return std::to_string(count) + (count == 1 ? 
 void RunPilot::Enter() {
     step_ = Step::Prompt;
     route_ = RunRoute();  // a new track: forget the old one's hazards
+    route_.Prepare();
     gates_ = GateLedger();
 }
 

@@ -264,6 +264,19 @@ RunRoute::~RunRoute() = default;
 RunRoute::RunRoute(RunRoute&&) noexcept = default;
 RunRoute& RunRoute::operator=(RunRoute&&) noexcept = default;
 
+void RunRoute::Prepare() {
+    World& world = World::Get();
+    size_t hazards = 0, notes = 0, models = 0;
+    world.ForEachObjectOfType<Enemy>([&](Enemy&) { ++hazards; }, true);
+    world.ForEachObjectOfType<Dollar>([&](Dollar&) { ++notes; }, true);
+    world.ForEachObjectOfType<AnotherModel>([&](AnotherModel&) { ++models; }, true);
+    forecast_.Reserve(hazards);
+    lists_->notes.reserve(notes);
+    lists_->blockers.reserve(hazards + models);
+    lists_->models.reserve(models);
+    lists_->gates.reserve(models);
+}
+
 std::optional<float> RunRoute::Aim() {
     const Collider* own = GameReadout::RunnerBox();
     const float speed = GameReadout::RunnerSpeed();

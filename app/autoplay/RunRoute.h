@@ -19,6 +19,9 @@ public:
     // Once a frame while she runs: watches the hazards and returns the world X to head
     // for now. Nothing when there is no runner to steer.
     std::optional<float> Aim();
+    // On a new track, before she runs: sizes the plan's lists and the hazard watch for what
+    // the track holds, so steering along it allocates nothing.
+    void Prepare();
 
     RunRoute();
     ~RunRoute();

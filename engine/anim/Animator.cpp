@@ -103,10 +103,10 @@ void Animator::Apply(const Pose& pose) {
     }
 }
 
-Ref<GameObject> Animator::BoneNamed(const std::string& name) {
+Ref<GameObject> Animator::BoneNamed(BoneName name) {
     for (const NamedBone& known : boneCache_)
         if (known.name == name) return known.bone;
-    Transform* found = transform().Find(name);
+    Transform* found = transform().Find(name.text());
     boneCache_.push_back({name, Ref<GameObject>(found ? &found->gameObject() : nullptr)});
     return boneCache_.back().bone;
 }

@@ -60,7 +60,7 @@ private:
     AnimationClipPtr Resolve(const std::string& clipName) const;
     void SwitchTo(const std::string& clipName);
     void Apply(const Pose& pose);
-    Ref<GameObject> BoneNamed(const std::string& name);  // found once under the object, then kept
+    Ref<GameObject> BoneNamed(BoneName name);  // found once under the object, then kept
     static constexpr size_t kRigBones = 32;  // room kept for the bones a pose names
     void WarnOnce(std::string_view what, std::string_view name);
 
@@ -79,14 +79,14 @@ private:
     // Bones by name, as first looked up (a null handle: no bone of that name); with the lists
     // below, sized at construction for a whole rig, so playing allocates nothing.
     struct NamedBone {
-        std::string name;
+        BoneName name;
         Ref<GameObject> bone;
     };
     std::vector<NamedBone> boneCache_;
     // The bone each entry of the last applied pose went to, by entry: a pose filled in the
     // same order each frame finds its bones without a search.
     struct Applied {
-        std::string name;
+        BoneName name;
         Ref<GameObject> bone;
         bool known = false;
     };

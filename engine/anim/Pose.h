@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/anim/BoneName.h"
+
 namespace hl {
 
 // Local transform values of named bones at one moment: what a clip samples and
@@ -20,14 +22,24 @@ public:
         bool hasPosition = false;
     };
     struct Entry {
-        std::string name;
+        BoneName name;
         Bone bone;
+        // The last Euler angles set on this bone and their rotation: a clip that holds a joint
+        // at the same angles frame after frame turns them into a rotation once.
+        glm::vec3 lastDegrees{0.0f};
+        glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool lastKnown = false;
     };
 
-    void SetRotation(std::string_view bone, const glm::quat& localRotation);
-    void SetEulerAngles(std::string_view bone, const glm::vec3& degrees);  // same order as Transform's Euler angles
-    void SetPosition(std::string_view bone, const glm::vec3& localPosition);
-    const Bone* Find(std::string_view bone) const;  // null when the pose leaves the bone out
+    // Bones by interned name (what clips sampled every frame use) or by text (looked up first).
+    void SetRotation(BoneName bone, const glm::quat& localRotation);
+    void SetEulerAngles(BoneName bone, const glm::vec3& degrees);  // same order as Transform's Euler angles
+    void SetPosition(BoneName bone, const glm::vec3& localPosition);
+    const Bone* Find(BoneName bone) const;  // null when the pose leaves the bone out
+    void SetRotation(std::string_view bone, const glm::quat& localRotation) { SetRotation(BoneName(bone), localRotation); }
+    void SetEulerAngles(std::string_view bone, const glm::vec3& degrees) { SetEulerAngles(BoneName(bone), degrees); }
+    void SetPosition(std::string_view bone, const glm::vec3& localPosition) { SetPosition(BoneName(bone), localPosition); }
+    const Bone* Find(std::string_view bone) const { return Find(BoneName(bone)); }
     size_t size() const { return size_; }            // bones held
     const Entry& entry(size_t i) const { return entries_[i]; }  // i < size(), in the order first set
     // Forgets every bone; keeps the storage (and the names) for the next fill.
@@ -39,8 +51,8 @@ public:
     void BlendFrom(const Pose& from, float t);
 
 private:
-    Bone& Slot(std::string_view bone);   // the bone's entry, added if the pose leaves it out
-    size_t IndexOf(std::string_view bone) const;  // among held and spare entries; entries_.size() if none
+    Entry& Slot(BoneName bone);  // the bone's entry, added if the pose leaves it out
+    size_t IndexOf(BoneName bone) const;  // among held and spare entries; entries_.size() if none
 
     std::vector<Entry> entries_;  // the first size_ are held, the rest spare; names are unique
     size_t size_ = 0;

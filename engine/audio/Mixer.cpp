@@ -11,6 +11,12 @@ constexpr float kDuckEase = 0.0015f;                     // per-sample share the
 constexpr uint32_t kMaxDeviceLead = Mixer::kSampleRate / 6;  // at most ~170 ms queued ahead of the picture
 }  // namespace
 
+// Room for every voice and a long frame's samples from the start: mixing in play allocates nothing.
+Mixer::Mixer() {
+    voices_.reserve(kMaxVoices);
+    buffer_.reserve(kBufferRoom);
+}
+
 Mixer& Mixer::Get() {
     static Mixer mixer;
     return mixer;

@@ -23,6 +23,8 @@ public:
     static constexpr float kDuckedMusic = 0.4f;   // music's share of its gain while an effect sounds
     static constexpr int kMaxVoices = 16;         // the oldest effect makes room past this
 
+    static constexpr int kBufferRoom = kSampleRate / 10;  // samples a frame's mix holds before its buffer grows
+
     static Mixer& Get();
 
     // Starts `clip` now at `gain`. Ignored while muted or paused: a sound asked for
@@ -52,6 +54,8 @@ public:
     void Reset();  // back to a fresh mixer: no voices, music, mute, outputs or elapsed time
 
 private:
+    Mixer();
+
     struct Voice {
         SoundClipPtr clip;
         size_t position = 0;

@@ -7,27 +7,37 @@
 namespace hl {
 namespace {
 
-std::vector<ClickTargets::Locator>& locators() {
-    static std::vector<ClickTargets::Locator> list;
+struct Entry {
+    ClickTargets::LocatorId id;
+    ClickTargets::Locator locate;
+};
+
+std::vector<Entry>& locators() {
+    static std::vector<Entry> list;
     return list;
 }
 
 std::optional<glm::vec2> Locate(const GameObject& object) {
-    for (const auto& locate : locators())
-        if (auto centre = locate(object)) return centre;
+    for (const Entry& entry : locators())
+        if (auto centre = entry.locate(object)) return centre;
     return std::nullopt;
 }
 
 }  // namespace
 
-void ClickTargets::AddLocator(Locator locator) { locators().push_back(std::move(locator)); }
+ClickTargets::LocatorId ClickTargets::AddLocator(Locator locator) {
+    static LocatorId lastId = 0;
+    locators().push_back({++lastId, std::move(locator)});
+    return lastId;
+}
 
-void ClickTargets::ClearLocators() { locators().clear(); }
+void ClickTargets::RemoveLocator(LocatorId id) {
+    std::erase_if(locators(), [id](const Entry& entry) { return entry.id == id; });
+}
 
 std::optional<glm::vec2> ClickTargets::Find(std::string_view name) {
-    for (const auto& object : World::Get().objects()) {
-        // The flags first: most objects are hidden, and their names need no compare.
-        if (object->destroyRequested() || !object->activeInHierarchy() || object->name != name) continue;
+    for (const GameObject* object : World::Get().Named(name)) {
+        if (object->destroyRequested() || !object->activeInHierarchy()) continue;
         if (auto centre = Locate(*object)) return centre;
     }
     return std::nullopt;

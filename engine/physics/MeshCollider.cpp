@@ -27,27 +27,11 @@ bool SlabRange(const Bounds& box, const glm::vec3& o, const glm::vec3& d, float&
     return true;
 }
 
-// Distance along the ray to the triangle (either side), or a negative value on a miss.
-float RayTriangle(const glm::vec3& o, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-    const glm::vec3 e1 = b - a;
-    const glm::vec3 e2 = c - a;
-    const glm::vec3 p = glm::cross(d, e2);
-    const float det = glm::dot(e1, p);
-    if (std::abs(det) < kParallel) return -1.0f;
-    const float inv = 1.0f / det;
-    const glm::vec3 s = o - a;
-    const float u = glm::dot(s, p) * inv;
-    if (u < 0.0f || u > 1.0f) return -1.0f;
-    const glm::vec3 q = glm::cross(s, e1);
-    const float v = glm::dot(d, q) * inv;
-    if (v < 0.0f || u + v > 1.0f) return -1.0f;
-    return glm::dot(e2, q) * inv;
-}
-
 }  // namespace
 
 void MeshCollider::SetSharedMesh(MeshPtr mesh) {
     mesh_ = std::move(mesh);
+    treeBuilt_ = false;
     localBounds_ = {};
     if (mesh_ && !mesh_->positions.empty()) {
         const auto [lo, hi] = mesh_->Bounds();
@@ -103,24 +87,14 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
     float exit = maxDistance;
     if (!SlabRange(localBounds_, o, d, enter, exit)) return false;
 
-    const Mesh& mesh = *mesh_;
-    float best = -1.0f;
-    glm::vec3 bestNormal(0.0f);
-    for (const auto& sub : mesh.submeshes) {
-        for (size_t i = 0; i + 2 < sub.size(); i += 3) {
-            if (sub[i] >= mesh.positions.size() || sub[i + 1] >= mesh.positions.size() ||
-                sub[i + 2] >= mesh.positions.size())
-                continue;
-            const glm::vec3& a = mesh.positions[sub[i]];
-            const glm::vec3& b = mesh.positions[sub[i + 1]];
-            const glm::vec3& c = mesh.positions[sub[i + 2]];
-            const float t = RayTriangle(o, d, a, b, c);
-            if (t < 0.0f || t > maxDistance || (best >= 0.0f && t >= best)) continue;
-            best = t;
-            bestNormal = glm::cross(b - a, c - a);
-        }
+    if (!treeBuilt_) {
+        tree_.Build(*mesh_);
+        treeBuilt_ = true;
     }
-    if (best < 0.0f) return false;
+    TriangleTree::Hit nearest;
+    if (!tree_.Raycast(o, d, maxDistance, nearest)) return false;
+    const float best = nearest.distance;
+    const glm::vec3 bestNormal = nearest.normal;
 
     glm::vec3 normal = glm::normalize(glm::transpose(glm::mat3(toLocal)) * bestNormal);
     if (glm::dot(normal, dir) > 0.0f) normal = -normal;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/TriangleTree.h"
 #include "engine/render/Mesh.h"
 
 namespace hl {
@@ -32,6 +33,8 @@ private:
     mutable glm::mat4 toLocal_{1.0f};
     mutable bool flat_ = false;  // squashed flat: nothing to hit
     mutable uint32_t toLocalVersion_ = 0;
+    mutable TriangleTree tree_;     // the mesh's triangles, built at the first cast after SetSharedMesh
+    mutable bool treeBuilt_ = false;
 };
 
 }  // namespace hl

@@ -10,6 +10,9 @@
 namespace hl {
 namespace {
 
+constexpr size_t kContactRoom = 64;
+constexpr size_t kReceiverRoom = 32;
+
 uint64_t KeyOf(const Object& o) { return (uint64_t{o.handleSlot()} << 32) | o.handleGeneration(); }
 
 bool StillLive(const Ref<Collider>& c) {
@@ -46,7 +49,13 @@ PhysicsScene::PhysicsScene()
           entered_.clear();
           colliders_.Clear();
           boxColliders_.Clear();
-      }) {}
+      }) {
+    // Room for a busy frame's contacts and a full object's components, so the first contacts in play grow nothing.
+    touching_.reserve(kContactRoom);
+    touchingNow_.reserve(kContactRoom);
+    entered_.reserve(kContactRoom);
+    receivers_.reserve(kReceiverRoom);
+}
 
 void PhysicsScene::Add(Collider& collider) {
     system_.Use();

@@ -20,6 +20,8 @@ Camera* Camera::main() {
     return tagged ? tagged : first;
 }
 
+void Camera::Awake() { World::Get().FindObjectOfType<Camera>(true); }
+
 int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
 int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
 

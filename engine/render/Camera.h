@@ -35,6 +35,7 @@ public:
     static constexpr const char* kMainCameraTag = "MainCamera";  // the tag main() looks for first
     // The first active, enabled camera tagged kMainCameraTag, else the first active, enabled camera; null if none.
     static Camera* main();
+    void Awake() override;  // lists the camera with the world's cameras, so main() in play finds the list grown
 
     int pixelWidth() const;   // of the target, else the screen
     int pixelHeight() const;

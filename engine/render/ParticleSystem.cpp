@@ -13,6 +13,7 @@ constexpr float kGravity = -9.81f;
 constexpr int kMoneyNotes = 14;
 constexpr int kPuffBalls = 12;
 constexpr int kConfettiPieces = 70;
+constexpr size_t kBurstsAtOnce = 2;
 
 const glm::vec4 kConfettiColors[] = {{1.0f, 0.25f, 0.55f, 1}, {1.0f, 0.85f, 0.2f, 1}, {0.25f, 0.75f, 1.0f, 1},
                                      {0.45f, 0.95f, 0.4f, 1}, {0.75f, 0.4f, 1.0f, 1}, {1.0f, 0.55f, 0.15f, 1}};
@@ -39,9 +40,10 @@ int32_t ParticleSystem::NextSeed() {
     return static_cast<int32_t>(counter >> 1);
 }
 
-// Room for one burst of the preset, taken as the scene is built rather than in play.
+// Room for two bursts of the preset at once (one played while the last still flies),
+// taken as the scene is built rather than in play.
 void ParticleSystem::Awake() {
-    particles_.reserve(BurstSize(preset));
+    particles_.reserve(kBurstsAtOnce * BurstSize(preset));
     if (playOnAwake) Play();
 }
 

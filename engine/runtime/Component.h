@@ -66,6 +66,9 @@ public:
     void StopRoutine(uint64_t id);
     void StopAllRoutines();
 
+    // Its concrete class's number (ComponentType), set when it is attached.
+    uint32_t typeNumber() const { return typeNumber_; }
+
 private:
     friend class World;
     friend class GameObject;
@@ -87,6 +90,7 @@ private:
 
     GameObject* owner_ = nullptr;
     uint64_t serial_ = 0;  // creation order, from 1
+    uint32_t typeNumber_ = 0xFFFFFFFFu;  // ComponentType::kUnnumbered until attached
     bool hasUpdate_ = false;      // its class overrides Update: it goes on the update list once started
     bool hasLateUpdate_ = false;  // likewise LateUpdate
     bool enabled_ = true;

@@ -1,13 +1,17 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace hl {
 
-// A list of handlers that take arguments (an impression, an error record). Same
-// rules as Event: Raise runs a copy of the list in subscription order, so handlers
-// may subscribe or remove while it runs; a handler removed during a raise still runs.
+// A list of handlers that take arguments (an impression, an error record). Raise runs
+// the list as it was when the raise began, in subscription order, so handlers may
+// subscribe or remove while it runs; a handler removed during a raise still runs.
+// The list is shared with a running raise, and only a change during a raise copies it:
+// raising allocates nothing.
 template <class... A>
 class EventOf {
 public:
@@ -15,25 +19,38 @@ public:
 
     Token Subscribe(std::function<void(A...)> handler) {  // returns the token for Remove
         const Token t = ++lastToken_;
-        handlers_.push_back({t, std::move(handler)});
+        Own().push_back({t, std::move(handler)});
         return t;
     }
     void Remove(Token token) {  // unknown or already removed tokens are ignored
-        std::erase_if(handlers_, [&](const Entry& e) { return e.token == token; });
+        const auto matches = [&](const Entry& e) { return e.token == token; };
+        if (handlers_ && std::any_of(handlers_->begin(), handlers_->end(), matches)) std::erase_if(Own(), matches);
     }
     void Raise(const A&... args) const {
-        const std::vector<Entry> copy = handlers_;
-        for (const Entry& e : copy) e.handler(args...);
+        const std::shared_ptr<const List> list = handlers_;  // kept alive and unchanged until the raise ends
+        if (!list) return;
+        for (const Entry& e : *list) e.handler(args...);
     }
-    void Clear() { handlers_.clear(); }
-    size_t size() const { return handlers_.size(); }  // handlers subscribed now
+    void Clear() { handlers_.reset(); }
+    size_t size() const { return handlers_ ? handlers_->size() : 0; }  // handlers subscribed now
 
 private:
     struct Entry {
         Token token;
         std::function<void(A...)> handler;
     };
-    std::vector<Entry> handlers_;
+    using List = std::vector<Entry>;
+
+    // The list to change: a copy while a raise (or a copied event) still holds the current one.
+    List& Own() {
+        if (!handlers_)
+            handlers_ = std::make_shared<List>();
+        else if (handlers_.use_count() > 1)
+            handlers_ = std::make_shared<List>(*handlers_);
+        return *handlers_;
+    }
+
+    std::shared_ptr<List> handlers_;
     Token lastToken_ = 0;
 };
 

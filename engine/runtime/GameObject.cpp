@@ -10,6 +10,8 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return World::Get().CreateGameObject(std::move(name), parent);
 }
 
+void GameObject::SetName(std::string newName) { World::Get().Rename(*this, std::move(newName)); }
+
 void GameObject::RefreshActiveInHierarchy() {
     const Transform* parent = transform_.parent();
     const bool active = activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
@@ -34,6 +36,7 @@ void GameObject::OnHierarchyActivityMayHaveChanged(bool wasActive) {
 Component& GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate) {
     Component& ref = *c;
     ref.owner_ = this;
+    ref.typeNumber_ = ComponentType::NumberOf(typeid(ref));
     ref.hasUpdate_ = hasUpdate;
     ref.hasLateUpdate_ = hasLateUpdate;
     components_.push_back(std::move(c));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/runtime/Component.h"
+#include "engine/runtime/ComponentType.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Transform.h"
 
@@ -14,12 +15,13 @@ namespace hl {
 // owned by the World; refer to one across frames with Ref<GameObject>.
 class GameObject : public Object {
 public:
-    std::string name;
+    const std::string& name = name_;  // read it here; rename with SetName, which the world's name index follows
     std::string tag = "Untagged";
     int layer = 0;
 
     // Creates an object in the current scene (see World::CreateGameObject).
     static GameObject& Create(std::string name, Transform* parent = nullptr);
+    void SetName(std::string newName);  // World::Find and scripted clicks see the new name at once
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -53,12 +55,15 @@ private:
     void RefreshActiveInHierarchy();
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
+    std::string name_;
+    uint64_t serial_ = 0;  // creation order among objects, from 1: keeps the name index in that order
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;  // survives scene loads (set on roots by DontDestroyOnLoad)
     bool destroyHooksRun_ = false;
+    bool holdsDestroyedComponent_ = false;  // a component of it was destroyed alone: the end of the frame clears it out
 };
 
 template <class T, class... A> T& GameObject::AddComponent(A&&... args) {
@@ -70,7 +75,7 @@ template <class T, class... A> T& GameObject::AddComponent(A&&... args) {
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (!c->destroyRequested())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentType::As<T>(*c)) return t;
     return nullptr;
 }
 
@@ -78,7 +83,7 @@ template <class T> void GameObject::CollectInChildren(std::vector<T*>& out, bool
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
         if (!c->destroyRequested())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentType::As<T>(*c)) out.push_back(t);
     for (Transform* child : transform_.children())
         child->gameObject().CollectInChildren(out, includeInactive);
 }

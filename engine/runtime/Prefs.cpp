@@ -21,6 +21,9 @@ constexpr const char* kSchema =
 // A stored integer the game can read is of the integer kind and within 32 bits; a text is of the text kind.
 const std::string kReadableInt = "typeof(int_value) = 'integer' AND int_value BETWEEN -2147483648 AND 2147483647";
 const std::string kReadableText = "typeof(text_value) = 'text'";
+// The reads' texts made once: a read in play builds no string.
+const std::string kGetIntSql = "SELECT int_value FROM prefs WHERE key = ?1 AND " + kReadableInt;
+const std::string kGetTextSql = "SELECT text_value FROM prefs WHERE key = ?1 AND " + kReadableText;
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -30,7 +33,9 @@ using Db = std::unique_ptr<sqlite3, DbCloser>;
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
     int prepared = SQLITE_OK;  // the result of preparing it
-    Statement(sqlite3* db, const std::string& sql) { prepared = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr); }
+    Statement(sqlite3* db, std::string_view sql) {
+        prepared = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+    }
     ~Statement() { sqlite3_finalize(stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -250,7 +255,7 @@ void Prefs::Close() {
 }
 
 int32_t Prefs::GetInt(std::string_view key, int32_t fallback) {
-    Statement st(Handle(), "SELECT int_value FROM prefs WHERE key = ?1 AND " + kReadableInt);
+    Statement st(Handle(), kGetIntSql);
     st.Bind(1, key);
     return st.Row() ? sqlite3_column_int(st.stmt, 0) : fallback;
 }
@@ -258,7 +263,7 @@ int32_t Prefs::GetInt(std::string_view key, int32_t fallback) {
 void Prefs::SetInt(std::string_view key, int32_t value) { Write(key, &value, nullptr); }
 
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
-    Statement st(Handle(), "SELECT text_value FROM prefs WHERE key = ?1 AND " + kReadableText);
+    Statement st(Handle(), kGetTextSql);
     st.Bind(1, key);
     return st.Row() ? st.Text(0) : std::string(fallback);
 }

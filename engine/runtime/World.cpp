@@ -8,6 +8,15 @@
 #include "engine/runtime/Time.h"
 
 namespace hl {
+namespace {
+constexpr size_t kWaitingRoom = 256;
+}  // namespace
+
+// Room for the timed calls and routines a busy scene has waiting, so the first ones in play grow nothing.
+World::World() {
+    timedCalls_.reserve(kWaitingRoom);
+    routines_.reserve(kWaitingRoom);
+}
 
 World& World::Get() {
     static World world;
@@ -31,9 +40,42 @@ World::BuildScope::~BuildScope() {
 GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject()));
     GameObject& go = *objects_.back();
-    go.name = std::move(name);
+    go.serial_ = ++lastObjectSerial_;
+    go.name_ = std::move(name);
+    byName_[go.name_].objects.push_back(&go);
     if (parent) go.transform().SetParent(parent, false);
     return go;
+}
+
+void World::Rename(GameObject& object, std::string name) {
+    if (name == object.name_) return;
+    std::erase(byName_.find(object.name_)->second.objects, &object);
+    object.name_ = std::move(name);
+    NameList& list = byName_[object.name_];
+    auto at = std::upper_bound(list.objects.begin(), list.objects.end(), object.serial_,
+                               [](uint64_t serial, const GameObject* other) { return serial < other->serial_; });
+    list.objects.insert(at, &object);
+}
+
+const std::vector<GameObject*>& World::Named(std::string_view name) const {
+    static const std::vector<GameObject*> none;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? none : it->second.objects;
+}
+
+void World::QueueNameSweep(const GameObject& destroyed) {
+    NameList& list = byName_.find(destroyed.name_)->second;
+    if (list.holdsDestroyed) return;
+    list.holdsDestroyed = true;
+    namesToSweep_.push_back(&list);
+}
+
+void World::SweepDestroyedNames() {
+    for (NameList* list : namesToSweep_) {
+        std::erase_if(list->objects, [](const GameObject* go) { return go->destroyRequested_; });
+        list->holdsDestroyed = false;
+    }
+    namesToSweep_.clear();
 }
 
 size_t World::NextTypeId() {
@@ -137,6 +179,7 @@ void World::MarkDestroyed(GameObject& object) {
 
 void World::MarkDestroyed(Component& component) {
     component.destroyRequested_ = true;
+    component.owner_->holdsDestroyedComponent_ = true;
     destroyPending_ = true;
 }
 
@@ -359,6 +402,7 @@ void World::FlushDestroyed() {
                 RunDestroyHooks(go);
                 continue;
             }
+            if (!go.holdsDestroyedComponent_) continue;  // then none of its components needs a look
             for (size_t k = 0; k < go.components_.size(); ++k)
                 if (go.components_[k]->destroyRequested_) RunDestroyHooks(*go.components_[k]);
         }
@@ -371,12 +415,15 @@ void World::FlushDestroyed() {
     for (TypeRegistry& registry : registries_) std::erase_if(registry.members, destroyed);
     for (auto& go : objects_) {
         if (go->destroyRequested_) {
+            QueueNameSweep(*go);
             Transform* parent = go->transform().parent();
             if (parent && !parent->gameObject().destroyRequested_) go->transform().DetachFromParent();
-        } else {
+        } else if (go->holdsDestroyedComponent_) {
             std::erase_if(go->components_, [](const auto& c) { return c->destroyRequested_; });
+            go->holdsDestroyedComponent_ = false;
         }
     }
+    SweepDestroyedNames();
     std::erase_if(objects_, [](const auto& go) { return go->destroyRequested_; });
     std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
 }
@@ -402,8 +449,8 @@ void World::LoadPendingScene() {
 }
 
 GameObject* World::Find(std::string_view name) const {
-    for (const auto& go : objects_)
-        if (!go->destroyRequested_ && go->name == name && go->activeInHierarchy()) return go.get();
+    for (GameObject* go : Named(name))
+        if (!go->destroyRequested_ && go->activeInHierarchy()) return go;
     return nullptr;
 }
 
@@ -412,6 +459,8 @@ void World::Reset() {
         if (go->transform().parent() == nullptr) MarkDestroyed(*go);
     FlushDestroyed();
     objects_.clear();
+    byName_.clear();
+    namesToSweep_.clear();
     components_.clear();
     startQueue_.clear();
     updaters_.clear();

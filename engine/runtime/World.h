@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/runtime/GameObject.h"
@@ -61,6 +63,9 @@ public:
     template <class T, class F> void ForEachObjectOfType(F&& visit, bool includeInactive = false) const;
     // First active object with this name, in creation order.
     GameObject* Find(std::string_view name) const;
+    // Every object called `name`, in creation order: hidden ones too, and destroyed ones until
+    // the end of their frame (check the flags). Found by name, not by a walk over every object.
+    const std::vector<GameObject*>& Named(std::string_view name) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // While a scope is open, new components wait to wake until the outermost scope closes,
@@ -98,9 +103,9 @@ private:
         uint64_t seenUpTo = 0;  // serial of the newest component already sorted in or out
     };
 
-    World() = default;
+    World();
 
-    template <class T> static bool IsA(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
+    template <class T> static bool IsA(const Component& c) { return ComponentType::Is<T>(c); }
     static size_t NextTypeId();
     template <class T> static size_t TypeId() {
         static const size_t id = NextTypeId();
@@ -109,6 +114,9 @@ private:
     const std::vector<Component*>& ComponentsOfType(size_t typeId, bool (*isA)(const Component&)) const;
     static bool Listed(const Component& c, bool includeInactive);
 
+    void Rename(GameObject& object, std::string name);
+    void QueueNameSweep(const GameObject& destroyed);  // its list loses the destroyed objects at SweepDestroyedNames
+    void SweepDestroyedNames();
     void RegisterComponent(Component& c);
     void Wake(Component& c);
     void SetComponentActive(Component& c, bool active);
@@ -137,6 +145,19 @@ private:
     void StopRoutines(const Component& owner, uint64_t id);  // id 0: all of them
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t lastObjectSerial_ = 0;          // creation serial of the newest object
+    // Objects by name, each list in creation order. Lists left empty stay, so a name used
+    // again (a pop-up made each frame) costs no new entry.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct NameList {
+        std::vector<GameObject*> objects;
+        bool holdsDestroyed = false;  // queued for the sweep at the end of the frame
+    };
+    std::unordered_map<std::string, NameList, NameHash, std::equal_to<>> byName_;
+    std::vector<NameList*> namesToSweep_;  // lists holding objects destroyed this frame; node pointers stay valid
     std::vector<Component*> components_;     // creation order; destroyed ones leave at end of frame
     uint64_t lastSerial_ = 0;                // creation serial of the newest component
     // Per-pass lists, each in creation order: woken components not yet started, and the

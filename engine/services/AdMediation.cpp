@@ -69,7 +69,6 @@ void AdMediation::Update() {
 }
 
 void AdMediation::Reset() {
-    network().Reset();
     initPending_ = false;
     initialized_ = false;
     bannerShown_ = false;

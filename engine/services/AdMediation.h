@@ -55,8 +55,8 @@ public:
 
     void Update();  // once per frame (a World system): the network first, then this layer's queued events
 
-    // Back to a fresh layer (and network): not started, no banner, empty result slot,
-    // nothing queued. Subscriptions stay: their owners remove them.
+    // Back to a fresh layer: not started, no banner, empty result slot, nothing queued
+    // (the network resets itself). Subscriptions stay: their owners remove them.
     void Reset();
 
 private:

@@ -83,6 +83,7 @@ void AnalyticsLog::Close() {
     std::lock_guard lock(s.mutex);
     CloseFile(s);
     s.events.clear();
+    SnapshotSections::Unregister("events");
 }
 
 void AnalyticsLog::Append(AnalyticsBackend backend, std::string_view event, const Params& params) {

@@ -26,7 +26,7 @@ public:
     // snapshot's "events". A file that cannot be opened is reported in one warning
     // line; lines are then kept in memory only.
     static void Open(const std::filesystem::path& dataDir);
-    // Closes the file and empties the in-memory list (tests, shutdown).
+    // Closes the file, empties the in-memory list and withdraws "events" (tests, shutdown).
     static void Close();
 
     // Records one event. `params` must be an object (a null reads as {}).

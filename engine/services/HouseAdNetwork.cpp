@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Time.h"
+#include "engine/runtime/World.h"
 #include "engine/services/LaunchOptions.h"
 
 namespace hl {
@@ -25,6 +26,8 @@ HouseAdNetwork& HouseAdNetwork::Get() {
     static HouseAdNetwork network;
     return network;
 }
+
+HouseAdNetwork::HouseAdNetwork() { World::Get().AddResetHook([this] { Reset(); }); }
 
 AdFill HouseAdNetwork::fill() {
     const std::string& mode = LaunchOptions::adsMode();

@@ -30,7 +30,7 @@ struct ImpressionData {
 // The ad network beneath the mediation layer: serves the game's own full-screen
 // "Advertisement" cards. Timing runs on unscaled time, so a time scale of 0 cannot
 // stall an ad; every event is raised on the main thread, from Show or Update.
-// Process-wide; AdMediation starts it, ticks it every frame and resets it with the World.
+// Process-wide; AdMediation starts it and ticks it every frame; World::Reset puts it back.
 class HouseAdNetwork {
 public:
     static constexpr double kInterstitialClosableAfter = 2.0;  // unscaled seconds before an interstitial can be closed
@@ -75,7 +75,7 @@ public:
     void Reset();
 
 private:
-    HouseAdNetwork() = default;
+    HouseAdNetwork();
     void EndInterstitial();
     void EndRewarded(RewardedResult result);
     double countdownLength() const;

@@ -1,9 +1,9 @@
 #include "engine/services/ReviewManager.h"
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/ProcessState.h"
 #include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
 
 namespace hl {
 namespace {
@@ -23,16 +23,17 @@ StandIn& standIn() {
     return s;
 }
 
-// The snapshot's "review": how often the flow was requested and launched.
+[[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, &ReviewManager::Reset);
+
+constexpr const char* kSection = "review";
+
+// The snapshot's "review": how often the flow was requested and launched, from the
+// launch's first request on.
 void RegisterSection() {
-    static const bool registered = [] {
-        SnapshotSections::Register("review", [] {
-            return nlohmann::json{{"requests", standIn().requests}, {"launches", standIn().launches}};
-        });
-        World::Get().AddResetHook(&ReviewManager::Reset);
-        return true;
-    }();
-    (void)registered;
+    if (SnapshotSections::IsRegistered(kSection)) return;
+    SnapshotSections::Register(kSection, [] {
+        return nlohmann::json{{"requests", standIn().requests}, {"launches", standIn().launches}};
+    });
 }
 
 // A card left open headless closes on the frame after it opened.
@@ -90,6 +91,7 @@ void ReviewManager::Reset() {
     const bool autoClose = standIn().autoClose;
     standIn() = StandIn{};
     standIn().autoClose = autoClose;
+    SnapshotSections::Unregister(kSection);
 }
 
 }  // namespace hl

@@ -30,7 +30,7 @@ private:
 // The desktop stand-in asks "Enjoying Hemline?" on a small card: a launch writes one
 // log line and opens the card; headless the card closes itself on the next frame, in a
 // window it waits for a tap (Close). The outcome is never reported, as on a phone.
-// Process-wide state; World::Reset puts it back (auto close kept).
+// Process-wide state; World::Reset puts it back (auto close kept) and withdraws "review".
 class ReviewManager {
 public:
     static constexpr const char* kCardText = "Enjoying Hemline?";

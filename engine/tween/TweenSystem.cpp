@@ -52,7 +52,10 @@ TweenSystem& TweenSystem::Get() {
 
 TweenSystem::TweenSystem()
     : system_(World::Phase::AfterUpdate, "tweens", [this] { Update(); }, [this] { KillAll(); }) {
+    // Records made up front, so a scene's first tweens do not grow the pool mid-play; slot 0 goes first.
+    pool_.resize(kInitialCapacity);
     free_.reserve(kInitialCapacity);
+    for (auto slot = static_cast<uint32_t>(kInitialCapacity); slot-- > 0;) free_.push_back(slot);
     active_.reserve(kInitialCapacity);
     system_.Use();  // the first Get is the first use
 }

@@ -4,6 +4,7 @@
 
 #include "engine/render/Screen.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/runtime/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -72,6 +73,9 @@ void Canvas::Layout() const {
 
 void Canvas::Awake() {
     UiEventSystem::Install();
+    // Brings the world's list of canvases up to date while the scene is made, so the first
+    // press in play finds it grown.
+    World::Get().FindObjectOfType<Canvas>(true);
     Layout();
 }
 

@@ -17,6 +17,24 @@ namespace hl {
 namespace {
 
 constexpr float kInvisibleAlpha = 1e-4f;
+constexpr size_t kCanvasRoom = 16;   // root canvases the press lists hold before they grow
+constexpr size_t kItemRoom = 512;    // graphics of one canvas, likewise
+
+// The lists a press walks the UI with, kept so that a press in play allocates nothing.
+struct PressLists {
+    std::vector<Canvas*> canvases;
+    std::vector<UiEventSystem::Item> items;
+};
+
+PressLists& Lists() {
+    static PressLists lists = [] {
+        PressLists l;
+        l.canvases.reserve(kCanvasRoom);
+        l.items.reserve(kItemRoom);
+        return l;
+    }();
+    return lists;
+}
 
 struct WalkState {
     float alpha = 1.0f;
@@ -48,7 +66,7 @@ void Walk(const Transform& t, WalkState state, std::vector<UiEventSystem::Item>&
         }
     }
     for (const auto& c : go.components()) {
-        const auto* g = dynamic_cast<const Graphic*>(c.get());
+        const auto* g = ComponentType::As<Graphic>(*c);
         if (g == nullptr || c->destroyRequested() || !g->enabled() || !go.GetComponent<RectTransform>()) continue;
         UiEventSystem::Item item;
         item.graphic = g;
@@ -68,12 +86,9 @@ void UiEventSystem::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    Lists();
     World::Get().AddSystem(World::Phase::BeforeUpdate, "ui pointer", [] { ProcessPointer(); });
     World::Get().AddResetHook([] { Reset(); });
-    AddClickLocator();
-}
-
-void UiEventSystem::AddClickLocator() {
     ClickTargets::AddLocator([](const GameObject& object) { return ScreenCenter(object); });
 }
 
@@ -81,23 +96,38 @@ void UiEventSystem::Reset() { held_.reset(); }
 
 std::vector<Canvas*> UiEventSystem::RootCanvases(bool screenSpace) {
     std::vector<Canvas*> out;
-    for (Canvas* c : World::Get().FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->isScreenSpace() == screenSpace) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    RootCanvases(screenSpace, out);
     return out;
+}
+
+void UiEventSystem::RootCanvases(bool screenSpace, std::vector<Canvas*>& out) {
+    out.clear();
+    World::Get().ForEachObjectOfType<Canvas>([&out, screenSpace](Canvas& c) {
+        if (!c.isActiveAndEnabled() || !c.isRootCanvas() || c.isScreenSpace() != screenSpace) return;
+        // After every canvas of a lower or the same order: stable by creation, and no sort buffer.
+        const auto at = std::upper_bound(out.begin(), out.end(), c.sortingOrder,
+                                         [](int order, const Canvas* other) { return order < other->sortingOrder; });
+        out.insert(at, &c);
+    });
 }
 
 std::vector<UiEventSystem::Item> UiEventSystem::Collect(Canvas& canvas) {
-    canvas.Layout();
     std::vector<Item> out;
-    Walk(canvas.transform(), WalkState{}, out);
+    Collect(canvas, out);
     return out;
 }
 
+void UiEventSystem::Collect(Canvas& canvas, std::vector<Item>& out) {
+    canvas.Layout();
+    out.clear();
+    Walk(canvas.transform(), WalkState{}, out);
+}
+
 const Graphic* UiEventSystem::GraphicAt(const glm::vec2& screen) {
-    const std::vector<Canvas*> canvases = RootCanvases(true);
+    auto& [canvases, items] = Lists();
+    RootCanvases(true, canvases);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        const std::vector<Item> items = Collect(**c);
+        Collect(**c, items);
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if (!it->blocksClicks) continue;
             const RectTransform* rt = it->graphic->rectTransform();

@@ -29,15 +29,15 @@ public:
     // Once per process (canvases call it on waking): registers the pointer handling (before
     // Update each frame) and the locator that lets input scripts click UI objects by name.
     static void Install();
-    // Adds the UI's locator to ClickTargets (Install does; tests that cleared the locators call it again).
-    static void AddClickLocator();
     // Forgets a held button (World reset, tests).
     static void Reset();
 
     // Active root canvases: screen ones in drawing order (sortingOrder, then creation), or world ones.
     static std::vector<Canvas*> RootCanvases(bool screenSpace);
+    static void RootCanvases(bool screenSpace, std::vector<Canvas*>& out);  // the same into `out`, cleared first
     // Lays out `canvas` and lists its visible graphics in drawing order.
     static std::vector<Item> Collect(Canvas& canvas);
+    static void Collect(Canvas& canvas, std::vector<Item>& out);  // the same into `out`, cleared first
 
     // The topmost graphic taking clicks at a screen pixel, over every screen canvas; null if none.
     static const Graphic* GraphicAt(const glm::vec2& screen);

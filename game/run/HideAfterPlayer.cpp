@@ -24,6 +24,19 @@ void FadeMaterials(hl::MeshRenderer& renderer) {
 
 }  // namespace
 
+template <class Visit> void HideAfterPlayer::ForEachRenderer(Visit&& visit) {
+    if (hl::MeshRenderer* d = door.get()) visit(*d);
+    for (const hl::Ref<hl::MeshRenderer>& tag : tagPrizeList)
+        if (hl::MeshRenderer* t = tag.get()) visit(*t);
+}
+
+// Each renderer takes its own copies here, at the stage's set-up, so the fade itself allocates nothing.
+void HideAfterPlayer::Start() {
+    ForEachRenderer([](hl::MeshRenderer& r) {
+        for (size_t slot = 0; slot < r.sharedMaterials().size(); ++slot) r.material(slot);
+    });
+}
+
 void HideAfterPlayer::Update() {
     const FashionDesigner* runner = FashionDesigner::instance.get();
     if (notAgain || runner == nullptr) return;
@@ -34,9 +47,7 @@ void HideAfterPlayer::Update() {
 }
 
 void HideAfterPlayer::Fade() {
-    if (hl::MeshRenderer* d = door.get()) FadeMaterials(*d);
-    for (const hl::Ref<hl::MeshRenderer>& tag : tagPrizeList)
-        if (hl::MeshRenderer* t = tag.get()) FadeMaterials(*t);
+    ForEachRenderer(FadeMaterials);
     if (hl::Text* label = txt.get())
         hl::tween::Fade(*label, kFadedAlpha, kFadeSeconds);
 }

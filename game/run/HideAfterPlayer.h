@@ -23,8 +23,10 @@ public:
     std::vector<hl::Ref<hl::MeshRenderer>> tagPrizeList;
     hl::Ref<hl::Text> txt;
 
+    void Start() override;
     void Update() override;
 
 private:
     void Fade();
+    template <class Visit> void ForEachRenderer(Visit&& visit);
 };

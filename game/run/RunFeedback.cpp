@@ -23,6 +23,7 @@ constexpr glm::vec2 kTagSize{230.0f, 90.0f};  // canvas units
 constexpr float kTagFontSize = 60.0f;
 constexpr float kTagEndScale = 0.4f;
 constexpr const char* kMinus = "\u2212";
+constexpr const char* kTagName = "FlyingTag";
 
 hl::GameObject& UiNode(const std::string& name, hl::Transform& parent, glm::vec2 size) {
     hl::GameObject& object = hl::GameObject::Create(name, &parent);
@@ -31,6 +32,14 @@ hl::GameObject& UiNode(const std::string& name, hl::Transform& parent, glm::vec2
 }
 
 }  // namespace
+
+// The pop-ups and tags are made here, hidden, so that notes, hazards and hires in play make no objects.
+void RunFeedback::Start() {
+    hl::GameObject* layer = popUpLayer.get();
+    if (layer == nullptr) return;
+    ValuePopUp::Prepare(layer->transform(), kKeptPopUps);
+    for (int i = 0; i < kKeptTags; ++i) MakeTag(layer->transform());
+}
 
 void RunFeedback::NoteCollected(const glm::vec3& at, int32_t value) {
     PopUp(at, "+" + std::to_string(value), kGain);
@@ -60,7 +69,7 @@ void RunFeedback::RunPassed() {
         if (hl::ParticleSystem* c = confetti.get()) c->Play();
 }
 
-void RunFeedback::PopUp(const glm::vec3& at, const std::string& text, const glm::vec4& colour) {
+void RunFeedback::PopUp(const glm::vec3& at, std::string_view text, const glm::vec4& colour) {
     if (hl::GameObject* layer = popUpLayer.get())
         ValuePopUp::Spawn(layer->transform(), at + glm::vec3(0.0f, kPopUpHeight, 0.0f), text, colour);
 }
@@ -74,21 +83,41 @@ void RunFeedback::FlyTag(const glm::vec3& from, int32_t price) {
     const glm::vec3 start = camera->WorldToScreenPoint(from);
     if (start.z <= 0.0f) return;
 
-    hl::GameObject& tag = UiNode("FlyingTag", layer->transform(), kTagSize);
+    hl::GameObject& tag = RestingTag(layer->transform());
     tag.transform().SetPosition(glm::vec3(start.x, start.y, 0.0f));
+    tag.transform().SetLocalScale(glm::vec3(1.0f));
+    if (auto* label = tag.transform().children().front()->gameObject().GetComponent<hl::Text>()) {
+        label->text = std::to_string(price);
+        label->text += '$';
+    }
+    tag.SetActive(true);
+
+    hl::GameObject* flying = &tag;
+    hl::tween::Scale(tag.transform(), kTagEndScale, kTagFlySeconds).SetEase(hl::Ease::InQuad);
+    hl::tween::Move(tag.transform(), to->transform().position(), kTagFlySeconds)
+        .SetEase(hl::Ease::InOutSine)
+        .OnComplete([flying] { flying->SetActive(false); });
+}
+
+hl::GameObject& RunFeedback::MakeTag(hl::Transform& layer) {
+    hl::GameObject& tag = UiNode(kTagName, layer, kTagSize);
+    tag.SetActive(false);
     auto& plate = tag.AddComponent<hl::Image>();
     plate.shape = hl::Shape::RoundedRect;
     plate.cornerRadius = kTagSize.y * 0.5f;
     plate.color = kTagPlate;
     plate.raycastTarget = false;
     auto& label = UiNode("Price", tag.transform(), kTagSize).AddComponent<hl::Text>();
-    label.text = std::to_string(price) + "$";
     label.fontSize = kTagFontSize;
     label.color = kWhite;
+    return tag;
+}
 
-    hl::GameObject* flying = &tag;
-    hl::tween::Scale(tag.transform(), kTagEndScale, kTagFlySeconds).SetEase(hl::Ease::InQuad);
-    hl::tween::Move(tag.transform(), to->transform().position(), kTagFlySeconds)
-        .SetEase(hl::Ease::InOutSine)
-        .OnComplete([flying] { hl::Destroy(*flying); });
+// A tag of the layer that is not flying, or a new one when all are.
+hl::GameObject& RunFeedback::RestingTag(hl::Transform& layer) {
+    for (hl::Transform* child : layer.children()) {
+        hl::GameObject& object = child->gameObject();
+        if (!object.activeSelf() && !object.destroyRequested() && object.name == kTagName) return object;
+    }
+    return MakeTag(layer);
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,6 +32,8 @@ public:
     static constexpr float kPopUpHeight = 2.3f;      // world units over the note or hazard: above her head
     static constexpr float kTagHeight = 2.2f;        // world units over a gate model's feet
     static constexpr float kBurstHeight = 2.0f;      // the hire burst, over both their heads
+    static constexpr int kKeptPopUps = 6;            // made at set-up: more than a second of notes and hazards
+    static constexpr int kKeptTags = 2;              // made at set-up: a tag flies for about half a second
 
     hl::Ref<hl::GameObject> popUpLayer;      // a screen-canvas node the pop-ups and tags are drawn on
     hl::Ref<hl::Image> flash;                // full-screen red, clear until a hazard
@@ -46,8 +48,11 @@ public:
     void RunPassed();
 
     void Awake() override { ClaimInstance(); }
+    void Start() override;
 
 private:
-    void PopUp(const glm::vec3& at, const std::string& text, const glm::vec4& colour);
+    void PopUp(const glm::vec3& at, std::string_view text, const glm::vec4& colour);
     void FlyTag(const glm::vec3& from, int32_t price);
+    static hl::GameObject& MakeTag(hl::Transform& layer);
+    static hl::GameObject& RestingTag(hl::Transform& layer);
 };

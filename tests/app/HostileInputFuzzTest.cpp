@@ -17,8 +17,8 @@
 #include "content/GarmentCatalogue.h"
 #include "content/RunContent.h"
 #include "engine/runtime/Prefs.h"
-#include "engine/services/LaunchOptions.h"
 #include "engine/services/RemoteConfig.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Mutator.h"
 #include "tests/support/SaveFiles.h"
@@ -31,6 +31,9 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
+// Each case starts from a fresh launch: the parsers' outputs (remote values, the save) are process state.
+class HostileInputFuzzTest : public test::FreshProcess {};
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -38,7 +41,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-TEST(HostileInputFuzzTest, RemoteConfigGivesValuesOrDefaultsWithWarningsNamingTheFile) {
+TEST_F(HostileInputFuzzTest, RemoteConfigGivesValuesOrDefaultsWithWarningsNamingTheFile) {
     const std::string seed =
         R"({"ads_enabled": true, "interstitial_freq": 45, "first_inter_level": 2, "accuracy_rate_mode_active": false,)"
         R"( "movement_speed": 2.8, "collect_button_wait_time": 3, "dynamicbar_speed_value": 1.4, "x3_animation_speed": 1})";
@@ -47,7 +50,6 @@ TEST(HostileInputFuzzTest, RemoteConfigGivesValuesOrDefaultsWithWarningsNamingTh
                                            "x3_animation_speed"};
     test::TempDir dir;
     const fs::path file = dir / RemoteConfig::kFileName;
-    LaunchOptions::Reset();
     test::Mutator mutator(1201);
     for (int n = 0; n < 1000; ++n) {
         const std::string text = mutator.Mutate(seed);
@@ -66,10 +68,9 @@ TEST(HostileInputFuzzTest, RemoteConfigGivesValuesOrDefaultsWithWarningsNamingTh
         EXPECT_LE(lines.size(), keys.size()) << "one warning per key at most, or one for the file";
         for (const std::string& line : lines) ASSERT_THAT(line, HasSubstr(file.string())) << "case " << n;
     }
-    RemoteConfig::Clear();
 }
 
-TEST(HostileInputFuzzTest, InputScriptLinesParseOrAreNamedByFileAndLine) {
+TEST_F(HostileInputFuzzTest, InputScriptLinesParseOrAreNamedByFileAndLine) {
     const std::string seed = "{\"t\":0.5,\"down\":[540,1500]}\n{\"t\":1.2,\"move\":[700,1490.5]}\n\n"
                              "{\"t\":1.5,\"up\":true}\n{\"t\":2,\"click\":\"PlayButton\"}\n";
     const glm::vec2 screen(1080, 1920);
@@ -93,7 +94,7 @@ TEST(HostileInputFuzzTest, InputScriptLinesParseOrAreNamedByFileAndLine) {
     }
 }
 
-TEST(HostileInputFuzzTest, CommandLinesParseOrGiveOneLineNamingTheArgument) {
+TEST_F(HostileInputFuzzTest, CommandLinesParseOrGiveOneLineNamingTheArgument) {
     const std::vector<std::string> words = {
         "--headless", "--seconds", "--frames", "--fixed-dt", "--data-dir", "--script", "--snapshot", "--clock-offset",
         "--remote", "--ads", "--log-level", "--screenshot", "--at", "--size", "--render-scale", "--autoplay", "--levels",
@@ -135,7 +136,7 @@ template <class Load> void ExpectLoadedOrNamed(Load load, const std::string& wha
     }
 }
 
-TEST(HostileInputFuzzTest, ContentFilesLoadOrAreRefusedNamingFileAndEntry) {
+TEST_F(HostileInputFuzzTest, ContentFilesLoadOrAreRefusedNamingFileAndEntry) {
     test::TempDir dir;
     const fs::path data = content::RunContent::DataDir();
     const std::string levels = test::ReadBytes(data / "levels.json");
@@ -161,12 +162,11 @@ struct Held {
     std::optional<std::string> textValue;
 };
 
-TEST(HostileInputFuzzTest, PrefsStoreOperationsMatchAModelThroughRefusedBatches) {
+TEST_F(HostileInputFuzzTest, PrefsStoreOperationsMatchAModelThroughRefusedBatches) {
     const std::vector<std::string> keys = {"level", "Diamond", "", "k'ey", "DROP TABLE prefs;", std::string("nul\0key", 7),
                                            "\xff\xfe", std::string(2000, 'k'), "LastIncomeCheckTime"};
     const std::vector<std::string> texts = {"", "0", "x", std::string("a\0b", 3), "\xc3(", std::string(5000, 'v'), "'; --"};
     const std::vector<int32_t> ints = {0, 1, -1, INT32_MAX, INT32_MIN, 638};
-    Prefs::OpenInMemory();
     std::map<std::string, Held> model;
     test::Mutator mutator(1205);
     LogCapture log;  // refused batches say so; the lines are not what this checks
@@ -218,10 +218,9 @@ TEST(HostileInputFuzzTest, PrefsStoreOperationsMatchAModelThroughRefusedBatches)
         }
     }
     ASSERT_EQ(Prefs::All().size(), model.size());
-    Prefs::Close();
 }
 
-TEST(HostileInputFuzzTest, MangledSaveFilesOpenOrAreKeptByteForByte) {
+TEST_F(HostileInputFuzzTest, MangledSaveFilesOpenOrAreKeptByteForByte) {
     test::TempDir scratch;
     const fs::path good = scratch / "good.db";
     std::string sql = "PRAGMA journal_mode=DELETE; PRAGMA page_size=512;"

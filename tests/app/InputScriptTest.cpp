@@ -5,9 +5,10 @@
 
 #include "app/AppError.h"
 #include "app/InputScript.h"
-#include "engine/input/ClickTargets.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/World.h"
+#include "tests/support/CaseLocators.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl::app {
 namespace {
@@ -30,16 +31,9 @@ std::string ErrorOf(const std::string& text) {
     return "no error";
 }
 
-class InputScriptTest : public ::testing::Test {
+class InputScriptTest : public test::FreshProcess {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        ClickTargets::ClearLocators();
-    }
-    void TearDown() override {
-        ClickTargets::ClearLocators();
-        World::Get().Reset();
-    }
+    test::CaseLocators locators;
 };
 
 TEST_F(InputScriptTest, ReadsEveryKindOfLineAndFlipsYToInputsOrigin) {
@@ -131,7 +125,7 @@ TEST_F(InputScriptTest, FeedsLinesWhenTheyAreDue) {
 }
 
 TEST_F(InputScriptTest, ClickPressesAtTheControlsCentreAndReleasesOnTheNextFrame) {
-    ClickTargets::AddLocator([](const GameObject& object) -> std::optional<glm::vec2> {
+    locators.Add([](const GameObject& object) -> std::optional<glm::vec2> {
         if (object.tag != "Button") return std::nullopt;
         return glm::vec2(540, 300);
     });
@@ -149,7 +143,7 @@ TEST_F(InputScriptTest, ClickPressesAtTheControlsCentreAndReleasesOnTheNextFrame
 }
 
 TEST_F(InputScriptTest, ClickOnAControlThatIsNotOnScreenNamesTheLine) {
-    ClickTargets::AddLocator([](const GameObject&) { return std::optional<glm::vec2>(glm::vec2(1, 1)); });
+    locators.Add([](const GameObject&) { return std::optional<glm::vec2>(glm::vec2(1, 1)); });
     GameObject::Create("Hidden").SetActive(false);
     InputScript script = ParseText("{\"t\":0,\"up\":true}\n{\"t\":0.5,\"click\":\"Hidden\"}\n");
     script.FeedDue(0);

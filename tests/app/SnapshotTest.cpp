@@ -8,22 +8,18 @@
 #include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace hl::app {
 namespace {
 
-class SnapshotTest : public ::testing::Test {
+class SnapshotTest : public test::FreshProcess {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        Prefs::OpenInMemory();
-    }
     void TearDown() override {
         SnapshotSections::Unregister("runner");
         SnapshotSections::Unregister("scene");
-        World::Get().Reset();
-        Prefs::Close();
+        FreshProcess::TearDown();
     }
 };
 

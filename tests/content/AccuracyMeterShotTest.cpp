@@ -25,7 +25,6 @@ protected:
     using C = ClothesCategory;
     void SetUp() override {
         OffscreenTest::SetUp();
-        RemoteConfig::Clear();
         surface()->Resize(540, 960);
         GameObject& object = GameObject::Create("Part2Controller");
         room = &object.AddComponent<Part2Controller>();

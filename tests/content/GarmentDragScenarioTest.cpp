@@ -53,10 +53,6 @@ protected:
             return kClockStart + static_cast<int64_t>(hl::Time::unscaledTimeAsDouble() * hl::LocalClock::kTicksPerSecond);
         });
     }
-    void TearDown() override {
-        hl::LocalClock::SetSource({});
-        RunStage::TearDown();
-    }
 
     void EnterRoom(int level = 1, std::vector<std::pair<std::string, std::string>> remote = {}) {
         for (auto& [key, value] : remote) hl::LaunchOptions::SetRemoteOverride(key, value);

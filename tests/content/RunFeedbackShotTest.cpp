@@ -102,8 +102,9 @@ protected:
         for (ParticleSystem* p : World::Get().FindObjectsOfType<ParticleSystem>(true))
             if (!shown) p->Stop();
     }
+    // The pop-up on screen; resting ones wait hidden for the next note or hazard.
     static ValuePopUp* PopUp() {
-        const auto all = World::Get().FindObjectsOfType<ValuePopUp>(true);
+        const auto all = World::Get().FindObjectsOfType<ValuePopUp>();
         return all.empty() ? nullptr : all.front();
     }
 };
@@ -127,7 +128,7 @@ TEST_P(ValuePopUpShotTest, TheValueRisesOverWhatSheTouchedInItsColourAndGoes) {
     ShowParticles(false);
     ValuePopUp* popUp = PopUp();
     ASSERT_NE(popUp, nullptr);
-    EXPECT_EQ(popUp->gameObject().name, std::string("PopUp ") + GetParam().text);
+    EXPECT_EQ(popUp->text(), GetParam().text);
 
     const Box box = ScreenBox(popUp->gameObject());
     const std::vector<uint8_t> with = Shot();

@@ -11,12 +11,12 @@
 #include "engine/services/HouseAdCard.h"
 #include "engine/services/ReviewCard.h"
 #include "engine/services/ReviewManager.h"
-#include "engine/services/LaunchOptions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
 #include "tests/engine/render/OffscreenFixture.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl::content {
 namespace {
@@ -27,11 +27,10 @@ void RunFor(double seconds) {
     for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) World::Get().Step(kStep);
 }
 
-class HouseAdCardTest : public ::testing::Test {
+class HouseAdCardTest : public test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        LaunchOptions::Reset();
+        FreshProcess::SetUp();
         AdMediation::Get();  // ticks the network each frame
         network.Start();
         card = BuildHouseAdCard().GetComponent<HouseAdCard>();
@@ -39,7 +38,7 @@ protected:
     }
     void TearDown() override {
         network.onRewardedVideoEnded.Remove(resultToken);
-        World::Get().Reset();
+        FreshProcess::TearDown();
     }
 
     HouseAdNetwork& network = HouseAdNetwork::Get();
@@ -109,14 +108,12 @@ TEST_F(HouseAdCardTest, OutlivesSceneLoadsAndGivesTheNetworkBackWhenGone) {
     EXPECT_TRUE(network.autoClose());
 }
 
-class ReviewCardTest : public ::testing::Test {
+class ReviewCardTest : public test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        ReviewManager::Reset();
+        FreshProcess::SetUp();
         BuildReviewCard();
     }
-    void TearDown() override { World::Get().Reset(); }
 };
 
 // Either the shade (a tap anywhere) or the rate button closes the card; the flow then completes.
@@ -145,7 +142,6 @@ protected:
     void SetUp() override {
         OffscreenTest::SetUp();
         surface()->Resize(kShotWidth, kShotHeight);
-        LaunchOptions::Reset();
         AdMediation::Get();
         HouseAdNetwork::Get().Start();
         GameObject& cameraObject = GameObject::Create("Main Camera");

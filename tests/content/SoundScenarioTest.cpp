@@ -27,12 +27,10 @@ protected:
     void SetUp() override {
         RunStage::SetUp();
         Mixer::Get().Reset();
-        hl::Audio::SetPaused(false);
         Sfx::Load(false);
     }
     void TearDown() override {
         Mixer::Get().Reset();
-        hl::Audio::SetPaused(false);
         RunStage::TearDown();
     }
     void StartRun(const SmallTrack& track, int32_t startingMoney) {

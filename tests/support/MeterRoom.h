@@ -6,7 +6,6 @@
 #include "content/ModelPrefab.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/World.h"
-#include "engine/services/RemoteConfig.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
 #include "game/dressing/AccuracyRateControl.h"
@@ -23,17 +22,11 @@ protected:
     using C = ClothesCategory;
 
     void SetUp() override {
-        World::Get().Reset();
-        RemoteConfig::Clear();
+        SceneFrames::SetUp();
         GameObject& object = GameObject::Create("Part2Controller");
         room = &object.AddComponent<Part2Controller>();
         room->SetEnabled(false);
     }
-    void TearDown() override {
-        World::Get().Reset();
-        RemoteConfig::Clear();
-    }
-
     AnotherModel& AddModel(const std::string& name) {
         ModelPrefab::Options options;
         options.priceTag = false;

@@ -78,7 +78,6 @@ protected:
 
     void SetUp() override {
         Base::SetUp();  // each base starts a fresh launch with an empty save in memory
-        AnalyticsLog::Close();
         haptics.Clear();
     }
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
@@ -19,12 +18,12 @@ namespace hl::test {
 // While one lives, the game's sound is mixed at the end of every World frame, as the
 // headless loop mixes it, and recorded to a .wav; it keeps the sample each frame
 // starts at, so a test can tell in which frame a sound began. Sounds are the game's
-// own (Sfx::Load), the stage's music left out so effects stand alone.
+// own (Sfx::Load), the stage's music left out so effects stand alone. Made inside a
+// case that starts as a fresh launch, so audio is not paused.
 class SoundFrames {
 public:
     SoundFrames() {
         Mixer::Get().Reset();
-        Audio::SetPaused(false);
         Sfx::Load(false);
         Install();
         Current() = this;
@@ -33,7 +32,6 @@ public:
     ~SoundFrames() {
         Current() = nullptr;
         Mixer::Get().Reset();
-        Audio::SetPaused(false);
     }
     SoundFrames(const SoundFrames&) = delete;
     SoundFrames& operator=(const SoundFrames&) = delete;

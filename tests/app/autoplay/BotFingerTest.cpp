@@ -2,7 +2,6 @@
 
 #include "app/autoplay/BotFinger.h"
 #include "content/UiParts.h"
-#include "engine/input/ClickTargets.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
@@ -10,7 +9,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiEventSystem.h"
 
 namespace hl::app {
 namespace {
@@ -25,8 +23,6 @@ protected:
     void SetUp() override {
         World::Get().Reset();
         Screen::Reset();
-        ClickTargets::ClearLocators();
-        UiEventSystem::AddClickLocator();
         canvas = &GameObject::Create("HUD");
         canvas->AddComponent<Canvas>();
         GameObject& start = UiParts::Node("Start", canvas->transform(), {0.5f, 0.5f}, {400.0f, 150.0f});

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Pose.h"
+#include "engine/runtime/Transform.h"
 
 namespace hl {
 namespace {
@@ -19,7 +20,7 @@ bool Same(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, 
 
 std::vector<std::string> Names(const Pose& pose) {
     std::vector<std::string> out;
-    for (size_t i = 0; i < pose.size(); ++i) out.push_back(pose.entry(i).name);
+    for (size_t i = 0; i < pose.size(); ++i) out.push_back(pose.entry(i).name.text());
     return out;
 }
 
@@ -107,6 +108,29 @@ TEST(PoseTest, BlendKeepsThePositionOfTheOnlySideThatHasOne) {
     unplaced.SetRotation("hips", kTurned);
     placed.BlendFrom(unplaced, 0.25f);
     EXPECT_FLOAT_EQ(placed.Find("hips")->position.y, 8.0f);
+}
+
+// Bones named by interned name and by text are one bone; angles set again give their own
+// rotation, whatever was set on the bone in between or on other bones after a refill.
+TEST(PoseBoneNameTest, InternedAndTextNamesMeetAndAnglesGiveTheirOwnRotation) {
+    EXPECT_EQ(BoneName("Arm"), BoneName(std::string("Ar") + "m"));
+    EXPECT_NE(BoneName("Arm"), BoneName("Arm "));
+    EXPECT_EQ(BoneName("Arm").text(), "Arm");
+    EXPECT_EQ(BoneName().text(), "");
+    Pose pose;
+    const glm::vec3 angles[] = {{0, 90, 0}, {10, 0, 0}, {0, 90, 0}, {0, 90, 0}, {0, 0, -30}};
+    for (const glm::vec3& a : angles) {
+        pose.Clear();
+        pose.SetEulerAngles(BoneName("Leg"), -a);
+        pose.SetEulerAngles(BoneName("Arm"), a);
+        pose.SetPosition("Arm", {1, 2, 3});
+        ASSERT_EQ(pose.size(), 2u);
+        ASSERT_NE(pose.Find("Arm"), nullptr);
+        EXPECT_EQ(pose.Find("Arm"), pose.Find(BoneName("Arm")));
+        EXPECT_TRUE(Same(pose.Find("Arm")->rotation, glm::normalize(Transform::QuatFromEuler(a))));
+        EXPECT_TRUE(Same(pose.Find("Leg")->rotation, glm::normalize(Transform::QuatFromEuler(-a))));
+        EXPECT_TRUE(pose.Find("Arm")->hasPosition);
+    }
 }
 
 }  // namespace

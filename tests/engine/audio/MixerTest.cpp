@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavFile.h"
 
@@ -27,15 +28,15 @@ SoundClipPtr Ramp(size_t samples) {
 
 int16_t Pcm(float value) { return static_cast<int16_t>(std::lround(value * 32767.0f)); }
 
-class MixerTest : public ::testing::Test {
+class MixerTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
+        FreshProcess::SetUp();
         Mixer::Get().Reset();
-        hl::Audio::SetPaused(false);
     }
     void TearDown() override {
         Mixer::Get().Reset();
-        hl::Audio::SetPaused(false);
+        FreshProcess::TearDown();
     }
     static std::vector<int16_t> Render(size_t n) {
         std::vector<int16_t> out(n, 123);

@@ -2,20 +2,15 @@
 
 #include "engine/input/ClickTargets.h"
 #include "engine/runtime/World.h"
+#include "tests/support/CaseLocators.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
 
-class ClickTargetsTest : public ::testing::Test {
+class ClickTargetsTest : public test::FreshProcess {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        ClickTargets::ClearLocators();
-    }
-    void TearDown() override {
-        ClickTargets::ClearLocators();
-        World::Get().Reset();
-    }
+    test::CaseLocators locators;
 };
 
 // Places objects tagged "Button" at their x/y position, as a canvas would.
@@ -26,7 +21,7 @@ std::optional<glm::vec2> ButtonAtPosition(const GameObject& object) {
 }
 
 TEST_F(ClickTargetsTest, FindsTheFirstShownObjectOfThatNameThatALocatorPlaces) {
-    ClickTargets::AddLocator(ButtonAtPosition);
+    locators.Add(ButtonAtPosition);
     GameObject& label = GameObject::Create("Claim");  // same name, but no locator places it
     label.transform().SetPosition({1, 1, 0});
     GameObject& hidden = GameObject::Create("Claim");
@@ -42,11 +37,22 @@ TEST_F(ClickTargetsTest, FindsTheFirstShownObjectOfThatNameThatALocatorPlaces) {
 }
 
 TEST_F(ClickTargetsTest, LocatorsAreAskedInTheOrderTheyWereAdded) {
-    ClickTargets::AddLocator([](const GameObject&) { return std::optional<glm::vec2>(); });
-    ClickTargets::AddLocator([](const GameObject&) { return std::optional<glm::vec2>(glm::vec2(1, 2)); });
-    ClickTargets::AddLocator([](const GameObject&) { return std::optional<glm::vec2>(glm::vec2(3, 4)); });
+    locators.Add([](const GameObject&) { return std::optional<glm::vec2>(); });
+    locators.Add([](const GameObject&) { return std::optional<glm::vec2>(glm::vec2(1, 2)); });
+    locators.Add([](const GameObject&) { return std::optional<glm::vec2>(glm::vec2(3, 4)); });
     GameObject::Create("Done");
     EXPECT_EQ(ClickTargets::Find("Done"), glm::vec2(1, 2));
+}
+
+TEST_F(ClickTargetsTest, ARemovedLocatorIsNoLongerAskedAndTheOthersKeepTheirOrder) {
+    const ClickTargets::LocatorId first =
+        ClickTargets::AddLocator([](const GameObject&) { return std::optional<glm::vec2>(glm::vec2(1, 2)); });
+    locators.Add([](const GameObject&) { return std::optional<glm::vec2>(glm::vec2(3, 4)); });
+    GameObject::Create("Done");
+    ClickTargets::RemoveLocator(first);
+    EXPECT_EQ(ClickTargets::Find("Done"), glm::vec2(3, 4));
+    ClickTargets::RemoveLocator(first);  // twice: nothing more goes
+    EXPECT_EQ(ClickTargets::Find("Done"), glm::vec2(3, 4));
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/OffscreenSurface.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/UiRenderer.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl::test {
 
@@ -31,23 +31,23 @@ inline OffscreenSurface* SharedOffscreenSurface() {
     return s.get();
 }
 
-// Renders the World offscreen and reads pixels back. The GLES context is made
-// once per test process; if it cannot be made the test fails (CI has Mesa).
-class OffscreenTest : public ::testing::Test {
+// Renders the World offscreen and reads pixels back, each case from a fresh launch.
+// The GLES context is made once per test process; if it cannot be made the test fails
+// (CI has Mesa).
+class OffscreenTest : public FreshProcess {
 protected:
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 240;
 
     void SetUp() override {
-        World::Get().Reset();
-        RenderSettings::Reset();
+        FreshProcess::SetUp();
         ASSERT_NE(surface(), nullptr) << "no offscreen GLES 3 context: " << error();
         surface()->Resize(kWidth, kHeight);
         surface()->renderer().features = Renderer::Features{};  // a test that switches paths leaves them as found
     }
     void TearDown() override {
-        World::Get().Reset();
-        Screen::Reset();
+        FreshProcess::TearDown();
+        Screen::Reset();  // the surface's size was this case's
     }
 
     static OffscreenSurface* surface() { return SharedOffscreenSurface(); }

@@ -6,18 +6,13 @@
 #include <string>
 
 #include "engine/runtime/LocalClock.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/ZoneScope.h"
 
 namespace hl {
 namespace {
 
-class LocalClockTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        LocalClock::SetSource(nullptr);
-        LocalClock::SetOffsetSeconds(0);
-    }
-};
+class LocalClockTest : public test::FreshProcess {};
 
 using test::ZoneScope;
 

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::AnalyticsLog;
 using hl::DependencyStatus;
@@ -15,16 +16,8 @@ using hl::World;
 
 namespace {
 
-class GeneralAnalyticsTest : public ::testing::Test {
+class GeneralAnalyticsTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        AnalyticsLog::Close();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        AnalyticsLog::Close();
-    }
     static std::vector<std::string> EventNames() {
         std::vector<std::string> names;
         for (const auto& line : AnalyticsLog::Events()) names.push_back(line["event"].get<std::string>());

@@ -3,6 +3,7 @@
 #include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/World.h"
 #include "engine/services/ReviewManager.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LogCapture.h"
 
 using hl::ReviewManager;
@@ -10,13 +11,11 @@ using hl::World;
 
 namespace {
 
-class ReviewManagerTest : public ::testing::Test {
+class ReviewManagerTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); ReviewManager::Reset(); }
     void TearDown() override {
-        ReviewManager::SetAutoClose(true);
-        ReviewManager::FailRequests(false);
-        World::Get().Reset();
+        ReviewManager::SetAutoClose(true);  // a reset keeps it: a card on screen owns it
+        FreshProcess::TearDown();
     }
     void Frame() { World::Get().Step(1.0f / 60.0f); }
 };

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::AnalyticsLog;
 using hl::SocialAppEvents;
@@ -11,16 +12,8 @@ using hl::World;
 
 namespace {
 
-class SocialAppEventsTest : public ::testing::Test {
+class SocialAppEventsTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        AnalyticsLog::Close();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        AnalyticsLog::Close();
-    }
     SocialAppEvents& sdk = SocialAppEvents::Get();
 };
 

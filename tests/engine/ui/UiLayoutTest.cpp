@@ -268,11 +268,7 @@ TEST_F(UiLayoutTest, ScriptedClicksFindButtonsByName) {
     rt.gameObject().AddComponent<Image>();
     int clicks = 0;
     rt.gameObject().AddComponent<Button>().AddListener([&] { ++clicks; });
-    ClickTargets::ClearLocators();
-    UiEventSystem::AddClickLocator();
     const auto at = ClickTargets::Find("btnClaim");
-    ClickTargets::ClearLocators();
-    UiEventSystem::AddClickLocator();
     ASSERT_TRUE(at.has_value());
     EXPECT_NEAR(at->x, 270.0f, 1e-3f);
     EXPECT_NEAR(at->y, (200 + 60) * 0.5f, 1e-3f);

@@ -92,7 +92,7 @@ TEST_F(OutfitRecordTest, AGarmentListedTwiceIsRecordedOnceAtItsFirstPosition) {
 
 TEST_F(OutfitRecordTest, GarmentByNameFindsTheFirstOfThatName) {
     BareModel m;
-    m.Garment(C::Shoes, 2).gameObject().name = "shoes 0";
+    m.Garment(C::Shoes, 2).gameObject().SetName("shoes 0");
     EXPECT_EQ(m.model->GarmentByName(C::Shoes, "shoes 0"), &m.Garment(C::Shoes, 0));
     EXPECT_EQ(m.model->GarmentByName(C::Shoes, "shoes 2"), nullptr);
     EXPECT_EQ(m.model->GarmentById(C::Shoes, 3), nullptr);

@@ -98,7 +98,6 @@ TEST_F(RemoteHandlerTest, ValuesPastTheirSafeBoundAreHeldAtIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.text);
-        hl::LaunchOptions::Reset();
         hl::LaunchOptions::SetRemoteOverride(c.key, c.text);
         RemoteConfig::Load(dir.path());
         LogCapture log;
@@ -109,7 +108,7 @@ TEST_F(RemoteHandlerTest, ValuesPastTheirSafeBoundAreHeldAtIt) {
         if (c.warned) {
             EXPECT_NE(log.text().find(c.key), std::string::npos);
         }
-        World::Get().Reset();
+        World::Get().Reset();  // the next case starts as a fresh launch
     }
 }
 

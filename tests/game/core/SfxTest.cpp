@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
 #include "engine/runtime/Prefs.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::Mixer;
 using hl::Prefs;
@@ -20,17 +20,16 @@ constexpr SfxCue kAllCues[] = {SfxCue::Note, SfxCue::Hazard, SfxCue::Hire, SfxCu
                                SfxCue::Button};
 constexpr double kLongestEffect = 1.0;  // seconds: effects are short
 
-class SfxTest : public ::testing::Test {
+class SfxTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        Prefs::OpenInMemory();
+        FreshProcess::SetUp();
         Mixer::Get().Reset();
-        hl::Audio::SetPaused(false);
         Sfx::Load(false);
     }
     void TearDown() override {
         Mixer::Get().Reset();
-        Prefs::OpenInMemory();
+        FreshProcess::TearDown();
     }
     // How many samples the cue sounds for, alone, and its loudest sample.
     static std::pair<size_t, int> Listen(SfxCue cue) {

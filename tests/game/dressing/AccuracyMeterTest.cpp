@@ -40,16 +40,10 @@ class MeterTest : public MeterRoom {
 protected:
     void SetUp() override {
         MeterRoom::SetUp();
-        AnalyticsLog::Close();
-        LaunchOptions::Reset();
         model = &AddModel("A");
         Target(*model, C::Bottom, {2});
         Target(*model, C::Top, {1});
         Target(*model, C::Shoes, {0});
-    }
-    void TearDown() override {
-        MeterRoom::TearDown();
-        LaunchOptions::Reset();
     }
     AccuracyRateControl& M() const { return Meter(*model); }
     // Wears `n` of her three targets (the rest taken off) and lets the 0.2 s meter settle.

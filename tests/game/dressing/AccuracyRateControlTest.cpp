@@ -4,14 +4,12 @@
 
 #include <cmath>
 
-#include "engine/runtime/World.h"
 #include "engine/services/LaunchOptions.h"
-#include "engine/services/RemoteConfig.h"
 #include "game/core/RemoteHandler.h"
 #include "tests/support/BareModel.h"
+#include "tests/support/FreshProcess.h"
 
 using C = ClothesCategory;
-using hl::World;
 
 namespace {
 
@@ -20,16 +18,8 @@ struct Garment {
     int id;
 };
 
-class AccuracyRateControlTest : public ::testing::Test {
+class AccuracyRateControlTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        World::Get().Reset();
-        hl::RemoteConfig::Clear();
-        hl::LaunchOptions::Reset();
-    }
-
     AccuracyRateControl& ControlFor(const BareModel& m) {
         auto& control = m.root->AddComponent<AccuracyRateControl>();
         control.anotherModel = m.model;

@@ -10,7 +10,6 @@
 #include "engine/services/HouseAdNetwork.h"
 #include "engine/services/LaunchOptions.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiEventSystem.h"
 #include "tests/support/MeterRoom.h"
 
 namespace hl::test {
@@ -21,10 +20,6 @@ class AccuracyTouchHandlerTest : public MeterRoom {
 protected:
     void SetUp() override {
         MeterRoom::SetUp();
-        LaunchOptions::Reset();
-        ClickTargets::ClearLocators();
-        UiEventSystem::AddClickLocator();
-        content::AccuracyMeter::AddClickLocator();
         GameObject& eye = GameObject::Create("Main Camera");
         eye.tag = "MainCamera";
         eye.AddComponent<Camera>();
@@ -43,7 +38,6 @@ protected:
     void TearDown() override {
         AdMediation::Get().network().onRewardedVideoOpened.Remove(opened);
         MeterRoom::TearDown();
-        LaunchOptions::Reset();
     }
     // A press (and release on the next frame) at a screen point, bottom-left origin.
     static void Tap(glm::vec2 at) {

@@ -14,11 +14,9 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/runtime/Prefs.h"
 #include "engine/runtime/World.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/LaunchOptions.h"
-#include "engine/services/RemoteConfig.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/AnotherModel.h"
 #include "game/core/Clothes.h"
@@ -29,6 +27,7 @@
 #include "game/dressing/TutorialForPart2.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/SoundFrames.h"
 
 using hl::Input;
@@ -48,20 +47,11 @@ struct Worn {
 
 // A row of real models facing a camera, with the room's garment input, on the real
 // runtime; no room controller, so the rules and the drag are seen alone.
-class GarmentRoomTest : public ::testing::Test {
+class GarmentRoomTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        Input::Reset();
-        hl::Prefs::OpenInMemory();
-        hl::LaunchOptions::Reset();
-        hl::RemoteConfig::Clear();
+        FreshProcess::SetUp();
         GameManager::SetLevel(1);
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Input::Reset();
-        hl::LaunchOptions::Reset();
     }
 
     void Build(int models, bool accuracyRateMode = true) {

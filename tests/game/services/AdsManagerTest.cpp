@@ -12,7 +12,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AdMediation.h"
-#include "engine/services/AnalyticsLog.h"
 #include "engine/services/LaunchOptions.h"
 #include "game/core/GameManager.h"
 #include "tests/support/SceneFrames.h"
@@ -36,21 +35,12 @@ constexpr int kSceneWithoutFacade = 3;
 class AdsManagerTest : public hl::test::SceneFrames {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        Prefs::OpenInMemory();
-        hl::AnalyticsLog::Close();
-        hl::Audio::SetPaused(false);
+        SceneFrames::SetUp();
         LocalClock::SetSource([this] { return now; });
         GameManager::SetLevel(GameManager::first_inter_level + 2);
         World::Get().RegisterScene(kStageScene, [] { BuildAdsManager(); });
         World::Get().RegisterScene(kOtherStageScene, [] { BuildAdsManager(); });
         World::Get().RegisterScene(kSceneWithoutFacade, [] {});
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        LocalClock::SetSource({});
-        hl::Audio::SetPaused(false);
-        Prefs::OpenInMemory();
     }
 
     static AdsManager& Facade() { return *AdsManager::instance; }
@@ -254,9 +244,8 @@ TEST_F(AdsManagerTest, InterstitialPlaysOnlyWhenEnabledDueAndFarEnoughIn) {
         {"long ago", true, 2, freq * 100, true},
     };
     for (const Case& c : cases) {
-        World::Get().Reset();  // a fresh launch: the clock is this fixture's again
+        Fresh();  // a fresh launch: the clock is this fixture's again
         LocalClock::SetSource([this] { return now; });
-        Prefs::OpenInMemory();
         GameManager::ads_enabled = c.adsEnabled;
         GameManager::SetLevel(GameManager::first_inter_level + c.levelAboveFirst);
         if (c.secondsSinceLast)

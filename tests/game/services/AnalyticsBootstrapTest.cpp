@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "content/ServiceObjects.h"
-#include "engine/runtime/Prefs.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/GeneralAnalytics.h"
@@ -33,9 +32,7 @@ constexpr int kOtherStageScene = 2;
 class AnalyticsBootstrapTest : public hl::test::SceneFrames {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        hl::Prefs::OpenInMemory();
-        AnalyticsLog::Close();
+        SceneFrames::SetUp();
         World& world = World::Get();
         world.RegisterScene(scenes::kBoot, [] { BuildAnalyticsBootstrap(); });
         world.RegisterScene(kStageScene, [] {
@@ -46,11 +43,6 @@ protected:
             BuildAnalyticsBootstrap();
             BuildAdsManager();
         });
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        AnalyticsLog::Close();
-        hl::Prefs::OpenInMemory();
     }
     // The dependency check finishes on its own thread; frames go on meanwhile.
     static bool WaitForCollection() {

@@ -1,0 +1,96 @@
+#include "engine/physics/RaycastBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
+
+namespace hl {
+namespace {
+
+constexpr float kParallel = 1e-12f;
+// Boxes and ray ranges are widened by this share of the coordinates' size, far above float
+// rounding; beyond kModerate a cast skips the box test and asks every candidate.
+constexpr float kPadShare = 1e-4f;
+constexpr float kModerate = 1e8f;
+
+float Largest(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+// False only when the ray o + t·dir (unit dir) cannot meet the box for any t in [0, reach].
+bool MayMeet(const Bounds& box, const glm::vec3& o, const glm::vec3& dir, float reach, float slack) {
+    float enter = -std::numeric_limits<float>::infinity();
+    float exit = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(dir[k]) < kParallel) {
+            if (o[k] < box.min[k] - slack || o[k] > box.max[k] + slack) return false;
+            continue;
+        }
+        float t0 = (box.min[k] - o[k]) / dir[k];
+        float t1 = (box.max[k] - o[k]) / dir[k];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+    }
+    return enter <= exit + slack && exit >= -slack && enter <= reach + slack;
+}
+
+// The ray's unit direction, false for one that casts nothing.
+bool CastDirection(const Ray& ray, float maxDistance, glm::vec3& dir) {
+    const float length = glm::length(ray.direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
+    dir = ray.direction / length;
+    return true;
+}
+
+}  // namespace
+
+RaycastBatch::RaycastBatch(LayerMask layerMask) {
+    PhysicsScene::Get().colliders().ForEachLive([&](Collider& c) {
+        if (!Layers::Contains(layerMask, c.gameObject().layer)) return;
+        const Bounds b = c.bounds();
+        const float pad = kPadShare * (1.0f + std::max(Largest(b.min), Largest(b.max)));
+        candidates_.push_back({&c, {b.min - glm::vec3(pad), b.max + glm::vec3(pad)}});
+    });
+}
+
+bool RaycastBatch::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    hit = RaycastHit{};
+    glm::vec3 dir;
+    if (!CastDirection(ray, maxDistance, dir)) return false;
+    const bool boxTest = Largest(ray.origin) < kModerate;  // false for NaN too
+    const float slack = kPadShare * (1.0f + Largest(ray.origin));
+    bool found = false;
+    for (const Candidate& c : candidates_) {
+        const float reach = found ? std::min(maxDistance, hit.distance) : maxDistance;
+        if (boxTest && !MayMeet(c.bounds, ray.origin, dir, reach, slack)) continue;
+        RaycastHit h;
+        if (!c.collider->Raycast(ray, h, maxDistance)) continue;
+        if (found && h.distance >= hit.distance) continue;  // ties go to the collider created first
+        hit = h;
+        found = true;
+    }
+    return found;
+}
+
+
+bool RaycastBatch::HitsFirst(const Ray& ray, const Collider& target, float maxDistance) const {
+    glm::vec3 dir;
+    if (!CastDirection(ray, maxDistance, dir)) return false;
+    const auto mine = std::find_if(candidates_.begin(), candidates_.end(),
+                                   [&](const Candidate& c) { return c.collider == &target; });
+    RaycastHit own;
+    if (mine == candidates_.end() || !target.Raycast(ray, own, maxDistance)) return false;
+    const bool boxTest = Largest(ray.origin) < kModerate;
+    const float slack = kPadShare * (1.0f + Largest(ray.origin));
+    for (auto c = candidates_.begin(); c != candidates_.end(); ++c) {
+        if (c == mine || (boxTest && !MayMeet(c->bounds, ray.origin, dir, own.distance, slack))) continue;
+        RaycastHit h;
+        if (!c->collider->Raycast(ray, h, maxDistance)) continue;
+        if (h.distance < own.distance || (h.distance == own.distance && c < mine)) return false;  // ties: created first
+    }
+    return true;
+}
+
+}  // namespace hl
