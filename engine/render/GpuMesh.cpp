@@ -1,5 +1,6 @@
 #include "engine/render/GpuMesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -37,6 +38,7 @@ void GpuMesh::Fill(const Mesh& mesh, Kind newKind, uint32_t instanceBuffer) {
     indices.clear();
     submeshes.clear();
     boneBounds.clear();
+    skinWeights = 0;
     const size_t count = mesh.positions.size();
     const auto corner = [&](uint32_t idx) { return idx < count ? idx : 0u; };  // a stray index reads vertex 0
 
@@ -82,6 +84,7 @@ void GpuMesh::Fill(const Mesh& mesh, Kind newKind, uint32_t instanceBuffer) {
             std::memcpy(out + 3, &(*normals)[i], 3 * kFloats);
             if (!skinned) continue;
             Mesh::BoneWeights w = i < mesh.skin.size() ? mesh.skin[i] : Mesh::BoneWeights{};
+            uint32_t weights = 0;
             for (int k = 0; k < 4; ++k) {
                 if (w.weight[k] <= 0.0f) {  // an unweighted slot reads bone 0, which every skinned draw supplies
                     w.weight[k] = 0.0f;
@@ -89,10 +92,12 @@ void GpuMesh::Fill(const Mesh& mesh, Kind newKind, uint32_t instanceBuffer) {
                     continue;
                 }
                 const size_t b = w.bone[k];
+                weights = static_cast<uint32_t>(k) + 1;
                 if (b >= boneBounds.size()) boneBounds.resize(b + 1, {glm::vec3(1e30f), glm::vec3(-1e30f)});
                 boneBounds[b].first = glm::min(boneBounds[b].first, mesh.positions[i]);
                 boneBounds[b].second = glm::max(boneBounds[b].second, mesh.positions[i]);
             }
+            skinWeights = std::max(skinWeights, weights);
             std::memcpy(out + 6, w.weight.data(), 4 * kFloats);
             std::memcpy(out + 10, w.bone.data(), 4);
         }

@@ -55,6 +55,7 @@ struct GpuMesh {
     // Skinned: per bone, the box of the rest positions it moves (lo > hi where it moves none),
     // so a pose's bounds are the boxes carried by their bones' matrices.
     std::vector<std::pair<glm::vec3, glm::vec3>> boneBounds;
+    uint32_t skinWeights = 0;             // skinned: the most bone weights a vertex has (0 to 4)
     bool closed = false;                  // back faces may be skipped: the mesh is marked or IsClosedOutward
     std::vector<float> blendWeights;      // the blend-shape weights a renderer's own copy was shaped with
     std::weak_ptr<const Mesh> source;     // the mesh this was filled from

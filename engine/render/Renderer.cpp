@@ -34,12 +34,16 @@ constexpr float kBlobSpread = 0.7f;      // blob radius per unit of the object's
 constexpr float kPoseSlack = 0.5f;       // a skinned mesh's last bounds grow by this share of their size
 constexpr float kPoseSlackUnits = 0.25f; // and by this much, before they are judged out of view
 constexpr GLint kUniformVectorsBesidesBones = 8;  // the mesh vertex shader's view-projection and flags
+constexpr GLint kUniformVectorsPerBone = 3;      // an affine pose's rows
 
-// Mesh instances: the model and normal matrices and the colour come per instance;
-// skinned meshes are posed here by up to kMaxGpuBones bone matrices. Built twice: lit per
-// pixel (smooth normals), and with LIT_PER_VERTEX for flat faces, whose one normal makes the
-// vertex's light the face's (its normal turned towards the eye: the winding says nothing of
-// the outside), leaving the fragment nothing to do.
+// Mesh instances: the model and normal matrices and the colour come per instance.
+// Built lit per pixel (smooth normals); with LIT_PER_VERTEX for flat faces, whose one normal
+// makes the vertex's light the face's (its normal turned towards the eye: the winding says
+// nothing of the outside), leaving the fragment nothing to do; and with SKIN_WEIGHTS (2 or 4)
+// for skinned meshes, posed by up to kMaxGpuBones bones of SKIN_WEIGHTS weights a vertex.
+// A bone's pose is affine: its three rows, the columns of a mat3x4, so `v * pose` is the
+// posed point (w 1) or direction (w 0). The software driver runs both sides of every branch
+// and gathers the bones lane by lane, so each build reads no more than it uses.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -54,8 +58,9 @@ layout(location = 9) in vec3 a_normal1;
 layout(location = 10) in vec3 a_normal2;
 layout(location = 11) in vec4 a_color;
 uniform mat4 u_viewProjection;
-uniform bool u_skinned;
-uniform mat4 u_bones[32];
+#ifdef SKIN_WEIGHTS
+uniform mat3x4 u_bones[32];
+#endif
 flat out vec4 v_color;
 #ifdef LIT_PER_VERTEX
 uniform bool u_lit;
@@ -69,12 +74,14 @@ out vec3 v_normal;
 void main() {
     vec4 local = vec4(a_position, 1.0);
     vec3 normal = a_normal;
-    if (u_skinned) {
-        mat4 pose = u_bones[a_bones.x] * a_weights.x + u_bones[a_bones.y] * a_weights.y +
-                    u_bones[a_bones.z] * a_weights.z + u_bones[a_bones.w] * a_weights.w;
-        local = vec4((pose * local).xyz, 1.0);
-        normal = mat3(pose) * normal;
-    }
+#ifdef SKIN_WEIGHTS
+    mat3x4 pose = u_bones[a_bones.x] * a_weights.x + u_bones[a_bones.y] * a_weights.y;
+#if SKIN_WEIGHTS > 2
+    pose += u_bones[a_bones.z] * a_weights.z + u_bones[a_bones.w] * a_weights.w;
+#endif
+    local = vec4(local * pose, 1.0);
+    normal = vec4(normal, 0.0) * pose;
+#endif
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * local;
     normal = mat3(a_normal0, a_normal1, a_normal2) * normal;
     gl_Position = u_viewProjection * world;
@@ -239,6 +246,9 @@ uint64_t HandleKey(const Object& o) {
     return (static_cast<uint64_t>(o.handleSlot()) << 32) | o.handleGeneration();
 }
 
+// The rows of an affine pose, as the mesh shader reads a bone.
+glm::mat3x4 PoseRows(const glm::mat4& pose) { return glm::transpose(glm::mat4x3(pose)); }
+
 float ViewDistance(const glm::mat4& view, const glm::vec3& world) { return (view * glm::vec4(world, 1.0f)).z; }
 
 // The world-space box around the local box [lo, hi] placed by `model`.
@@ -295,7 +305,7 @@ struct Renderer::Batch {
 // One build of the mesh shader and where its uniforms are (-1: not in this build).
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProjection = -1, lit = -1, skinned = -1, bones = -1, toLight = -1, lightColor = -1, ambient = -1,
+    GLint viewProjection = -1, lit = -1, bones = -1, toLight = -1, lightColor = -1, ambient = -1,
           eye = -1;
 
     explicit MeshProgram(const std::string& defines) {
@@ -304,7 +314,6 @@ struct MeshProgram {
         id = Link(vertex.c_str(), fragment.c_str());
         viewProjection = glGetUniformLocation(id, "u_viewProjection");
         lit = glGetUniformLocation(id, "u_lit");
-        skinned = glGetUniformLocation(id, "u_skinned");
         bones = glGetUniformLocation(id, "u_bones");
         toLight = glGetUniformLocation(id, "u_toLight");
         lightColor = glGetUniformLocation(id, "u_lightColor");
@@ -347,11 +356,33 @@ struct Renderer::Programs {
     static constexpr size_t kShapeModes = 3;
     MeshProgram perPixel{""};
     MeshProgram perVertex{kPerVertexLight};
+    // Skinned, by weights a vertex (up to 2, up to 4); each built on first use, given the view of the moment.
+    std::array<std::unique_ptr<MeshProgram>, 2> skinned;
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 eye{0.0f};
     // By mode, then with a fill cut; the plain ones built at once, those with a cut on first use.
     std::array<std::array<ShapeProgram, 2>, kShapeModes> shapes;
     GLuint blit = 0;
     GLint blitSource = -1;
-    const MeshProgram& For(const GpuMesh& mesh) const { return mesh.kind == GpuMesh::Kind::Flat ? perVertex : perPixel; }
+    // The camera's view and the scene's light, for every mesh build.
+    void SetView(const glm::mat4& cameraViewProjection, const glm::vec3& eyePosition) {
+        viewProjection = cameraViewProjection;
+        eye = eyePosition;
+        perPixel.SetView(viewProjection, eye);
+        perVertex.SetView(viewProjection, eye);
+        for (const auto& p : skinned)
+            if (p) p->SetView(viewProjection, eye);
+    }
+    const MeshProgram& For(const MeshDraw& draw) {
+        if (!draw.skinned) return draw.gpu->kind == GpuMesh::Kind::Flat ? perVertex : perPixel;
+        const bool four = draw.gpu->skinWeights > 2;
+        std::unique_ptr<MeshProgram>& p = skinned[four ? 1 : 0];
+        if (!p) {
+            p = std::make_unique<MeshProgram>(four ? "#define SKIN_WEIGHTS 4\n" : "#define SKIN_WEIGHTS 2\n");
+            p->SetView(viewProjection, eye);
+        }
+        return *p;
+    }
     const ShapeProgram& Shape(ShapeMode mode, bool fill) {
         ShapeProgram& p = shapes[static_cast<size_t>(mode)][fill ? 1 : 0];
         if (p.id == 0) p = ShapeProgram(mode, fill);
@@ -406,7 +437,8 @@ Renderer::Renderer() : programs_(std::make_unique<Programs>()) {
     // The pose matrices take four uniform vectors each; leave room for the rest of the shader.
     GLint vertexUniformVectors = 0;
     glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vertexUniformVectors);
-    gpuSkinningAvailable_ = vertexUniformVectors >= static_cast<GLint>(4 * kMaxGpuBones + kUniformVectorsBesidesBones);
+    gpuSkinningAvailable_ =
+        vertexUniformVectors >= static_cast<GLint>(kUniformVectorsPerBone * kMaxGpuBones + kUniformVectorsBesidesBones);
     gCurrent = this;
 }
 
@@ -464,7 +496,7 @@ void Renderer::WarmUp(uint32_t screenFramebuffer) {
     flat.Fill(triangle, GpuMesh::Kind::Flat, instanceVbo_);
     smooth.Fill(triangle, GpuMesh::Kind::Smooth, instanceVbo_);
     skinned.Fill(triangle, GpuMesh::Kind::Skinned, instanceVbo_);
-    boneMatrices_.assign(1, glm::mat4(1.0f));
+    boneMatrices_.assign(1, PoseRows(glm::mat4(1.0f)));
     const GpuMesh::Instance instance{glm::mat4(1.0f), glm::mat3(1.0f), glm::vec4(1.0f)};
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     instanceCapacity_ = std::max<size_t>(instanceCapacity_, 1);
@@ -478,8 +510,7 @@ void Renderer::WarmUp(uint32_t screenFramebuffer) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
-    for (const MeshProgram* program : {&programs_->perPixel, &programs_->perVertex})
-        program->SetView(glm::mat4(1.0f), glm::vec3(0.0f));
+    programs_->SetView(glm::mat4(1.0f), glm::vec3(0.0f));
     for (const bool blended : {false, true}) {  // the opaque pass, then faded solids
         if (blended) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
@@ -617,7 +648,6 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
 
     // Opaque, near to far, so nearer surfaces hide what they cover before it is shaded.
     BatchAndUpload();
-    const Programs& p = *programs_;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -625,8 +655,7 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // front faces wind clockwise seen from outside
     glCullFace(GL_BACK);
-    for (const MeshProgram* program : {&p.perPixel, &p.perVertex})
-        program->SetView(viewProjection, camera.transform().position());
+    programs_->SetView(viewProjection, camera.transform().position());
     for (const Batch& b : batches_) {
         const MeshDraw& d = opaque_[order_[b.first]];
         if (d.cullBack) glEnable(GL_CULL_FACE);
@@ -680,7 +709,7 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
                 firstBone = static_cast<uint32_t>(boneMatrices_.size());
                 boneCount = static_cast<uint32_t>(std::max<size_t>(1, gpu->boneBounds.size()));
                 for (uint32_t b = 0; b < boneCount; ++b)
-                    boneMatrices_.push_back(b < poseScratch_.size() ? poseScratch_[b] : glm::mat4(0.0f));
+                    boneMatrices_.push_back(PoseRows(b < poseScratch_.size() ? poseScratch_[b] : glm::mat4(0.0f)));
                 // A shadow blob's size and the blending order read the exact pose.
                 if (r.castShadowBlob || std::any_of(r.sharedMaterials().begin(), r.sharedMaterials().end(),
                                                     [](const MaterialPtr& m) { return m && m->transparent(); }))
@@ -848,15 +877,14 @@ void Renderer::BatchAndUpload() {
 }
 
 void Renderer::DrawMesh(const MeshDraw& d, size_t firstInstance, size_t instances) {
-    const MeshProgram& p = programs_->For(*d.gpu);
+    const MeshProgram& p = programs_->For(d);
     glUseProgram(p.id);
     glBindVertexArray(d.gpu->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     d.gpu->BindInstances(firstInstance);
     glUniform1i(p.lit, d.lit ? 1 : 0);
-    glUniform1i(p.skinned, d.skinned ? 1 : 0);
     if (d.skinned)
-        glUniformMatrix4fv(p.bones, static_cast<GLsizei>(d.boneCount), GL_FALSE,
+        glUniformMatrix3x4fv(p.bones, static_cast<GLsizei>(d.boneCount), GL_FALSE,
                            glm::value_ptr(boneMatrices_[d.firstBone]));
     const auto [first, count] = d.gpu->submeshes[d.submesh];
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,

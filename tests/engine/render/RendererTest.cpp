@@ -145,6 +145,41 @@ TEST_P(SkinningPathTest, SkinnedMeshFollowsItsBoneAndBlendShapes) {
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-2.5f, 1, 0}))), kBlack));
 }
 
+// A box weighted evenly over as many bones as there are offsets, each bone placed at its
+// offset along x: every weight a vertex has takes its share of the pose.
+TEST_P(SkinningPathTest, EveryBoneWeightOfAVertexPosesIt) {
+    struct Case {
+        std::vector<float> offsets;
+    };
+    const Case cases[] = {{{2.5f}}, {{1.0f, 4.0f}}, {{0.0f, 0.0f, 7.5f}}, {{0.0f, 0.0f, 0.0f, 10.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offsets.size() << " weights a vertex");
+        World::Get().Reset();
+        Camera& cam = MakeCamera(true);
+        GameObject& rig = GameObject::Create("Rig");
+        Mesh mesh = Primitives().AddBox(glm::vec3(0), glm::vec3(0.8f)).Build();
+        const size_t n = c.offsets.size();
+        Mesh::BoneWeights weights;
+        for (size_t k = 0; k < n; ++k) {
+            weights.bone[k] = static_cast<uint8_t>(k);
+            weights.weight[k] = 1.0f / static_cast<float>(n);
+        }
+        mesh.skin.assign(mesh.positions.size(), weights);
+        mesh.bindPoses.assign(n, glm::mat4(1.0f));
+        auto& skin = rig.AddComponent<SkinnedMeshRenderer>();
+        skin.mesh = std::make_shared<const Mesh>(mesh);
+        for (size_t k = 0; k < n; ++k) {
+            GameObject& bone = GameObject::Create("Bone", &rig.transform());
+            bone.transform().SetLocalPosition(glm::vec3(c.offsets[k], 0, 0));
+            skin.bones.push_back(Ref<GameObject>(&bone));
+        }
+        skin.SetSharedMaterials({MakeMaterial("skin", {1, 1, 0, 1}, false)});
+        Render();
+        EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({2.5f, 0, 0}))), {255, 255, 0}));
+        EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, 0}))), kBlack));
+    }
+}
+
 // View culling judges a skinned mesh by where its bones put it, not by its rest shape.
 TEST_P(SkinningPathTest, SkinnedMeshIsJudgedInViewByItsPose) {
     Camera& cam = MakeCamera(true);
