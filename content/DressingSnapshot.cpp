@@ -49,8 +49,7 @@ std::optional<glm::vec2> OnScreen(const Camera& camera, const glm::vec3& world) 
 
 bool PickHits(const Camera& camera, const glm::vec2& screen, const Collider& target, const RaycastBatch& garments) {
     const ScreenRay ray = camera.ScreenPointToRay(screen);
-    RaycastHit hit;
-    return garments.Raycast({ray.origin, ray.direction}, hit, kRayLength) && hit.collider.get() == &target;
+    return garments.HitsFirst({ray.origin, ray.direction}, target, kRayLength);
 }
 
 // A point of the garment that a press from the camera picks: triangle centres of its

@@ -25,19 +25,33 @@ const CategoryKeys* KeysOf(const std::string& worn) {
     return nullptr;
 }
 
-bool Holds(const json& list, int id) {
-    if (!list.is_array()) return false;
-    return std::any_of(list.begin(), list.end(), [id](const json& v) { return v.is_number() && v.get<int>() == id; });
+// The member `key` of `object`, read in place (the snapshot is read once per candidate
+// pair, so copies would cost more than the planning); null when absent.
+const json* Member(const json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+const json& EmptyArray() {
+    static const json empty = json::array();
+    return empty;
+}
+
+bool Holds(const json* list, int id) {
+    if (list == nullptr || !list->is_array()) return false;
+    return std::any_of(list->begin(), list->end(), [id](const json& v) { return v.is_number() && v.get<int>() == id; });
 }
 
 bool Wants(const json& model, const CategoryKeys& keys, int id) {
-    const json& targets = model.value("accuracyRateIds", json::object());
-    return targets.contains(keys.targets) && Holds(targets[keys.targets], id);
+    const json* targets = Member(model, "accuracyRateIds");
+    return targets != nullptr && Holds(Member(*targets, keys.targets), id);
 }
 
-json Worn(const json& model, const CategoryKeys& keys) {
-    const json& worn = model.value("worn", json::object());
-    return worn.contains(keys.worn) ? worn[keys.worn] : json::array();
+const json& Worn(const json& model, const CategoryKeys& keys) {
+    const json* worn = Member(model, "worn");
+    const json* category = worn ? Member(*worn, keys.worn) : nullptr;
+    return category ? *category : EmptyArray();
 }
 
 std::optional<glm::vec2> ScreenPoint(const json& entry) {
@@ -62,10 +76,12 @@ int Gain(const json& from, const json& to, const CategoryKeys& keys, int id) {
 
 std::optional<GarmentMove> GarmentPlanner::Next(const json& dressing) {
     if (moves_ >= kMaxMoves || !dressing.is_object()) return std::nullopt;
-    const json& models = dressing.value("models", json::array());
+    const json* listed = Member(dressing, "models");
+    const json& models = listed && listed->is_array() ? *listed : EmptyArray();
     std::optional<GarmentMove> best;
     int bestGain = 0;
-    for (const json& garment : dressing.value("garmentsOnScreen", json::array())) {
+    const json* garments = Member(dressing, "garmentsOnScreen");
+    for (const json& garment : garments && garments->is_array() ? *garments : EmptyArray()) {
         const CategoryKeys* keys = KeysOf(garment.value("category", ""));
         const size_t slot = garment.value("slot", size_t{0});
         const std::optional<glm::vec2> from = ScreenPoint(garment);
@@ -73,7 +89,7 @@ std::optional<GarmentMove> GarmentPlanner::Next(const json& dressing) {
         const int id = garment.value("id", -1);
         const std::string name = std::to_string(slot) + "/" + garment.value("name", "");
         for (size_t to = 0; to < models.size(); ++to) {
-            if (to == slot || tried_.count({name, static_cast<int>(to)}) || Holds(Worn(models[to], *keys), id)) continue;
+            if (to == slot || tried_.count({name, static_cast<int>(to)}) || Holds(&Worn(models[to], *keys), id)) continue;
             const std::optional<glm::vec2> drop = ScreenPoint(models[to]);
             const int gain = drop ? Gain(models[slot], models[to], *keys, id) : 0;
             if (gain <= bestGain) continue;

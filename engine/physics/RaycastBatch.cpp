@@ -36,6 +36,14 @@ bool MayMeet(const Bounds& box, const glm::vec3& o, const glm::vec3& dir, float 
     return enter <= exit + slack && exit >= -slack && enter <= reach + slack;
 }
 
+// The ray's unit direction, false for one that casts nothing.
+bool CastDirection(const Ray& ray, float maxDistance, glm::vec3& dir) {
+    const float length = glm::length(ray.direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
+    dir = ray.direction / length;
+    return true;
+}
+
 }  // namespace
 
 RaycastBatch::RaycastBatch(LayerMask layerMask) {
@@ -49,9 +57,8 @@ RaycastBatch::RaycastBatch(LayerMask layerMask) {
 
 bool RaycastBatch::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     hit = RaycastHit{};
-    const float length = glm::length(ray.direction);
-    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
-    const glm::vec3 dir = ray.direction / length;
+    glm::vec3 dir;
+    if (!CastDirection(ray, maxDistance, dir)) return false;
     const bool boxTest = Largest(ray.origin) < kModerate;  // false for NaN too
     const float slack = kPadShare * (1.0f + Largest(ray.origin));
     bool found = false;
@@ -65,6 +72,25 @@ bool RaycastBatch::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
         found = true;
     }
     return found;
+}
+
+
+bool RaycastBatch::HitsFirst(const Ray& ray, const Collider& target, float maxDistance) const {
+    glm::vec3 dir;
+    if (!CastDirection(ray, maxDistance, dir)) return false;
+    const auto mine = std::find_if(candidates_.begin(), candidates_.end(),
+                                   [&](const Candidate& c) { return c.collider == &target; });
+    RaycastHit own;
+    if (mine == candidates_.end() || !target.Raycast(ray, own, maxDistance)) return false;
+    const bool boxTest = Largest(ray.origin) < kModerate;
+    const float slack = kPadShare * (1.0f + Largest(ray.origin));
+    for (auto c = candidates_.begin(); c != candidates_.end(); ++c) {
+        if (c == mine || (boxTest && !MayMeet(c->bounds, ray.origin, dir, own.distance, slack))) continue;
+        RaycastHit h;
+        if (!c->collider->Raycast(ray, h, maxDistance)) continue;
+        if (h.distance < own.distance || (h.distance == own.distance && c < mine)) return false;  // ties: created first
+    }
+    return true;
 }
 
 }  // namespace hl

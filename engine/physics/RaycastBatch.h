@@ -20,6 +20,10 @@ public:
     // As Physics::Raycast with this batch's mask.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Physics::kInfinity) const;
 
+    // Whether `target` is what Raycast(ray, hit, maxDistance) would hit: the target is cast
+    // first, so the others need a look only where they could come nearer than it.
+    bool HitsFirst(const Ray& ray, const Collider& target, float maxDistance = Physics::kInfinity) const;
+
     size_t candidateCount() const { return candidates_.size(); }  // live colliders in the mask
 
 private:

@@ -5,6 +5,7 @@
 
 #include "app/autoplay/GarmentPlanner.h"
 #include "engine/render/Screen.h"
+#include "tests/support/FreshProcess.h"
 
 using nlohmann::json;
 
@@ -36,10 +37,9 @@ struct PlanCase {
 
 void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
 
-class GarmentPlannerTest : public ::testing::TestWithParam<PlanCase> {
-protected:
-    void SetUp() override { Screen::Reset(); }
-};
+// The planner reads the screen's size: each case starts from a fresh launch's.
+class GarmentPlannerTest : public test::FreshProcess, public ::testing::WithParamInterface<PlanCase> {};
+class GarmentPlannerLimits : public test::FreshProcess {};
 
 TEST_P(GarmentPlannerTest, PicksTheExchangeThatRaisesTheTargetsWorn) {
     const PlanCase& c = GetParam();
@@ -79,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 0},
         PlanCase{"no room", json(nullptr), "", 0}));
 
-TEST(GarmentPlannerLimits, EachExchangeIsTriedOnceAndDragsAreBounded) {
-    Screen::Reset();
+TEST_F(GarmentPlannerLimits, EachExchangeIsTriedOnceAndDragsAreBounded) {
     const json room = Room({{"top", {1}}}, {{"topIds", {2}}}, {{"top", {2}}}, {{"topIds", {1}}},
                            {Garment(0, "top", 1, 150.0f), Garment(1, "top", 2, 850.0f)});
     GarmentPlanner planner;

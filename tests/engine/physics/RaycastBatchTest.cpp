@@ -11,6 +11,7 @@
 #include "engine/physics/RaycastBatch.h"
 #include "engine/render/Primitives.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
@@ -18,10 +19,10 @@ namespace {
 constexpr int kLayer = 4;
 constexpr LayerMask kMask = Layers::Mask(kLayer) | Layers::Mask(kLayer + 1);
 
-class RaycastBatchTest : public ::testing::Test {
+class RaycastBatchTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         std::mt19937 rng(5);
         std::uniform_real_distribution<float> spread(-3.0f, 3.0f);
         const MeshPtr shape = Primitives().AddSphere({0, 0, 0}, {0.6f, 0.9f, 0.4f}).AddBox({0.3f, 0, 0}, {0.5f, 1, 1}).BuildShared();
@@ -49,7 +50,6 @@ protected:
             twin.AddComponent<BoxCollider>();
         }
     }
-    void TearDown() override { World::Get().Reset(); }
 
     std::vector<Ray> Rays() const {
         std::vector<Ray> rays;
@@ -93,6 +93,29 @@ TEST_F(RaycastBatchTest, EveryCastHitsWhatPhysicsRaycastHits) {
     EXPECT_EQ(hit.gameObject()->name, "twin first");
     EXPECT_FALSE(batch.Raycast({{0, 0, -20}, {0, 0, 0}}, hit)) << "a zero direction hits nothing";
     EXPECT_FALSE(hit.collider);
+}
+
+// Asked whether one collider is the one hit, the batch answers as the nearest hit says, for
+// every collider: hit first, hit behind another, missed, tied with a twin, or left out.
+TEST_F(RaycastBatchTest, HitsFirstAgreesWithTheNearestHitForEveryCollider) {
+    const RaycastBatch batch(kMask);
+    std::vector<const Collider*> colliders;
+    for (const auto& go : World::Get().objects()) colliders.push_back(go->GetComponent<Collider>());
+    int firsts = 0;
+    for (const Ray& ray : Rays())
+        for (float reach : {Physics::kInfinity, 12.0f}) {
+            RaycastHit nearest;
+            const bool any = batch.Raycast(ray, nearest, reach);
+            for (const Collider* c : colliders) {
+                const bool first = any && nearest.collider.get() == c;
+                ASSERT_EQ(batch.HitsFirst(ray, *c, reach), first) << c->gameObject().name;
+                firsts += first ? 1 : 0;
+            }
+        }
+    EXPECT_GT(firsts, 200);
+    const Collider& second = *World::Get().Find("twin second")->GetComponent<Collider>();
+    EXPECT_FALSE(batch.HitsFirst({{20, 20, -20}, {0, 0, 1}}, second)) << "a tie goes to the one created first";
+    EXPECT_FALSE(batch.HitsFirst({{0, 0, -20}, {0, 0, 0}}, *colliders.front())) << "a zero direction hits nothing";
 }
 
 }  // namespace
