@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/LocalClock.h"
@@ -39,6 +40,7 @@ using hl::World;
 constexpr int kEmptyScene = 1;
 constexpr int64_t kFixedTicks = 5;
 constexpr int kSmallScreen = 7;
+constexpr float kFloorSide = 10.0f;
 
 struct Row {
     const char* state;
@@ -110,6 +112,13 @@ TEST_F(ProcessLifetimeTest, EachStateIsClearedByItsOwnGroupAndOutlivesShorterOne
          [] { return AnotherModelManager::totalMoney == 0; }},
         {"the scene's light", Lifetime::Scene, [] { hl::RenderSettings::ambientColor = glm::vec3(0.0f); },
          [] { return hl::RenderSettings::ambientColor == hl::RenderSettings::kAmbientColor; }},
+        {"the scene's navmesh", Lifetime::Scene,
+         [] {
+             hl::NavMeshGeometry floor;
+             floor.AddFloorQuad({0.0f, 0.0f, 0.0f}, kFloorSide, kFloorSide);
+             hl::NavMesh::Bake(floor);
+         },
+         [] { return !hl::NavMesh::isBaked(); }},
         {"a scene's snapshot section", Lifetime::Scene,
          [] { hl::SnapshotSections::RegisterForScene("probe", [] { return nlohmann::json(1); }); },
          [] { return !hl::SnapshotSections::IsRegistered("probe"); }},
