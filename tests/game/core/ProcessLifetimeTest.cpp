@@ -15,6 +15,7 @@
 #include "engine/render/Screen.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/ProcessState.h"
+#include "engine/runtime/Random.h"
 #include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AdMediation.h"
@@ -96,6 +97,8 @@ TEST_F(ProcessLifetimeTest, EachStateIsClearedByItsOwnGroupAndOutlivesShorterOne
              hl::RemoteConfig::Load(dir.path());
          },
          [] { return hl::RemoteConfig::GetInt("movement_speed", -1) == -1; }},
+        {"the shared generator drawn from", Lifetime::Launch, [] { hl::Random::shared().NextU32(); },
+         [] { return hl::Random::shared().NextU32() == hl::RandomStream().NextU32(); }},
         {"the local clock's source", Lifetime::Launch, [] { hl::LocalClock::SetSource([] { return kFixedTicks; }); },
          [] { return hl::LocalClock::NowTicks() != kFixedTicks; }},
         {"the finger held down", Lifetime::Launch, [] { hl::Input::FeedDown({1.0f, 1.0f}); },
