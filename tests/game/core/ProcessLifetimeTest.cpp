@@ -13,6 +13,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/FrameStats.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/ProcessState.h"
 #include "engine/runtime/Random.h"
@@ -99,6 +100,8 @@ TEST_F(ProcessLifetimeTest, EachStateIsClearedByItsOwnGroupAndOutlivesShorterOne
          [] { return hl::RemoteConfig::GetInt("movement_speed", -1) == -1; }},
         {"the shared generator drawn from", Lifetime::Launch, [] { hl::Random::shared().NextU32(); },
          [] { return hl::Random::shared().NextU32() == hl::RandomStream().NextU32(); }},
+        {"--stats recording frames", Lifetime::Launch, [] { hl::FrameStats::Get().Enable(); },
+         [] { return !hl::FrameStats::Get().enabled(); }},
         {"the local clock's source", Lifetime::Launch, [] { hl::LocalClock::SetSource([] { return kFixedTicks; }); },
          [] { return hl::LocalClock::NowTicks() != kFixedTicks; }},
         {"the finger held down", Lifetime::Launch, [] { hl::Input::FeedDown({1.0f, 1.0f}); },
