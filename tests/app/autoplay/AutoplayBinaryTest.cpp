@@ -159,6 +159,32 @@ TEST_F(AutoplayBinaryTest, FiveWholeLevelsPlayInOneLaunchAndTheSaveEndsOnLevelFi
     EXPECT_EQ(snapshot["prefs"]["level"], 5);
 }
 
+// An interstitial as the dressing room opens freezes the game, the room's intro with it: the
+// bot waits out the room in game time, so the room is dressed as when no ad ever shows.
+TEST_F(AutoplayBinaryTest, AnInterstitialAsTheRoomOpensLeavesTheDressingAsWithoutAds) {
+    const auto level = [this](std::vector<std::string> ads, const test::TempDir& data) {
+        std::vector<std::string> args = {"--headless", "--autoplay", "--levels", "1"};
+        args.insert(args.end(), ads.begin(), ads.end());
+        const auto r = Run(args, data);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        return lines.empty() ? std::optional<RunPassed>() : ReadRunPassed(lines[0]);
+    };
+    test::TempDir noneData, shownData;
+    const std::optional<RunPassed> none = level({"--ads", "none"}, noneData);
+    const std::optional<RunPassed> shown = level({"--remote", "first_inter_level=0"}, shownData);
+    ASSERT_TRUE(none && shown);
+    std::ifstream log(shownData / "analytics.jsonl");
+    bool interstitialShown = false;
+    for (std::string line; std::getline(log, line);)
+        interstitialShown |= line.find(R"("event":"ad_impression")") != std::string::npos &&
+                             line.find(R"("ad_unit_name":"interstitial")") != std::string::npos;
+    EXPECT_TRUE(interstitialShown);
+    EXPECT_EQ(shown->gates, none->gates);
+    EXPECT_EQ(shown->drags, none->drags);
+    EXPECT_FLOAT_EQ(shown->score, none->score);
+}
+
 TEST_F(AutoplayBinaryTest, TheCallersBoundEndsThePlayWithALineSayingSo) {
     test::TempDir data;
     const auto r = Run({"--headless", "--autoplay", "--seconds", "2"}, data);
