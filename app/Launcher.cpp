@@ -168,8 +168,8 @@ void Launcher::OpenGame(const Options& options) {
 }
 
 void Launcher::StopGame() {
-    World::Get().Reset();  // OnDestroy hooks may still write, so the files close after
-    Mixer::Get().Reset();  // completes the recording and lets the speaker go
+    // Ends the sound's recording and lets the speaker go; OnDestroy hooks may still write, so the files close after.
+    World::Get().Reset();
     AnalyticsLog::Close();
     Prefs::Close();
     ClockAt::Stop();

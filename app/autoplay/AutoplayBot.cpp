@@ -57,7 +57,7 @@ void AutoplayBot::StopAt(const std::string& reason) {
 void AutoplayBot::OnSceneLoaded(double now) {
     switch (GameReadout::Scene()) {
         case scenes::kRun: OnRunScene(now); break;
-        case scenes::kDressing: OnDressingScene(now); break;
+        case scenes::kDressing: OnDressingScene(); break;
         case scenes::kRunway: OnRunwayScene(now); break;
         default: break;
     }
@@ -96,7 +96,7 @@ void AutoplayBot::FinishLevel() {
     if (++levelsPlayed_ >= settings_.levels) outcome_ = Outcome::Played;
 }
 
-void AutoplayBot::OnDressingScene(double now) {
+void AutoplayBot::OnDressingScene() {
     finger_.Release();
     summary_ = "run passed, " + Models(GameReadout::HiredModels()) + " hired, cash " + std::to_string(GameReadout::RunCash());
     if (const std::string gates = run_.gates().Clause(); !gates.empty()) summary_ += "; " + gates;
@@ -106,7 +106,7 @@ void AutoplayBot::OnDressingScene(double now) {
         return;
     }
     stage_ = Stage::Dressing;
-    dressing_.Enter(now);
+    dressing_.Enter(Time::timeAsDouble());
 }
 
 void AutoplayBot::OnRunwayScene(double now) {
@@ -139,7 +139,7 @@ void AutoplayBot::Play(double now) {
             if (settings_.buyUpgrades && runs_ == 1 && run_.atPrompt() && upgrades_.Shopping(finger_, now)) break;
             Handle(run_.Play(finger_));
             break;
-        case Stage::Dressing: Handle(dressing_.Play(finger_, now)); break;
+        case Stage::Dressing: Handle(dressing_.Play(finger_, Time::timeAsDouble())); break;
         case Stage::Runway: Handle(runway_.Play(finger_, now)); break;
         case Stage::Starting:
         case Stage::Leaving: break;

@@ -60,7 +60,7 @@ private:
 
     void OnSceneLoaded(double now);
     void OnRunScene(double now);
-    void OnDressingScene(double now);
+    void OnDressingScene();
     void OnRunwayScene(double now);
     void StartLevel(double now);
     void FinishLevel();

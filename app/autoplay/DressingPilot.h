@@ -10,6 +10,8 @@ namespace hl::app {
 // GarmentPlanner's drags, each once the last has landed), and done is pressed as soon
 // as no drag helps and it can be. Without a runway to go on to, the play ends in the
 // dressed room.
+// Its clock is the game's (scaled) time: a full-screen ad freezes the room's intro and
+// its garments' flights, and the waits for them stand still with them.
 class DressingPilot {
 public:
     static constexpr double kSettleSeconds = 3.0;      // before the first touch, past the room's intro
@@ -23,8 +25,8 @@ private:
     bool DressNext(BotFinger& finger, double now);
     PilotReport PressedDone() const;
 
-    double waitFrom_ = 0;    // unscaled seconds: the room's entry, then the last drag
-    double busyAt_ = 0;      // unscaled seconds of the last frame the finger or a garment was busy
+    double waitFrom_ = 0;    // game seconds: the room's entry, then the last drag
+    double busyAt_ = 0;      // game seconds of the last frame the finger or a garment was busy
     bool touched_ = false;
     bool dressed_ = false;   // no drag helps any more
     GarmentPlanner planner_;  // the room's drags, afresh each level

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/runtime/ProcessState.h"
 
 namespace hl {
 namespace {
 constexpr float kDuckEase = 0.0015f;                     // per-sample share the music's level moves toward its target
 constexpr uint32_t kMaxDeviceLead = Mixer::kSampleRate / 6;  // at most ~170 ms queued ahead of the picture
+// A launch ends with the recording complete and the speaker let go.
+[[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, [] { Mixer::Get().Reset(); });
 }  // namespace
 
 // Room for every voice and a long frame's samples from the start: mixing in play allocates nothing.

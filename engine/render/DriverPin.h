@@ -9,4 +9,9 @@ namespace hl {
 // libraries loaded by then, from any thread.
 void KeepGlDriverLoaded();
 
+// From now on the heap the GL driver's libraries (Mesa, LLVM) take through operator new is
+// counted apart from the game's (see HeapCounter::CountApart). Call once a context exists,
+// from any thread; it covers the driver libraries loaded by then.
+void CountGlDriverHeapApart();
+
 }  // namespace hl

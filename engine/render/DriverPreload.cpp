@@ -28,6 +28,7 @@ void* OpenDriver() {
     EGLint major = 0, minor = 0;
     if (eglInitialize(display, &major, &minor) != EGL_TRUE) return nullptr;
     KeepGlDriverLoaded();
+    CountGlDriverHeapApart();
     return display;
 }
 

@@ -82,6 +82,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const Options& options,
                     "); install the Mesa GLES drivers (libgles2, libegl-mesa0)");
     SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
     KeepGlDriverLoaded();
+    CountGlDriverHeapApart();
     return ctx;
 }
 

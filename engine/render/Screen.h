@@ -4,7 +4,8 @@ namespace hl {
 
 // Size of what the frame is drawn to: the window's drawable pixels (high-DPI
 // aware), or the headless frame size. Pixel coordinates everywhere (input,
-// cameras, the UI) have their origin at the bottom-left, y up.
+// cameras, the UI) have their origin at the bottom-left, y up. The size lasts the
+// launch; World::Reset puts the headless default back.
 class Screen {
 public:
     static constexpr int kDefaultWidth = 1080;   // headless default, the UI reference size
@@ -17,8 +18,9 @@ public:
     static void Reset() { width_ = kDefaultWidth; height_ = kDefaultHeight; }
 
 private:
-    static inline int width_ = kDefaultWidth;
-    static inline int height_ = kDefaultHeight;
+    // Defined beside their reset, so every user links the reset in.
+    static int width_;
+    static int height_;
 };
 
 inline void Screen::SetSize(int width, int height) {

@@ -125,6 +125,11 @@ void FrameStats::Print(std::ostream& out) const {
                   static_cast<double>(HeapCounter::liveBytes()) / kMegabyte,
                   static_cast<double>(HeapCounter::peakBytes()) / kMegabyte);
     out << line;
+    if (!HeapCounter::countsApart()) return;
+    std::snprintf(line, sizeof line, "heap of the game, the GL driver's apart: live %.1f MB, peak %.1f MB\n",
+                  static_cast<double>(HeapCounter::ownLiveBytes()) / kMegabyte,
+                  static_cast<double>(HeapCounter::ownPeakBytes()) / kMegabyte);
+    out << line;
 }
 
 }  // namespace hl

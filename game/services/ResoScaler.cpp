@@ -6,12 +6,16 @@
 #include "engine/render/Blit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/ProcessState.h"
 #include "engine/runtime/Rounding.h"
 
 namespace hl {
 namespace {
 constexpr int kDepthBits = 24;
-}
+[[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, [] { ResoScaler::SetCommandLineScale(0.0f); });
+}  // namespace
+
+float ResoScaler::commandLineScale_ = 0.0f;
 
 glm::ivec2 ResoScaler::TargetSize(int screenWidth, int screenHeight, float scale) {
     // A zero, negative or NaN scale would ask for an impossible target; draw at full size instead.

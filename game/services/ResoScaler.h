@@ -17,7 +17,7 @@ public:
     // The reduced size: each side divided by `scale`, rounded half to even, at least 1
     // pixel. A scale that is not a positive number draws at the screen size.
     static glm::ivec2 TargetSize(int screenWidth, int screenHeight, float scale);
-    // The `--render-scale` value; 0 (the default) leaves each scaler's own scale.
+    // The `--render-scale` value, for the launch; 0 (the default) leaves each scaler's own scale.
     static void SetCommandLineScale(float value) { commandLineScale_ = value; }
     static float commandLineScale() { return commandLineScale_; }
 
@@ -28,7 +28,7 @@ public:
     void OnRenderImage(RenderTarget& src, RenderTarget* dst) override;
 
 private:
-    static inline float commandLineScale_ = 0.0f;
+    static float commandLineScale_;  // defined beside its reset, so every user links the reset in
 };
 
 }  // namespace hl

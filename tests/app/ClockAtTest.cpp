@@ -5,6 +5,7 @@
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/HemlineProcess.h"
 #include "tests/support/ZoneScope.h"
 
@@ -17,7 +18,9 @@ constexpr int64_t kNewYearMorning = 639'028'566'000'000'000;
 
 using test::ZoneScope;
 
-TEST(ClockAtTest, ReadsIsoTimesAndUnixSeconds) {
+class ClockAtTest : public test::FreshProcess {};
+
+TEST_F(ClockAtTest, ReadsIsoTimesAndUnixSeconds) {
     const ZoneScope zone("UTC+2");  // POSIX: two hours behind UTC
     const int64_t twoHours = 2 * 3600 * kTicksPerSecond;
     const std::pair<const char*, int64_t> cases[] = {
@@ -34,15 +37,14 @@ TEST(ClockAtTest, ReadsIsoTimesAndUnixSeconds) {
     for (const auto& [text, ticks] : cases) EXPECT_EQ(ClockAt::ParseTicks(text), ticks) << text;
 }
 
-TEST(ClockAtTest, RefusesAnythingElse) {
+TEST_F(ClockAtTest, RefusesAnythingElse) {
     for (const char* text : {"", "soon", "2026-13-01", "2026-02-30", "2025-02-29", "2026-01-01T24:00", "2026-01-01T09:60",
                              "2026-01-01 09:30", "2026-01-01T09:30:00+1", "2026-01-01T09:30:00Zjunk", "0000-01-01",
                              "1.5", "1e9", "99999999999999999999", "253402300800", "-62135596801", "+5"})
         EXPECT_FALSE(ClockAt::ParseTicks(text).has_value()) << text;
 }
 
-TEST(ClockAtTest, TheClockRunsWithUnscaledGameTimeOnly) {
-    World::Get().Reset();
+TEST_F(ClockAtTest, TheClockRunsWithUnscaledGameTimeOnly) {
     ClockAt::Start(kNewYearMorning);
     EXPECT_EQ(LocalClock::NowTicks(), kNewYearMorning);
     Time::SetTimeScale(0.25f);
@@ -50,11 +52,10 @@ TEST(ClockAtTest, TheClockRunsWithUnscaledGameTimeOnly) {
     EXPECT_EQ(LocalClock::NowTicks(), kNewYearMorning + kTicksPerSecond / 4) << "unscaled seconds, not game seconds";
     ClockAt::Stop();
     EXPECT_GT(LocalClock::NowTicks(), 600'000'000'000'000'000) << "the wall clock is back";
-    World::Get().Reset();
 }
 
 // Two runs at the same --clock-at store the same stamp: income and ad pacing repeat.
-TEST(ClockAtTest, RunsAtTheSameTimeRepeat) {
+TEST_F(ClockAtTest, RunsAtTheSameTimeRepeat) {
     std::string stamps[2];
     for (std::string& stamp : stamps) {
         test::TempDir data, scratch;

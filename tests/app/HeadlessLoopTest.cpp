@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl::app {
 namespace {
@@ -22,15 +23,7 @@ public:
     }
 };
 
-class HeadlessLoopTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        World::Get().Reset();
-    }
-    void TearDown() override {
-        World::Get().Reset();
-    }
-};
+class HeadlessLoopTest : public hl::test::FreshProcess {};
 
 TEST_F(HeadlessLoopTest, FramesForCoversTheSecondsWithoutAnExtraFrame) {
     struct Case {

@@ -7,11 +7,11 @@
 #include "app/Screenshot.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Screen.h"
+#include "engine/render/Primitives.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/PngFile.h"
 
 namespace hl {
@@ -19,17 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         dir_ = fs::temp_directory_path() / ("hemline-shot-" + std::to_string(getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        World::Get().Reset();
-        Screen::Reset();
+        FreshProcess::TearDown();
         fs::remove_all(dir_);
     }
     // A camera looking at a green box that fills the middle of the frame, over a blue sky.

@@ -14,14 +14,7 @@
 namespace hl::app {
 namespace {
 
-class SnapshotTest : public test::FreshProcess {
-protected:
-    void TearDown() override {
-        SnapshotSections::Unregister("runner");
-        SnapshotSections::Unregister("scene");
-        FreshProcess::TearDown();
-    }
-};
+class SnapshotTest : public test::FreshProcess {};
 
 TEST_F(SnapshotTest, HoldsTheRunsStateAndEveryRegisteredSection) {
     World::Get().RegisterScene(1, [] {});
@@ -30,7 +23,7 @@ TEST_F(SnapshotTest, HoldsTheRunsStateAndEveryRegisteredSection) {
     World::Get().Step(0.25f);
     Prefs::SetInt("Diamond", 12);
     Prefs::SetString("LastIncomeCheckTime", "638400000000000000");
-    SnapshotSections::Register("runner", [] { return nlohmann::json{{"totalMoney", 30}}; });
+    SnapshotSections::RegisterForScene("runner", [] { return nlohmann::json{{"totalMoney", 30}}; });
 
     const nlohmann::json s = Snapshot::Build();
     EXPECT_EQ(s["scene"], 1);
@@ -43,7 +36,7 @@ TEST_F(SnapshotTest, HoldsTheRunsStateAndEveryRegisteredSection) {
 }
 
 TEST_F(SnapshotTest, TheAppsOwnKeysWinOverASectionOfTheSameName) {
-    SnapshotSections::Register("scene", [] { return nlohmann::json("not a build index"); });
+    SnapshotSections::RegisterForScene("scene", [] { return nlohmann::json("not a build index"); });
     EXPECT_EQ(Snapshot::Build()["scene"], -1) << "no scene loaded";
 }
 

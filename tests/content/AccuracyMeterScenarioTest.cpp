@@ -6,18 +6,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Snapshot.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/HouseAdNetwork.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/TouchHandler.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "tests/engine/render/OffscreenFixture.h"
 #include "tests/support/RunStage.h"
 
@@ -154,10 +154,6 @@ protected:
         MeterRoomStage::SetUp();
         ASSERT_NE(hl::test::SharedOffscreenSurface(), nullptr) << hl::test::OffscreenSurfaceError();
         hl::test::SharedOffscreenSurface()->Resize(540, 960);
-    }
-    void TearDown() override {
-        MeterRoomStage::TearDown();
-        hl::Screen::Reset();
     }
     void Render() {
         hl::test::SharedOffscreenSurface()->Render();

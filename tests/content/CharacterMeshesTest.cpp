@@ -7,11 +7,14 @@
 #include "engine/render/GpuMesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 using C = ClothesCategory;
 using Ring = MeshBuilder::Ring;
 
 namespace {
+
+class CharacterMeshesTest : public hl::test::FreshProcess {};
 
 void ExpectWellFormed(const hl::Mesh& mesh, size_t slots, const std::string& what) {
     ASSERT_EQ(mesh.submeshes.size(), slots) << what;
@@ -27,7 +30,7 @@ void ExpectWellFormed(const hl::Mesh& mesh, size_t slots, const std::string& wha
 }
 
 // In full detail and as far meshes, which must keep every slot in fewer triangles.
-TEST(CharacterMeshesTest, EveryCatalogueGarmentHasGeometryInEachOfItsSlots) {
+TEST_F(CharacterMeshesTest, EveryCatalogueGarmentHasGeometryInEachOfItsSlots) {
     const GarmentCatalogue& cat = GarmentCatalogue::Default();
     for (C c : kAllClothesCategories)
         for (const auto& g : cat.Of(c)) {
@@ -44,7 +47,7 @@ TEST(CharacterMeshesTest, EveryCatalogueGarmentHasGeometryInEachOfItsSlots) {
     }
 }
 
-TEST(CharacterMeshesTest, BodyHasFourSlotsAndASmileBlendShape) {
+TEST_F(CharacterMeshesTest, BodyHasFourSlotsAndASmileBlendShape) {
     const hl::MeshPtr body = CharacterMeshes::Body();
     ExpectWellFormed(*body, CharacterMeshes::kBodySlots, "body");
     ASSERT_FALSE(body->blendShapes.empty());
@@ -88,7 +91,7 @@ float Width(C c, const std::string& name) {
     return 0;
 }
 
-TEST(CharacterMeshesTest, GarmentKindsHaveTheirOwnSilhouettes) {
+TEST_F(CharacterMeshesTest, GarmentKindsHaveTheirOwnSilhouettes) {
     EXPECT_LT(Lowest(C::Bottom, "jeans"), 0.15f);            // trousers reach the ankles
     EXPECT_GT(Lowest(C::Bottom, "shorts"), 0.5f);
     EXPECT_LT(Lowest(C::Bottom, "maxi skirt"), Lowest(C::Bottom, "pleated skirt"));
@@ -190,7 +193,7 @@ TEST(MeshBuilderTest, SolidsMarkWhetherTheyAreClosed) {
 }
 
 // What every character mesh, in full detail or far, leaves unmarked must, all together, be closed solids wound outward.
-TEST(CharacterMeshesTest, EveryMeshOutsideItsOpenSurfacesIsClosed) {
+TEST_F(CharacterMeshesTest, EveryMeshOutsideItsOpenSurfacesIsClosed) {
     std::vector<hl::MeshPtr> meshes;
     const GarmentCatalogue& cat = GarmentCatalogue::Default();
     for (const float detail : {1.0f, CharacterMeshes::kFarDetail}) {
@@ -214,8 +217,7 @@ TEST(CharacterMeshesTest, EveryMeshOutsideItsOpenSurfacesIsClosed) {
     }
 }
 
-TEST(CharacterMeshesTest, SkinningFollowsTheRig) {
-    hl::World::Get().Reset();
+TEST_F(CharacterMeshesTest, SkinningFollowsTheRig) {
     hl::GameObject& visual = hl::GameObject::Create("Visual");
     const auto bones = CharacterRig::Build(visual);
     auto& renderer = hl::GameObject::Create("body", &visual.transform()).AddComponent<hl::SkinnedMeshRenderer>();
@@ -238,7 +240,6 @@ TEST(CharacterMeshesTest, SkinningFollowsTheRig) {
     }
     EXPECT_GT(highestRightHand, 1.3f);
     EXPECT_LT(lowestFoot, 0.01f);
-    hl::World::Get().Reset();
 }
 
 }  // namespace

@@ -81,7 +81,6 @@ TEST_F(LevelOutfitsTest, SnapshotListsEveryModelWithWhatSheWears) {
     EXPECT_EQ(section[1]["name"], "Hidden");
     EXPECT_EQ(section[1]["shown"], false);
     EXPECT_TRUE(section[1]["worn"]["bottom"].empty());
-    hl::SnapshotSections::Unregister("models");
 }
 
 }  // namespace

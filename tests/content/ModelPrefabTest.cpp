@@ -18,16 +18,15 @@
 #include "game/core/Vocabulary.h"
 #include "game/dressing/MaterialControl.h"
 #include "game/dressing/RandomMaterialControl.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::World;
 using C = ClothesCategory;
 
 namespace {
 
-class ModelPrefabTest : public ::testing::Test {
+class ModelPrefabTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
     const GarmentCatalogue& cat = GarmentCatalogue::Default();
 };
 

@@ -3,12 +3,14 @@
 #include "content/Scenes.h"
 #include "engine/runtime/World.h"
 #include "game/core/Vocabulary.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl::content {
 namespace {
 
-TEST(ScenesTest, BootLeadsIntoTheRunStage) {
-    World::Get().Reset();
+class ScenesTest : public hl::test::FreshProcess {};
+
+TEST_F(ScenesTest, BootLeadsIntoTheRunStage) {
     RegisterScenes();
     World::Get().LoadScene(scenes::kBoot);
     World::Get().Step(1.0f / 60.0f);
@@ -17,7 +19,6 @@ TEST(ScenesTest, BootLeadsIntoTheRunStage) {
     World::Get().Step(1.0f / 60.0f);
     EXPECT_EQ(World::Get().activeScene(), scenes::kRun);
     EXPECT_EQ(World::Get().Find("Boot"), nullptr) << "the boot object is not kept";
-    World::Get().Reset();
 }
 
 }  // namespace

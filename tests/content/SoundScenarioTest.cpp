@@ -26,12 +26,7 @@ class SoundScenarioTest : public hl::test::RunStage {
 protected:
     void SetUp() override {
         RunStage::SetUp();
-        Mixer::Get().Reset();
         Sfx::Load(false);
-    }
-    void TearDown() override {
-        Mixer::Get().Reset();
-        RunStage::TearDown();
     }
     void StartRun(const SmallTrack& track, int32_t startingMoney) {
         GameManager::SessionStarted = true;

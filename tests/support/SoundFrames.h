@@ -19,11 +19,10 @@ namespace hl::test {
 // headless loop mixes it, and recorded to a .wav; it keeps the sample each frame
 // starts at, so a test can tell in which frame a sound began. Sounds are the game's
 // own (Sfx::Load), the stage's music left out so effects stand alone. Made inside a
-// case that starts as a fresh launch, so audio is not paused.
+// case that starts as a fresh launch, so the mixer is idle and audio is not paused.
 class SoundFrames {
 public:
     SoundFrames() {
-        Mixer::Get().Reset();
         Sfx::Load(false);
         Install();
         Current() = this;
@@ -31,7 +30,7 @@ public:
     }
     ~SoundFrames() {
         Current() = nullptr;
-        Mixer::Get().Reset();
+        Mixer::Get().StopRecording();  // before its folder goes
     }
     SoundFrames(const SoundFrames&) = delete;
     SoundFrames& operator=(const SoundFrames&) = delete;

@@ -159,6 +159,32 @@ TEST_F(AutoplayBinaryTest, FiveWholeLevelsPlayInOneLaunchAndTheSaveEndsOnLevelFi
     EXPECT_EQ(snapshot["prefs"]["level"], 5);
 }
 
+// An interstitial as the dressing room opens freezes the game, the room's intro with it: the
+// bot waits out the room in game time, so the room is dressed as when no ad ever shows.
+TEST_F(AutoplayBinaryTest, AnInterstitialAsTheRoomOpensLeavesTheDressingAsWithoutAds) {
+    const auto level = [this](std::vector<std::string> ads, const test::TempDir& data) {
+        std::vector<std::string> args = {"--headless", "--autoplay", "--levels", "1"};
+        args.insert(args.end(), ads.begin(), ads.end());
+        const auto r = Run(args, data);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        return lines.empty() ? std::optional<RunPassed>() : ReadRunPassed(lines[0]);
+    };
+    test::TempDir noneData, shownData;
+    const std::optional<RunPassed> none = level({"--ads", "none"}, noneData);
+    const std::optional<RunPassed> shown = level({"--remote", "first_inter_level=0"}, shownData);
+    ASSERT_TRUE(none && shown);
+    std::ifstream log(shownData / "analytics.jsonl");
+    bool interstitialShown = false;
+    for (std::string line; std::getline(log, line);)
+        interstitialShown |= line.find(R"("event":"ad_impression")") != std::string::npos &&
+                             line.find(R"("ad_unit_name":"interstitial")") != std::string::npos;
+    EXPECT_TRUE(interstitialShown);
+    EXPECT_EQ(shown->gates, none->gates);
+    EXPECT_EQ(shown->drags, none->drags);
+    EXPECT_FLOAT_EQ(shown->score, none->score);
+}
+
 TEST_F(AutoplayBinaryTest, TheCallersBoundEndsThePlayWithALineSayingSo) {
     test::TempDir data;
     const auto r = Run({"--headless", "--autoplay", "--seconds", "2"}, data);
@@ -167,13 +193,19 @@ TEST_F(AutoplayBinaryTest, TheCallersBoundEndsThePlayWithALineSayingSo) {
 }
 
 // The same bot in a real window (under a virtual display): it closes the window when it is done.
-TEST_F(AutoplayBinaryTest, InAWindowTheBotPlaysAndClosesTheWindowWhenDone) {
+// Its long, uneven frames and the window's ad cards (an interstitial after nearly every swap,
+// closed by a tap) play the level as a headless run does: the same gates hired, the room
+// dressed in the same drags to the same score.
+TEST_F(AutoplayBinaryTest, InAWindowTheBotPlaysTheLevelAsHeadlessAndClosesTheWindowWhenDone) {
+    const std::vector<std::string> adsOften = {"--remote", "first_inter_level=0", "--remote", "interstitial_freq=1"};
+    std::string adsArgs;
+    for (const std::string& a : adsOften) adsArgs += " " + a;
     ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "xvfb-run is missing: apt-get install xvfb";
     test::TempDir data;
     const auto out = scratch / "out.txt";
     const auto err = scratch / "err.txt";
     const std::string command = "xvfb-run -a -s '-screen 0 1024x1280x24' env SDL_VIDEODRIVER=x11 '" +
-                                std::string(HEMLINE_BINARY) + "' --autoplay --data-dir '" + data.path().string() +
+                                std::string(HEMLINE_BINARY) + "' --autoplay" + adsArgs + " --data-dir '" + data.path().string() +
                                 "' > '" + out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
     const auto read = [](const std::filesystem::path& file) {
@@ -184,7 +216,21 @@ TEST_F(AutoplayBinaryTest, InAWindowTheBotPlaysAndClosesTheWindowWhenDone) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output << read(err);
     const std::vector<std::string> lines = Lines(output);
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(ReadRunPassed(lines[0])) << output;
+    const std::optional<RunPassed> window = ReadRunPassed(lines[0]);
+    ASSERT_TRUE(window) << output;
+
+    test::TempDir headlessData;
+    std::vector<std::string> headlessArgs = {"--headless", "--autoplay", "--levels", "1"};
+    headlessArgs.insert(headlessArgs.end(), adsOften.begin(), adsOften.end());
+    const auto r = Run(headlessArgs, headlessData);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> headlessLines = Lines(r.out);
+    ASSERT_FALSE(headlessLines.empty());
+    const std::optional<RunPassed> headless = ReadRunPassed(headlessLines[0]);
+    ASSERT_TRUE(headless) << r.out;
+    EXPECT_EQ(window->gates, headless->gates) << lines[0] << "\n" << headlessLines[0];
+    EXPECT_EQ(window->drags, headless->drags) << lines[0] << "\n" << headlessLines[0];
+    EXPECT_FLOAT_EQ(window->score, headless->score) << lines[0] << "\n" << headlessLines[0];
 }
 
 TEST_F(AutoplayBinaryTest, AutoplayTakesNoScriptAndLevelsNeedsAutoplay) {

@@ -242,7 +242,6 @@ TEST_F(AutoplayBotTest, AnInterstitialAfterEachSwapCostsTheDressingNothing) {
         Play(bot, 2 * kMinuteOfFrames, false, [&] {
             adFramesInRoom += World::Get().activeScene() == scenes::kDressing && AdsManager::adOnScreen();
         });
-        LocalClock::SetSource({});
         ASSERT_EQ(World::Get().activeScene(), scenes::kRunway) << out.str();
         ASSERT_NE(ClothesManager::instance, nullptr);
         score[ads] = ClothesManager::instance->score;

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl::app {
 namespace {
@@ -18,20 +19,16 @@ using content::UiParts;
 constexpr float kDt = 1.0f / 60.0f;
 const glm::vec4 kWhite{1.0f};
 
-class BotFingerTest : public ::testing::Test {
+class BotFingerTest : public test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        Screen::Reset();
+        FreshProcess::SetUp();
         canvas = &GameObject::Create("HUD");
         canvas->AddComponent<Canvas>();
         GameObject& start = UiParts::Node("Start", canvas->transform(), {0.5f, 0.5f}, {400.0f, 150.0f});
         UiParts::AddImage(start, Shape::RoundedRect, kWhite);
         start.AddComponent<Button>().AddListener([this] { ++clicks; });
         button = &start;
-    }
-    void TearDown() override {
-        World::Get().Reset();
     }
     void Frame() {
         World::Get().Step(kDt);

@@ -6,6 +6,7 @@
 
 #include "app/autoplay/GarmentPlanner.h"
 #include "engine/render/Screen.h"
+#include "tests/support/FreshProcess.h"
 
 using nlohmann::json;
 
@@ -37,10 +38,9 @@ struct PlanCase {
 
 void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
 
-class GarmentPlannerTest : public ::testing::TestWithParam<PlanCase> {
-protected:
-    void SetUp() override { Screen::Reset(); }
-};
+// The planner reads the screen's size: each case starts from a fresh launch's.
+class GarmentPlannerTest : public test::FreshProcess, public ::testing::WithParamInterface<PlanCase> {};
+class GarmentPlannerLimits : public test::FreshProcess {};
 
 TEST_P(GarmentPlannerTest, PicksTheExchangeThatRaisesTheTargetsWorn) {
     const PlanCase& c = GetParam();
@@ -115,8 +115,7 @@ TEST_P(GarmentPlannerTest, AimsOnDemandAtTheGarmentsOfHelpfulExchangesOnly) {
     EXPECT_LE(aimedAt.size(), full.size());
 }
 
-TEST(GarmentPlannerOnDemand, PassesOverAnExchangeWhoseGarmentCannotBePicked) {
-    Screen::Reset();
+TEST_F(GarmentPlannerLimits, OnDemandAimsPassOverAnExchangeWhoseGarmentCannotBePicked) {
     // Slot 1's top would help both (gain 2) but cannot be picked; slot 0's shoes help one (gain 1).
     const json room = Room({{"top", {1}}, {"shoes", {4}}}, {{"topIds", {2}}}, {{"top", {2}}, {"shoes", json::array()}},
                            {{"topIds", {1}}, {"ShoesIds", {4}}},
@@ -137,8 +136,7 @@ TEST(GarmentPlannerOnDemand, PassesOverAnExchangeWhoseGarmentCannotBePicked) {
     EXPECT_EQ(GarmentPlanner().Next(room)->garment, "0/shoes 4") << "as with the whole snapshot";
 }
 
-TEST(GarmentPlannerLimits, EachExchangeIsTriedOnceAndDragsAreBounded) {
-    Screen::Reset();
+TEST_F(GarmentPlannerLimits, EachExchangeIsTriedOnceAndDragsAreBounded) {
     const json room = Room({{"top", {1}}}, {{"topIds", {2}}}, {{"top", {2}}}, {{"topIds", {1}}},
                            {Garment(0, "top", 1, 150.0f), Garment(1, "top", 2, 850.0f)});
     GarmentPlanner planner;

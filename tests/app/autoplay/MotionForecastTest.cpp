@@ -7,6 +7,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl::app {
 namespace {
@@ -15,11 +16,8 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr float kSwingFrom = -1.4f;
 constexpr float kSwingTo = 1.4f;
 
-class MotionForecastTest : public ::testing::Test {
+class MotionForecastTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-
     BoxCollider& Box(float x) {
         GameObject& object = GameObject::Create("Hazard");
         object.transform().SetPosition({x, 0.0f, 10.0f});

@@ -7,6 +7,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
@@ -45,20 +46,16 @@ std::shared_ptr<AnimatorController> ModelController(float crossfade = 0.0f) {
     return c;
 }
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         model = &GameObject::Create("model");
         GameObject& rig = GameObject::Create("rig", &model->transform());
         hips = &GameObject::Create("hips", &rig.transform());
         spine = &GameObject::Create("spine", &hips->transform());
         animator = &model->AddComponent<Animator>();
         animator->SetController(ModelController());
-    }
-    void TearDown() override {
-        Time::SetTimeScale(1.0f);
-        World::Get().Reset();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) World::Get().Step(kFrame);

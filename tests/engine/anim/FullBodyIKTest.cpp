@@ -4,6 +4,7 @@
 #include "engine/anim/FullBodyIK.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
@@ -19,10 +20,10 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tol = kNear) {
 
 // A jury member's arm hanging from the shoulder at (0, 2, 0): upper arm and forearm
 // one unit each, elbow slightly bent forward, the hand reaching for a target.
-class FullBodyIKTest : public ::testing::Test {
+class FullBodyIKTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         GameObject& body = GameObject::Create("juror");
         shoulder = &GameObject::Create("upperArm", &body.transform());
         shoulder->transform().SetLocalPosition({0, 2, 0});
@@ -37,7 +38,6 @@ protected:
         ik->limbs.push_back({shoulder, elbow, hand, target});
         restingHand = hand->transform().position();
     }
-    void TearDown() override { World::Get().Reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) World::Get().Step(kFrame);
     }

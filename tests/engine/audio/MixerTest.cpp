@@ -30,14 +30,6 @@ int16_t Pcm(float value) { return static_cast<int16_t>(std::lround(value * 32767
 
 class MixerTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override {
-        FreshProcess::SetUp();
-        Mixer::Get().Reset();
-    }
-    void TearDown() override {
-        Mixer::Get().Reset();
-        FreshProcess::TearDown();
-    }
     static std::vector<int16_t> Render(size_t n) {
         std::vector<int16_t> out(n, 123);
         Mixer::Get().Render(out);

@@ -11,6 +11,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
@@ -21,17 +22,13 @@ const glm::vec3 kTarget(0, 0, 20);
 float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 // A floor 20 units wide and 40 long (x -10..10, z -10..30) baked as a navmesh.
-class NavMeshAgentTest : public ::testing::Test {
+class NavMeshAgentTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         NavMeshGeometry floor;
         floor.AddFloorQuad({0, 0, 10}, 20, 40);
         ASSERT_TRUE(NavMesh::Bake(floor));
-    }
-    void TearDown() override {
-        Time::SetTimeScale(1.0f);
-        World::Get().Reset();
     }
 
     NavMeshAgent& Agent(const std::string& name, glm::vec3 position) {

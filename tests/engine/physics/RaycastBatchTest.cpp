@@ -11,6 +11,7 @@
 #include "engine/physics/RaycastBatch.h"
 #include "engine/render/Primitives.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
@@ -18,10 +19,10 @@ namespace {
 constexpr int kLayer = 4;
 constexpr LayerMask kMask = Layers::Mask(kLayer) | Layers::Mask(kLayer + 1);
 
-class RaycastBatchTest : public ::testing::Test {
+class RaycastBatchTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         std::mt19937 rng(5);
         std::uniform_real_distribution<float> spread(-3.0f, 3.0f);
         const MeshPtr shape = Primitives().AddSphere({0, 0, 0}, {0.6f, 0.9f, 0.4f}).AddBox({0.3f, 0, 0}, {0.5f, 1, 1}).BuildShared();
@@ -49,7 +50,6 @@ protected:
             twin.AddComponent<BoxCollider>();
         }
     }
-    void TearDown() override { World::Get().Reset(); }
 
     std::vector<Ray> Rays() const {
         std::vector<Ray> rays;

@@ -9,6 +9,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
@@ -21,11 +22,8 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tol = kNear) {
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-class RaycastTest : public ::testing::Test {
+class RaycastTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-
     BoxCollider& Box(const std::string& name, glm::vec3 position, int layer = 0) {
         GameObject& go = GameObject::Create(name);
         go.transform().SetPosition(position);

@@ -8,6 +8,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
@@ -35,11 +36,8 @@ public:
     void OnTriggerEnter(Collider& other) override { Destroy(other.gameObject()); }
 };
 
-class TriggerContactTest : public ::testing::Test {
+class TriggerContactTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-
     BoxCollider& Box(const std::string& name, glm::vec3 position, bool trigger, bool logged = true) {
         GameObject& go = GameObject::Create(name);
         go.transform().SetPosition(position);

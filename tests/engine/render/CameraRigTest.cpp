@@ -4,6 +4,7 @@
 #include "engine/render/CameraBrain.h"
 #include "engine/render/CameraExtension.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
@@ -19,11 +20,8 @@ public:
     }
 };
 
-class CameraRigTest : public ::testing::Test {
+class CameraRigTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-
     Camera& MakeMainCamera() {
         GameObject& go = GameObject::Create("Main Camera");
         go.tag = "MainCamera";

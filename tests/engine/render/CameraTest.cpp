@@ -3,19 +3,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         Screen::SetSize(1080, 1920);
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Screen::Reset();
     }
 };
 

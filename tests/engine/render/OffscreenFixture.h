@@ -45,10 +45,6 @@ protected:
         surface()->Resize(kWidth, kHeight);
         surface()->renderer().features = Renderer::Features{};  // a test that switches paths leaves them as found
     }
-    void TearDown() override {
-        FreshProcess::TearDown();
-        Screen::Reset();  // the surface's size was this case's
-    }
 
     static OffscreenSurface* surface() { return SharedOffscreenSurface(); }
     static std::string& error() { return OffscreenSurfaceError(); }

@@ -4,18 +4,12 @@
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
 
-class ParticleSystemTest : public ::testing::Test {
-protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override {
-        World::Get().Reset();
-        Time::SetTimeScale(1.0f);
-    }
-};
+class ParticleSystemTest : public hl::test::FreshProcess {};
 
 TEST_F(ParticleSystemTest, EachPresetBurstsAndDiesOut) {
     for (auto preset : {ParticleSystem::Preset::MoneyBurst, ParticleSystem::Preset::HazardPuff,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
@@ -18,11 +19,7 @@ struct Clickable {  // an interface, not a component
 };
 struct Badge : Label, Clickable {};
 
-class ComponentTypeTest : public ::testing::Test {
-protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-};
+class ComponentTypeTest : public hl::test::FreshProcess {};
 
 template <class T> void ExpectAsDynamicCast(const std::vector<Component*>& all) {
     for (int round = 0; round < 2; ++round)  // the second round reads the kept answers

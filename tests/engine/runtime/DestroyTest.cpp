@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/HookRecorder.h"
 
 namespace hl {
@@ -24,10 +25,8 @@ public:
     }
 };
 
-class DestroyTest : public ::testing::Test {
+class DestroyTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
     void Step() { World::Get().Step(1.0f / 60.0f); }
 
     std::vector<std::string> log;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/HookRecorder.h"
 
 namespace hl {
@@ -25,11 +26,10 @@ private:
     std::function<void()> run_;
 };
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
     void TearDown() override {
-        World::Get().Reset();
+        FreshProcess::TearDown();
         World::Get().RegisterScene(1, [] {});  // the builder below refers to this fixture
     }
 

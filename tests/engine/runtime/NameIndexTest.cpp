@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
 
-class NameIndexTest : public ::testing::Test {
-protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-};
+class NameIndexTest : public hl::test::FreshProcess {};
 
 // What the index must agree with: every object of that name, in creation order.
 std::vector<GameObject*> WalkNamed(std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
@@ -89,13 +90,12 @@ public:
     }
 };
 
-class RoutineTest : public ::testing::Test {
+class RoutineTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         stepper = &GameObject::Create("Stepper").AddComponent<Stepper>();
     }
-    void TearDown() override { World::Get().Reset(); }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) World::Get().Step(kStep);
     }

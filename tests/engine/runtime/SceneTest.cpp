@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Singleton.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/HookRecorder.h"
 
 namespace hl {
@@ -26,15 +27,14 @@ public:
     }
 };
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         // Builders outlive Reset; a case that loads a scene it did not register must not
         // run an earlier case's builder, whose captures are gone.
         for (int index : {0, 1, 2}) World::Get().RegisterScene(index, [] {});
     }
-    void TearDown() override { World::Get().Reset(); }
     void Step() { World::Get().Step(1.0f / 60.0f); }
 
     std::vector<std::string> log;

@@ -3,6 +3,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
@@ -25,11 +26,7 @@ constexpr float kTolerance = 1e-4f;
     return ::testing::AssertionSuccess();
 }
 
-class TransformTest : public ::testing::Test {
-protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-};
+class TransformTest : public hl::test::FreshProcess {};
 
 TEST_F(TransformTest, ParentingKeepsTheWorldPoseByDefault) {
     Transform& parent = GameObject::Create("Parent").transform();

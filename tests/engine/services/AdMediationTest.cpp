@@ -6,6 +6,7 @@
 
 #include "engine/runtime/World.h"
 #include "engine/services/LaunchOptions.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LogCapture.h"
 
 using hl::AdMediation;
@@ -17,10 +18,10 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-class AdMediationTest : public ::testing::Test {
+class AdMediationTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         initToken = layer.onInitialized.Subscribe([this] { ++initialized; });
         failedToken = layer.onInterstitialFailed.Subscribe([this](const hl::AdError& e) { failures.push_back(e.code); });
         dismissedToken = layer.onInterstitialDismissed.Subscribe([this] { ++dismissed; });
@@ -32,7 +33,7 @@ protected:
         layer.onInterstitialFailed.Remove(failedToken);
         layer.onInterstitialDismissed.Remove(dismissedToken);
         layer.onRewardedVideoClosed.Remove(closedToken);
-        World::Get().Reset();
+        FreshProcess::TearDown();
     }
     static void Run(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) World::Get().Step(kStep);

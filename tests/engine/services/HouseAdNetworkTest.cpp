@@ -9,6 +9,7 @@
 #include "engine/runtime/World.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/LaunchOptions.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::AdFormat;
 using hl::HouseAdNetwork;
@@ -22,10 +23,10 @@ constexpr float kStep = 1.0f / 60.0f;
 
 // A started network whose events are written down as they arrive. The mediation
 // layer's frame system ticks the network, as in the game.
-class HouseAdNetworkTest : public ::testing::Test {
+class HouseAdNetworkTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         hl::AdMediation::Get();  // registers the frame system that ticks the network
         net.Start();
         tokens = {net.onInterstitialOpened.Subscribe([this] { log.push_back("interstitial opened"); }),
@@ -44,7 +45,7 @@ protected:
         net.onRewardedVideoClosed.Remove(tokens[3]);
         net.onImpressionSuccess.Remove(impressionToken);
         net.onRewardedVideoEnded.Remove(resultToken);
-        World::Get().Reset();
+        FreshProcess::TearDown();
     }
     // Runs frames for `seconds` of unscaled time.
     static void Run(double seconds) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/services/LaunchOptions.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -17,13 +18,8 @@ using hl::RemoteConfig;
 
 namespace {
 
-class RemoteConfigTest : public ::testing::Test {
+class RemoteConfigTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { LaunchOptions::Reset(); }
-    void TearDown() override {
-        RemoteConfig::Clear();
-        LaunchOptions::Reset();
-    }
     void WriteConfig(const std::string& text) { std::ofstream(dir.path() / RemoteConfig::kFileName) << text; }
 
     TempDir dir;

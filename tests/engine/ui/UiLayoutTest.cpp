@@ -11,19 +11,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
 
-class UiLayoutTest : public ::testing::Test {
+class UiLayoutTest : public test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         Screen::SetSize(540, 960);
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Screen::Reset();
     }
 
     Canvas& MakeCanvas() {

@@ -1,24 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "tests/support/FreshProcess.h"
 
 namespace hl {
 namespace {
 
-class UiTweensTest : public ::testing::Test {
+class UiTweensTest : public test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override {
-        World::Get().Reset();
-        Screen::Reset();
-    }
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += 0.05f) World::Get().Step(0.05f);
     }

@@ -6,17 +6,14 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/Clothes.h"
 #include "tests/support/BareModel.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::World;
 using C = ClothesCategory;
 
 namespace {
 
-class OutfitRecordTest : public ::testing::Test {
-protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-};
+class OutfitRecordTest : public hl::test::FreshProcess {};
 
 TEST_F(OutfitRecordTest, OpenClothesShowsEveryRecordedIdAndHidesTheUnderwear) {
     BareModel m;

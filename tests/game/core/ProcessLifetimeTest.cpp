@@ -8,8 +8,10 @@
 #include <functional>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/ProcessState.h"
 #include "engine/runtime/SnapshotSections.h"
@@ -24,6 +26,7 @@
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdsManager.h"
+#include "game/services/ResoScaler.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/SaveFiles.h"
 #include "tests/support/TempDir.h"
@@ -35,6 +38,7 @@ using hl::World;
 
 constexpr int kEmptyScene = 1;
 constexpr int64_t kFixedTicks = 5;
+constexpr int kSmallScreen = 7;
 
 struct Row {
     const char* state;
@@ -66,6 +70,12 @@ TEST_F(ProcessLifetimeTest, EachStateIsClearedByItsOwnGroupAndOutlivesShorterOne
     const Row rows[] = {
         {"audio paused under a full-screen ad", Lifetime::Launch, [] { hl::Audio::SetPaused(true); },
          [] { return !hl::Audio::paused(); }},
+        {"the sound muted", Lifetime::Launch, [] { hl::Mixer::Get().SetMuted(true); },
+         [] { return !hl::Mixer::Get().muted(); }},
+        {"the window's size", Lifetime::Launch, [] { hl::Screen::SetSize(kSmallScreen, kSmallScreen); },
+         [] { return hl::Screen::width() == hl::Screen::kDefaultWidth && hl::Screen::height() == hl::Screen::kDefaultHeight; }},
+        {"the --render-scale", Lifetime::Launch, [] { hl::ResoScaler::SetCommandLineScale(2.0f); },
+         [] { return hl::ResoScaler::commandLineScale() == 0.0f; }},
         {"the ad layer reported in", Lifetime::Launch, [] { AdsManager::Initialized = true; },
          [] { return !AdsManager::Initialized; }},
         {"the ad network started", Lifetime::Launch, [] { hl::HouseAdNetwork::Get().Start(); },

@@ -24,12 +24,7 @@ class SfxTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
         FreshProcess::SetUp();
-        Mixer::Get().Reset();
         Sfx::Load(false);
-    }
-    void TearDown() override {
-        Mixer::Get().Reset();
-        FreshProcess::TearDown();
     }
     // How many samples the cue sounds for, alone, and its loudest sample.
     static std::pair<size_t, int> Listen(SfxCue cue) {

@@ -17,6 +17,7 @@
 #include "game/dressing/MaterialControl.h"
 #include "game/dressing/RandomMaterialControl.h"
 #include "tests/support/BareModel.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::World;
 using C = ClothesCategory;
@@ -27,11 +28,8 @@ namespace {
 constexpr int kSeeds = 300;
 
 // Bare models with the catalogue's counts and an empty generator whose pools each case sets.
-class GeneratorTest : public ::testing::Test {
+class GeneratorTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-
     ClothesManager& Generator() {
         hl::GameObject& object = hl::GameObject::Create("ClothesManager");
         auto& g = object.AddComponent<ClothesManager>();

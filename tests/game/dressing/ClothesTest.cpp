@@ -9,8 +9,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/World.h"
 #include "game/core/AnotherModel.h"
-#include "game/dressing/LevelEditor.h"
 #include "game/dressing/DressingStageController.h"
+#include "game/dressing/LevelEditor.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::World;
 
@@ -18,10 +19,8 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-class GarmentLifeTest : public ::testing::Test {
+class GarmentLifeTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
     static void StepFor(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) World::Get().Step(kStep);
     }

@@ -5,6 +5,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::World;
 
@@ -16,10 +17,10 @@ std::vector<hl::MaterialPtr> Choices(const std::string& prefix, int n) {
     return out;
 }
 
-class BodyColoursTest : public ::testing::Test {
+class BodyColoursTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         hl::GameObject& model = hl::GameObject::Create("model");
         control = &model.AddComponent<MaterialControl>();
         body = &hl::GameObject::Create("body", &model.transform()).AddComponent<hl::SkinnedMeshRenderer>();
@@ -34,7 +35,6 @@ protected:
         control->hairs = Choices("hair", 6);
         control->black = hl::MakeMaterial("black", glm::vec4(0, 0, 0, 1));
     }
-    void TearDown() override { World::Get().Reset(); }
 
     MaterialControl* control = nullptr;
     hl::SkinnedMeshRenderer* body = nullptr;

@@ -5,17 +5,15 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::World;
 
 namespace {
 
 // A garment with `slots` material slots of `variants` colourways each ("s<slot> v<variant>").
-class ColourwayTest : public ::testing::Test {
+class ColourwayTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-
     RandomMaterialControl& Garment(int slots, int variants, bool withRenderer = true) {
         hl::GameObject& g = hl::GameObject::Create("garment");
         auto& control = g.AddComponent<RandomMaterialControl>();

@@ -18,6 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Vocabulary.h"
 #include "game/run/FashionDesigner.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::World;
 
@@ -27,10 +28,10 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr float kFrameSlack = 2.5f * kStep;  // a tween begins on the frame after it is started
 
 // A gate on a baked floor: the runner behind it, a pair of models, the session object.
-class GateModelTest : public ::testing::Test {
+class GateModelTest : public hl::test::FreshProcess {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        FreshProcess::SetUp();
         hl::NavMeshGeometry floor;
         floor.AddFloorQuad({0.0f, 0.0f, 0.0f}, 60.0f, 80.0f);
         ASSERT_TRUE(hl::NavMesh::Bake(floor));
@@ -55,7 +56,6 @@ protected:
         model->animator->transform().SetLocalScale(glm::vec3(0.8f));
         Step(3);
     }
-    void TearDown() override { World::Get().Reset(); }
 
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) {

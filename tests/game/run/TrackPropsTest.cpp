@@ -20,6 +20,7 @@
 #include "game/run/LockCameraX.h"
 #include "game/run/LookAtCamera.h"
 #include "game/run/MovePath.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::GameObject;
 using hl::World;
@@ -28,10 +29,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class TrackPropsTest : public ::testing::Test {
+class TrackPropsTest : public hl::test::FreshProcess {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) World::Get().Step(kDt);
     }

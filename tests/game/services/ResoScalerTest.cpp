@@ -3,8 +3,8 @@
 #include "engine/render/Blit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "game/services/ResoScaler.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
@@ -26,8 +26,9 @@ TEST(ResoScalerSize, DividesTheScreenAndRoundsHalfToEven) {
     EXPECT_EQ(ResoScaler::TargetSize(540, 960, std::nanf("")), glm::ivec2(540, 960));
 }
 
-TEST(ResoScalerHooks, TargetIsTakenBeforeDrawingAndGivenBackAfterTheCopy) {
-    World::Get().Reset();
+class ResoScalerHooks : public test::FreshProcess {};
+
+TEST_F(ResoScalerHooks, TargetIsTakenBeforeDrawingAndGivenBackAfterTheCopy) {
     Screen::SetSize(900, 600);
     GameObject& go = GameObject::Create("Main Camera");
     auto& cam = go.AddComponent<Camera>();
@@ -50,12 +51,9 @@ TEST(ResoScalerHooks, TargetIsTakenBeforeDrawingAndGivenBackAfterTheCopy) {
     EXPECT_EQ(BlitCount(), blits + 1);
     EXPECT_EQ(drawn->filterMode, FilterMode::Point);
     EXPECT_EQ(RenderTargetPool::inUseCount(), inUse);
-    World::Get().Reset();
-    Screen::Reset();
 }
 
-TEST(ResoScalerHooks, AtFullSizeTheCameraDrawsStraightToTheScreen) {
-    World::Get().Reset();
+TEST_F(ResoScalerHooks, AtFullSizeTheCameraDrawsStraightToTheScreen) {
     Screen::SetSize(540, 960);
     GameObject& go = GameObject::Create("Main Camera");
     auto& cam = go.AddComponent<Camera>();
@@ -70,12 +68,9 @@ TEST(ResoScalerHooks, AtFullSizeTheCameraDrawsStraightToTheScreen) {
     EXPECT_TRUE(scaler.wantsImage());
     scaler.OnPostRender(cam);
     scaler.OnRenderImage(*scaler.rt, nullptr);
-    World::Get().Reset();
-    Screen::Reset();
 }
 
-TEST(ResoScalerHooks, CommandLineScaleWinsOverTheScene) {
-    World::Get().Reset();
+TEST_F(ResoScalerHooks, CommandLineScaleWinsOverTheScene) {
     ResoScaler::SetCommandLineScale(2.0f);
     {
         World::BuildScope scope;
@@ -83,8 +78,6 @@ TEST(ResoScalerHooks, CommandLineScaleWinsOverTheScene) {
         s.scale = 1.25f;
     }
     EXPECT_EQ(World::Get().FindObjectOfType<ResoScaler>()->scale, 2.0f);
-    ResoScaler::SetCommandLineScale(0.0f);
-    World::Get().Reset();
 }
 
 // Records the size its camera draws at (it runs after the scaler).

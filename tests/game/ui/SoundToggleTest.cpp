@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/Mixer.h"
 #include "game/core/Sfx.h"
 #include "tests/support/RunStage.h"
 
@@ -13,15 +12,10 @@ class SoundToggleTest : public hl::test::RunStage {
 protected:
     void SetUp() override {
         RunStage::SetUp();
-        hl::Mixer::Get().Reset();
         Sfx::Load(false);
         GameManager::SessionStarted = true;
         Load(hl::test::SmallTrack());
         ASSERT_TRUE(RunUntil([this] { return Shown(controls::kTapToStart) && CoverX() >= UIController::kCoverRight; }, 10.0f));
-    }
-    void TearDown() override {
-        hl::Mixer::Get().Reset();
-        RunStage::TearDown();
     }
     static bool Slashed() {
         const hl::GameObject* toggle = hl::World::Get().Find(controls::kSoundToggle);
