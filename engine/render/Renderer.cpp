@@ -288,6 +288,7 @@ struct Renderer::MeshDraw {
     uint32_t submesh;
     bool lit;
     bool cullBack;       // a closed mesh placed without mirroring: its back faces are skipped
+    bool ground;         // drawn after the other opaque draws
     bool skinned;        // posed by the shader with boneCount matrices of boneMatrices_ from firstBone
     uint32_t firstBone;
     uint32_t boneCount;
@@ -517,7 +518,7 @@ void Renderer::WarmUp(uint32_t screenFramebuffer) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(blended ? GL_FALSE : GL_TRUE);
         for (GpuMesh* gpu : {&flat, &smooth, &skinned})
-            DrawMesh(MeshDraw{gpu, 0, true, false, gpu == &skinned, 0, 1, 0.0f, instance}, 0, 1);
+            DrawMesh(MeshDraw{gpu, 0, true, false, false, gpu == &skinned, 0, 1, 0.0f, instance}, 0, 1);
     }
     ShapeBatch quad;
     for (const ShapeMode mode : {ShapeMode::Box, ShapeMode::Ellipse, ShapeMode::Glyph}) {
@@ -646,7 +647,7 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     }
     for (auto& e : extensions_) e->CollectTransparent(camera, transparent);
 
-    // Opaque, near to far, so nearer surfaces hide what they cover before it is shaded.
+    // Opaque, near to far and the ground last, so nearer surfaces hide what they cover before it is shaded.
     BatchAndUpload();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -750,7 +751,7 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
     for (size_t s = 0; s < gpu->submeshes.size() && s < materials.size(); ++s) {
         const Material* m = materials[s].get();
         if (m == nullptr || m->color.a <= 0.0f || gpu->submeshes[s].second == 0) continue;
-        const MeshDraw d{gpu, static_cast<uint32_t>(s), m->lit, cullBack, skinned, firstBone, boneCount, distance,
+        const MeshDraw d{gpu, static_cast<uint32_t>(s), m->lit, cullBack, r.ground, skinned, firstBone, boneCount, distance,
                          GpuMesh::Instance{model, normalMatrix, m->color}};
         if (!m->transparent()) {
             opaque_.push_back(d);
@@ -830,15 +831,16 @@ GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, const MeshPtr& source,
 }
 
 void Renderer::BatchAndUpload() {
-    std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return std::tie(a.ground, a.distance) < std::tie(b.ground, b.distance);
+    });
     order_.resize(opaque_.size());
     for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     // Draws of one mesh, submesh and lighting gather behind the nearest of them; skinned ones stay alone.
     const auto key = [this](uint32_t i) {
         const MeshDraw& d = opaque_[i];
         const bool shared = features.instancing && !d.skinned;
-        return std::make_tuple(reinterpret_cast<uintptr_t>(d.gpu), d.submesh, d.lit, d.cullBack, shared ? 0u : i + 1);
+        return std::make_tuple(reinterpret_cast<uintptr_t>(d.gpu), d.submesh, d.lit, d.cullBack, d.ground, shared ? 0u : i + 1);
     };
     if (features.instancing)
         std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });

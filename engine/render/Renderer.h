@@ -115,7 +115,7 @@ private:
     GpuMesh* PrepareGpuSkin(SkinnedMeshRenderer& renderer, const MeshPtr& mesh, uint64_t key);
     GpuMesh* UploadStatic(const MeshPtr& mesh, GpuMesh::Kind kind);
     GpuMesh* UploadDynamic(uint64_t key, const Mesh& mesh, GpuMesh::Kind kind);
-    // Orders the opaque draws near to far into batches (one per instanced call) and uploads every instance.
+    // Orders the opaque draws near to far (the ground last) into batches (one per instanced call) and uploads every instance.
     void BatchAndUpload();
     void DrawMesh(const MeshDraw& draw, size_t firstInstance, size_t instances);
     void DropStaleMeshes();
