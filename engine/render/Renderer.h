@@ -132,7 +132,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<uint32_t> order_;
     std::vector<GpuMesh::Instance> instances_;
-    std::vector<glm::mat3x4> boneMatrices_;  // every GPU-skinned renderer's pose rows, back to back
+    std::vector<glm::mat3x4> boneMatrices_;  // every GPU-skinned renderer's pose rows in the world, back to back
     std::vector<glm::mat4> poseScratch_;
     uint32_t instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;           // instances the buffer holds
