@@ -6,16 +6,33 @@
 #include "engine/ui/TextLayout.h"
 
 namespace hl {
+namespace {
+
+// The layouts measuring and drawing build, kept: text drawn every frame allocates nothing.
+TextLayout& MeasuredLayout() {
+    static TextLayout layout;
+    return layout;
+}
+
+TextLayout& DrawnLayout() {
+    static TextLayout layout;
+    return layout;
+}
+
+}  // namespace
 
 glm::vec2 Text::preferredSize() const {
-    return TextLayout::Build(text, fontSize, lineSpacing, richText, color).size();
+    TextLayout& layout = MeasuredLayout();
+    TextLayout::Build(layout, text, fontSize, lineSpacing, richText, color);
+    return layout.size();
 }
 
 void Text::Draw(ShapeBatch& batch, const glm::mat4& worldMatrix, const glm::vec4& tint) const {
     const RectTransform* rt = rectTransform();
     if (rt == nullptr || text.empty()) return;
     const UiRect r = rt->rect();
-    const TextLayout layout = TextLayout::Build(text, fontSize, lineSpacing, richText, color);
+    TextLayout& layout = DrawnLayout();
+    TextLayout::Build(layout, text, fontSize, lineSpacing, richText, color);
     const float blockHeight = layout.lineHeight * static_cast<float>(layout.lines.size());
     const int column = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(alignment) / 3;     // 0 upper, 1 middle, 2 lower

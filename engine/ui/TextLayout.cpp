@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "engine/render/GlyphAtlas.h"
 
 namespace hl {
 namespace {
+
+constexpr size_t kSpareLineRoom = 16;  // lines kept aside before the list of them grows
 
 // One codepoint from UTF-8 at `i` (advanced past it); malformed input gives '?'.
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
@@ -48,14 +51,41 @@ bool ParseHexColor(std::string_view v, glm::vec4& out) {
 
 TextLayout TextLayout::Build(std::string_view text, float fontSize, float lineSpacing, bool rich,
                              const glm::vec4& baseColor) {
-    const GlyphAtlas& atlas = GlyphAtlas::Get();
     TextLayout layout;
+    Build(layout, text, fontSize, lineSpacing, rich, baseColor);
+    return layout;
+}
+
+void TextLayout::Build(TextLayout& layout, std::string_view text, float fontSize, float lineSpacing, bool rich,
+                       const glm::vec4& baseColor) {
+    const GlyphAtlas& atlas = GlyphAtlas::Get();
     layout.scale = fontSize / GlyphAtlas::kGlyphPixelHeight;
     layout.lineHeight = atlas.lineHeight() * layout.scale * lineSpacing;
     layout.ascent = atlas.ascent() * layout.scale;
-    layout.lines.emplace_back();
+    // Lines a build no longer needs wait here with their storage for the next one that does.
+    static thread_local std::vector<Line> spareLines = [] {
+        std::vector<Line> room;
+        room.reserve(kSpareLineRoom);
+        return room;
+    }();
+    size_t used = 0;  // lines of this text so far; those past it are the last build's
+    const auto startLine = [&layout, &used] {
+        if (used == layout.lines.size()) {
+            if (spareLines.empty()) {
+                layout.lines.emplace_back();
+            } else {
+                layout.lines.push_back(std::move(spareLines.back()));
+                spareLines.pop_back();
+            }
+        }
+        Line& line = layout.lines[used++];
+        line.chars.clear();
+        line.width = 0.0f;
+    };
+    startLine();
 
-    std::vector<glm::vec4> colors{baseColor};
+    static thread_local std::vector<glm::vec4> colors;  // the open colour tags' colours, innermost last
+    colors.assign(1, baseColor);
     uint32_t previous = 0;
     float pen = 0.0f;
     for (size_t i = 0; i < text.size();) {
@@ -74,8 +104,8 @@ TextLayout TextLayout::Build(std::string_view text, float fontSize, float lineSp
         }
         const uint32_t cp = NextCodepoint(text, i);
         if (cp == '\n') {
-            layout.lines.back().width = pen;
-            layout.lines.emplace_back();
+            layout.lines[used - 1].width = pen;
+            startLine();
             pen = 0.0f;
             previous = 0;
             continue;
@@ -83,12 +113,15 @@ TextLayout TextLayout::Build(std::string_view text, float fontSize, float lineSp
         const GlyphAtlas::Glyph* g = atlas.FindGlyph(cp);
         if (g == nullptr) continue;
         if (previous != 0) pen += atlas.Kerning(previous, cp) * layout.scale;
-        layout.lines.back().chars.push_back(Char{cp, colors.back(), pen});
+        layout.lines[used - 1].chars.push_back(Char{cp, colors.back(), pen});
         pen += g->advance * layout.scale;
         previous = cp;
     }
-    layout.lines.back().width = pen;
-    return layout;
+    layout.lines[used - 1].width = pen;
+    while (layout.lines.size() > used) {
+        spareLines.push_back(std::move(layout.lines.back()));
+        layout.lines.pop_back();
+    }
 }
 
 glm::vec2 TextLayout::size() const {

@@ -28,6 +28,10 @@ struct TextLayout {
     // (other tags are dropped) and measures the lines.
     static TextLayout Build(std::string_view text, float fontSize, float lineSpacing, bool rich,
                             const glm::vec4& baseColor);
+    // The same into `into`, reusing its lines' storage: a layout rebuilt each frame grows
+    // nothing once it has held as many characters.
+    static void Build(TextLayout& into, std::string_view text, float fontSize, float lineSpacing, bool rich,
+                      const glm::vec4& baseColor);
     glm::vec2 size() const;  // widest line, all lines' height
 };
 

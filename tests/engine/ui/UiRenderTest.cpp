@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/runtime/HeapCounter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
 namespace hl {
@@ -137,6 +139,42 @@ TEST_F(UiRenderTest, IconsAndWorldCanvasesDraw) {
     Render();
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({1, 0, 0}))), {255, 0, 0}));
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({-1, 0, 0}))), {0, 0, 0}));
+}
+
+// The UI drawn again allocates nothing: a screen canvas with images and texts of one and of
+// two lines (one with colour tags) and a world canvas, the second time they are drawn.
+// Sanitizer builds count nothing.
+TEST_F(UiRenderTest, AFrameOfUiDrawnAgainAllocatesNothing) {
+    if (!HeapCounter::counting()) GTEST_SKIP() << "heap not counted in this build";
+    Canvas& canvas = MakeCanvas();
+    Make<Image>(canvas, {0, 0}, {0, 0}, {50, 30}).color = glm::vec4(1, 0, 0, 1);
+    Make<Text>(canvas, {0, 1}, {0, 0}, {150, 40}).text = "$1,250";
+    auto& rich = Make<Text>(canvas, {1, 1}, {0, 0}, {150, 80});
+    rich.richText = true;
+    rich.text = "Not enough cash:\n<color=#FF0000>$30</color>, she costs $31";
+    GameObject& tagGo = GameObject::Create("PriceTag");
+    auto& world = tagGo.AddComponent<Canvas>();
+    world.renderMode = Canvas::RenderMode::WorldSpace;
+    world.worldSize = glm::vec2(100, 50);
+    GameObject& label = GameObject::Create("Label", &tagGo.transform());
+    label.AddComponent<RectTransform>().SetAnchors({0, 0}, {1, 1});
+    label.AddComponent<Text>().text = "$26";
+    const Camera& camera = *World::Get().FindObjectsOfType<Camera>().front();
+
+    UiRenderer ui;
+    std::vector<TransparentDraw> transparent;
+    transparent.reserve(4);
+    const auto frame = [&] {
+        transparent.clear();
+        ui.CollectTransparent(camera, transparent);
+        for (const TransparentDraw& draw : transparent) draw.draw(surface()->renderer());
+        ui.DrawOverlay(surface()->renderer(), kWidth, kHeight);
+    };
+    frame();
+    ASSERT_EQ(transparent.size(), 1u) << "the world canvas is drawn";
+    const int64_t before = HeapCounter::allocations();
+    frame();
+    EXPECT_EQ(HeapCounter::allocations() - before, 0);
 }
 
 }  // namespace
