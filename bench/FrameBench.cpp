@@ -6,6 +6,10 @@
 // thread (Mesa's included). Frames alternate in short blocks with the plain drawing path
 // (everything drawn in full detail, skinned on the CPU, one call per submesh), the baseline.
 //
+// Game heap in a window: the bot plays the busiest level in the game binary's window, a 30th of a
+// second a frame (the level's content, not the pace, sets the heap), and the game's own heap
+// through operator new peaks at the figure --stats gives (the GL driver's kept apart).
+//
 // Cold start: the game binary started afresh in a window (on DISPLAY, else on a private
 // Xvfb) until it says its first game frame is on screen, paired with `hemline --version`
 // (the process's own start) as the machine's baseline.
@@ -26,6 +30,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/autoplay/AutoplayBot.h"
@@ -51,8 +56,11 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kFrameRow = "whole frame at 540x960, LP_NUM_THREADS=2 (CPU, all threads)";
 const char* const kStartRow = "cold start to the first frame showing the game, in a window";
+const char* const kWindowHeapRow = "game-owned heap in a window (driver excluded), peak over a whole level";
 constexpr double kFrameGoalMs = 8.0;
 constexpr double kStartGoalMs = 150.0;
+constexpr double kWindowHeapGoalMb = 16.0;
+constexpr const char* kHeapRunStep = "0.0333333";  // seconds a frame of the window heap's run steps
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int32_t kBusiestLevel = 11;     // the first level with ten gate groups
@@ -69,6 +77,7 @@ constexpr const char* kShownLine = "first frame showing the game: ";
 [[maybe_unused]] const bool kRowsDeclared = [] {
     bench::DeclareRow({kFrameRow, "ms", kFrameGoalMs, true});
     bench::DeclareRow({kStartRow, "ms", kStartGoalMs, true});
+    bench::DeclareRow({kWindowHeapRow, "MB", kWindowHeapGoalMb, true});
     return true;
 }();
 
@@ -203,6 +212,20 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& display, in
     return pid;
 }
 
+// Runs `args` to its end; what it wrote to stdout, or nothing if it could not be started.
+std::optional<std::string> OutputOf(const std::vector<std::string>& args, const std::string& display) {
+    int fd = -1;
+    const pid_t pid = Spawn(args, display, &fd, {});
+    if (pid < 0) return std::nullopt;
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return text;
+}
+
 // Runs `args` to its end (with `setEnv` as Spawn takes it); the milliseconds from its spawn to
 // the first output line that starts with `line` (to its exit when `line` is empty), or nothing
 // if it never came.
@@ -308,6 +331,41 @@ void BM_ColdStart(benchmark::State& state) {
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The peak in MB of the game's own heap that a --stats report gives, if it gives one.
+std::optional<double> GameHeapPeakMb(const std::string& report) {
+    constexpr std::string_view kLine = "heap of the game, the GL driver's apart: live ";
+    const size_t line = report.find(kLine);
+    if (line == std::string::npos) return std::nullopt;
+    const size_t peak = report.find("peak ", line);
+    if (peak == std::string::npos) return std::nullopt;
+    return std::strtod(report.c_str() + peak + 5, nullptr);
+}
+
+void BM_WindowHeap(benchmark::State& state) {
+    const std::optional<std::string> display = WindowDisplay();
+    if (!display) {
+        state.SkipWithError("no display and no Xvfb to open a window on");
+        return;
+    }
+    const std::filesystem::path dataDir = FreshDir("window-heap");
+    OutputOf({GameBinary(), "prefs", "set", GameManager::kLevelKey, std::to_string(kBusiestLevel), "--data-dir",
+              dataDir.string()},
+             *display);
+    const std::vector<std::string> game = {GameBinary(), "--mute", "--stats", "--autoplay", "--levels", "1",
+                                           "--fixed-dt", kHeapRunStep, "--data-dir", dataDir.string()};
+    for (auto _ : state) {
+        const std::optional<double> peakMb = GameHeapPeakMb(OutputOf(game, *display).value_or(""));
+        if (!peakMb) {
+            state.SkipWithError("the game gave no heap of its own (a build that counts nothing, or no window)");
+            break;
+        }
+        state.counters["game_heap_peak_mb"] = *peakMb;
+        bench::Record(kWindowHeapRow, *peakMb);
+    }
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_WindowHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace hl

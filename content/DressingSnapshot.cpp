@@ -82,9 +82,16 @@ std::optional<glm::vec2> AimPoint(const Camera& camera, const Clothes& garment, 
     return std::nullopt;
 }
 
+// A garment is listed while worn, switched on and shown.
+bool Listed(const Clothes* garment) { return garment && garment->isActive && garment->gameObject().activeInHierarchy(); }
+
+json GarmentListing(const Clothes& garment, ClothesCategory c, int32_t id, size_t slot) {
+    return {{"name", garment.gameObject().name}, {"category", std::string(CategoryKey(c))}, {"id", id}, {"slot", slot}};
+}
+
 json GarmentEntry(const Camera* camera, const RaycastBatch& garments, const Clothes& garment, ClothesCategory c,
                   int32_t id, size_t slot) {
-    json entry = {{"name", garment.gameObject().name}, {"category", std::string(CategoryKey(c))}, {"id", id}, {"slot", slot}};
+    json entry = GarmentListing(garment, c, id, slot);
     std::optional<glm::vec2> aim = camera ? AimPoint(*camera, garment, garments) : std::nullopt;
     entry["hit"] = aim.has_value();
     if (!aim && camera) aim = OnScreen(*camera, garment.transform().position());
@@ -138,14 +145,16 @@ json ButtonEntry(const Ref<RectTransform>& control) {
     return entry;
 }
 
-}  // namespace
+RaycastBatch GarmentShapes() { return RaycastBatch(Layers::Mask(ModelPrefab::kClothesLayer)); }
 
-json DressingSnapshot() {
+// The section, with the garments' press points when `aims`.
+json Snapshot(bool aims) {
     const Part2Controller* room = Part2Controller::instance.get();
     if (room == nullptr) return nullptr;
     const Camera* camera = Camera::main();
     json models = json::array(), garments = json::array(), drops = json::array();
-    const RaycastBatch garmentShapes(Layers::Mask(ModelPrefab::kClothesLayer));  // nothing moves while the snapshot is taken
+    const std::optional<RaycastBatch> garmentShapes =
+        aims ? std::optional(GarmentShapes()) : std::nullopt;  // nothing moves while the snapshot is taken
     if (const GameObject* bin = room->garbage.get()) drops.push_back(DropPoint(camera, *bin, "bin"));
     for (size_t slot = 0; slot < room->listOfAllActiveModels.size(); ++slot) {
         const AnotherModel* model = room->listOfAllActiveModels[slot].get();
@@ -154,9 +163,13 @@ json DressingSnapshot() {
         drops.push_back(DropPoint(camera, model->gameObject(), model->gameObject().name));
         for (ClothesCategory c : kDraggable) {
             const auto& list = model->forClothes.List(c);
-            for (size_t i = 0; i < list.size(); ++i)
-                if (const Clothes* g = list[i].get(); g && g->isActive && g->gameObject().activeInHierarchy())
-                    garments.push_back(GarmentEntry(camera, garmentShapes, *g, c, static_cast<int32_t>(i), slot));
+            for (size_t i = 0; i < list.size(); ++i) {
+                const Clothes* g = list[i].get();
+                if (!Listed(g)) continue;
+                const auto id = static_cast<int32_t>(i);
+                garments.push_back(garmentShapes ? GarmentEntry(camera, *garmentShapes, *g, c, id, slot)
+                                                 : GarmentListing(*g, c, id, slot));
+            }
         }
     }
     const UIController* ui = UIController::instance.get();
@@ -168,6 +181,28 @@ json DressingSnapshot() {
             {"dropPoints", drops},
             {"doneBtn", ui ? ButtonEntry(ui->doneBtn) : json()},
             {"shuffleBtn", ui ? ButtonEntry(ui->shuffleBtn) : json()}};
+}
+
+}  // namespace
+
+json DressingSnapshot() { return Snapshot(true); }
+
+json DressingSnapshotWithoutAims() { return Snapshot(false); }
+
+json DressingGarmentEntry(const json& garment) {
+    const Part2Controller* room = Part2Controller::instance.get();
+    if (room == nullptr || !garment.is_object()) return nullptr;
+    const size_t slot = garment.value("slot", room->listOfAllActiveModels.size());
+    const AnotherModel* model = slot < room->listOfAllActiveModels.size() ? room->listOfAllActiveModels[slot].get() : nullptr;
+    const std::string category = garment.value("category", "");
+    const auto kind = std::find_if(std::begin(kDraggable), std::end(kDraggable),
+                                   [&](ClothesCategory c) { return CategoryKey(c) == category; });
+    const int32_t id = garment.value("id", -1);
+    if (model == nullptr || kind == std::end(kDraggable) || id < 0) return nullptr;
+    const auto& list = model->forClothes.List(*kind);
+    const Clothes* g = static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)].get() : nullptr;
+    if (!Listed(g)) return nullptr;
+    return GarmentEntry(Camera::main(), GarmentShapes(), *g, *kind, id, slot);
 }
 
 void RegisterDressingSnapshot() { SnapshotSections::RegisterForScene("dressing", DressingSnapshot); }

@@ -15,6 +15,12 @@ namespace hl::content {
 //   doneBtn, shuffleBtn  anchored X, interactable, shown on screen, and x, y
 // Points are in the input script's pixels (origin top left, y down).
 nlohmann::json DressingSnapshot();
+// The same without the garments' press points (no hit, x, y on them), which cost ray casts:
+// for a reader that aims at a few garments only, each through DressingGarmentEntry.
+nlohmann::json DressingSnapshotWithoutAims();
+// The full snapshot's entry for the garment listed as `garment` (slot, category, id) by the
+// snapshot without aims, in the room as it stands; null when it is no longer on screen.
+nlohmann::json DressingGarmentEntry(const nlohmann::json& garment);
 // Registers it as "dressing" (the dressing scene's builder does).
 void RegisterDressingSnapshot();
 

@@ -22,13 +22,14 @@ const glm::vec4 kJuryTable{0.95f, 0.8f, 0.35f, 1.0f};
 const glm::vec4 kSpot{1.0f, 1.0f, 0.9f, 1.0f};
 const glm::vec4 kCurtain{0.45f, 0.2f, 0.55f, 1.0f};
 
-void Place(GameObject& parent, const char* name, const Primitives& shape, std::vector<MaterialPtr> materials,
-           const glm::vec3& at = glm::vec3(0)) {
+MeshRenderer& Place(GameObject& parent, const char* name, const Primitives& shape, std::vector<MaterialPtr> materials,
+                    const glm::vec3& at = glm::vec3(0)) {
     GameObject& go = GameObject::Create(name, &parent.transform());
     go.transform().SetPosition(at);
     auto& r = go.AddComponent<MeshRenderer>();
     r.mesh = shape.BuildShared();
     r.SetSharedMaterials(std::move(materials));
+    return r;
 }
 
 Primitives Rack() {
@@ -48,7 +49,8 @@ GameObject& BuildDressingRoom() {
     RenderSettings::Reset();
     GameObject& root = GameObject::Create("DressingRoom");
     Place(root, "Floor", Primitives().AddBox(glm::vec3(0, -0.1f, -2), glm::vec3(18, 0.2f, 16)),
-          {MakeMaterial("floor", kFloorWood)});
+          {MakeMaterial("floor", kFloorWood)})
+        .ground = true;
     Place(root, "BackWall", Primitives().AddBox(glm::vec3(0, 4, 4.1f), glm::vec3(18, 8, 0.2f)),
           {MakeMaterial("wall", kWallPink)});
     Primitives mirrors;
@@ -69,7 +71,8 @@ GameObject& BuildRunway() {
     RenderSettings::Reset();
     GameObject& root = GameObject::Create("Runway");
     Place(root, "Hall", Primitives().AddBox(glm::vec3(0, -0.1f, 12), glm::vec3(30, 0.2f, 40)),
-          {MakeMaterial("hall floor", kStageBlack)});
+          {MakeMaterial("hall floor", kStageBlack)})
+        .ground = true;
     Primitives curtains;
     curtains.AddBox(glm::vec3(0, 8, 32), glm::vec3(30, 16, 0.4f));
     curtains.AddBox(glm::vec3(-15, 8, 12), glm::vec3(0.4f, 16, 40));

@@ -44,7 +44,7 @@ PilotReport DressingPilot::Play(BotFinger& finger, double now) {
 bool DressingPilot::DressNext(BotFinger& finger, double now) {
     if (!finger.idle() || GameReadout::GarmentInHand()) busyAt_ = now;
     if (now - busyAt_ < kMoveSettleSeconds) return true;
-    const std::optional<GarmentMove> move = planner_.Next(GameReadout::DressingRoom());
+    const std::optional<GarmentMove> move = planner_.Next(GameReadout::DressingRoomWithoutAims(), GameReadout::DressingGarment);
     if (!move) {
         dressed_ = true;
         return false;
@@ -56,7 +56,7 @@ bool DressingPilot::DressNext(BotFinger& finger, double now) {
 
 PilotReport DressingPilot::PressedDone() const {
     char score[16];
-    std::snprintf(score, sizeof score, "%.2f", GarmentPlanner::Score(GameReadout::DressingRoom()));
+    std::snprintf(score, sizeof score, "%.2f", GarmentPlanner::Score(GameReadout::DressingRoomWithoutAims()));
     return PilotReport::Finished("dressed in " + std::to_string(planner_.moves()) + " drags, score " + score);
 }
 

@@ -84,7 +84,9 @@ std::optional<GameReadout::GateTouch> GameReadout::TouchedGateModel() {
 
 bool GameReadout::DressingRoomOpen() { return static_cast<bool>(Part2Controller::instance); }
 
-nlohmann::json GameReadout::DressingRoom() { return content::DressingSnapshot(); }
+nlohmann::json GameReadout::DressingRoomWithoutAims() { return content::DressingSnapshotWithoutAims(); }
+
+nlohmann::json GameReadout::DressingGarment(const nlohmann::json& listed) { return content::DressingGarmentEntry(listed); }
 
 bool GameReadout::AdOnScreen() { return AdsManager::adOnScreen(); }
 

@@ -39,7 +39,10 @@ struct GameReadout {
     static std::optional<GateTouch> TouchedGateModel();  // the gate model she touched last in this run, if any
 
     static bool DressingRoomOpen();     // the dressing stage's controller is live
-    static nlohmann::json DressingRoom();  // what the room shows, as its `dressing` snapshot section
+    // What the room shows, as its `dressing` snapshot section but without the garments' press
+    // points; then one garment's entry with its point.
+    static nlohmann::json DressingRoomWithoutAims();
+    static nlohmann::json DressingGarment(const nlohmann::json& listed);
     static bool GarmentInHand();        // a garment is held or still flying back
 
     static bool AdOnScreen();           // a full-screen ad is up: it takes every press

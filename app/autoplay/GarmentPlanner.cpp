@@ -1,6 +1,8 @@
 #include "app/autoplay/GarmentPlanner.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 #include <string_view>
 
 #include "engine/render/Screen.h"
@@ -59,6 +61,12 @@ std::optional<glm::vec2> ScreenPoint(const json& entry) {
     return glm::vec2(entry["x"].get<float>(), static_cast<float>(Screen::height()) - entry["y"].get<float>());
 }
 
+// Where a press picks the garment `entry`, when one can.
+std::optional<glm::vec2> Aimed(const json& entry) {
+    if (!entry.is_object() || !entry.value("hit", false)) return std::nullopt;
+    return ScreenPoint(entry);
+}
+
 // Targets gained minus targets lost when `id` leaves `from` for `to` and what `to`
 // wears of that category comes back. Accessories go by a kind the room does not show:
 // nothing is counted as coming back.
@@ -74,34 +82,51 @@ int Gain(const json& from, const json& to, const CategoryKeys& keys, int id) {
 
 }  // namespace
 
-std::optional<GarmentMove> GarmentPlanner::Next(const json& dressing) {
+std::optional<GarmentMove> GarmentPlanner::Next(const json& dressing, const GarmentAim& aim) {
     if (moves_ >= kMaxMoves || !dressing.is_object()) return std::nullopt;
     const json* listed = Member(dressing, "models");
     const json& models = listed && listed->is_array() ? *listed : EmptyArray();
-    std::optional<GarmentMove> best;
-    int bestGain = 0;
+    // Every exchange that helps, before any garment is aimed at: aiming costs ray casts, and
+    // only the best exchanges' garments need it.
+    struct Option {
+        const json* garment;
+        std::string name;
+        int toSlot;
+        glm::vec2 drop;
+        int gain;
+    };
+    std::vector<Option> options;
     const json* garments = Member(dressing, "garmentsOnScreen");
     for (const json& garment : garments && garments->is_array() ? *garments : EmptyArray()) {
         const CategoryKeys* keys = KeysOf(garment.value("category", ""));
         const size_t slot = garment.value("slot", size_t{0});
-        const std::optional<glm::vec2> from = ScreenPoint(garment);
-        if (keys == nullptr || !garment.value("hit", false) || !from || slot >= models.size()) continue;
+        if (keys == nullptr || slot >= models.size() || (garment.contains("hit") && !Aimed(garment))) continue;
         const int id = garment.value("id", -1);
         const std::string name = std::to_string(slot) + "/" + garment.value("name", "");
         for (size_t to = 0; to < models.size(); ++to) {
             if (to == slot || tried_.count({name, static_cast<int>(to)}) || Holds(&Worn(models[to], *keys), id)) continue;
             const std::optional<glm::vec2> drop = ScreenPoint(models[to]);
             const int gain = drop ? Gain(models[slot], models[to], *keys, id) : 0;
-            if (gain <= bestGain) continue;
-            bestGain = gain;
-            best = GarmentMove{name, static_cast<int>(to), *from, *drop};
+            if (gain > 0) options.push_back({&garment, name, static_cast<int>(to), *drop, gain});
         }
     }
-    if (best) {
-        tried_.insert({best->garment, best->toSlot});
+    // The most helpful first, and among equals the first listed, as long as a press can pick the garment.
+    std::stable_sort(options.begin(), options.end(), [](const Option& a, const Option& b) { return a.gain > b.gain; });
+    std::map<const json*, json> aimedAt;  // each garment aimed at once
+    for (const Option& option : options) {
+        const json* entry = option.garment;
+        if (!entry->contains("hit")) {
+            auto [at, fresh] = aimedAt.try_emplace(entry);
+            if (fresh) at->second = aim ? aim(*entry) : json();
+            entry = &at->second;
+        }
+        const std::optional<glm::vec2> from = Aimed(*entry);
+        if (!from) continue;
+        tried_.insert({option.name, option.toSlot});
         ++moves_;
+        return GarmentMove{option.name, option.toSlot, *from, option.drop};
     }
-    return best;
+    return std::nullopt;
 }
 
 float GarmentPlanner::Score(const json& dressing) {

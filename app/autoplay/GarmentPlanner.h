@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,8 +26,12 @@ class GarmentPlanner {
 public:
     static constexpr int kMaxMoves = 12;
 
-    // The next drag worth making, or nothing when no exchange helps any more.
-    std::optional<GarmentMove> Next(const nlohmann::json& dressing);
+    // The full entry (with hit, x, y) of a garment the snapshot lists without its press point.
+    using GarmentAim = std::function<nlohmann::json(const nlohmann::json& listed)>;
+
+    // The next drag worth making, or nothing when no exchange helps any more. Garments listed
+    // without a press point are aimed at through `aim`, only those the best exchanges move.
+    std::optional<GarmentMove> Next(const nlohmann::json& dressing, const GarmentAim& aim = {});
     // The room's dressing score: the mean of its models' scores, 0 with none.
     static float Score(const nlohmann::json& dressing);
 

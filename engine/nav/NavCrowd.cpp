@@ -16,6 +16,7 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/ProcessState.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 
@@ -120,10 +121,11 @@ NavCrowd::~NavCrowd() = default;
 
 NavCrowd::NavCrowd()
     : system_(World::Phase::AfterUpdate, "navigation", [this] { Step(); }, [this] {
-          Clear();
           agents_.Clear();
           obstacles_.Clear();
-      }) {}
+      }) {
+    ProcessState::Add(Lifetime::Scene, [this] { Clear(); });  // the mesh is the floor of the scene it was baked in
+}
 
 void NavCrowd::Add(NavMeshAgent& agent) {
     system_.Use();
@@ -257,7 +259,6 @@ bool NavCrowd::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings&
     avoidance.adaptiveDepth = 3;
     detour->crowd->setObstacleAvoidanceParams(0, &avoidance);
     detour_ = std::move(detour);
-    bakedAtSceneLoad_ = World::Get().sceneLoadCount();
     ++generation_;
 
     obstacles_.ForEachLive([this](NavMeshObstacle& o) { Place(o); });
@@ -270,14 +271,7 @@ void NavCrowd::Clear() {
     ++generation_;
 }
 
-void NavCrowd::ForgetSceneOfAnotherLoad() {
-    if (detour_ && World::Get().sceneLoadCount() != bakedAtSceneLoad_) Clear();
-}
-
-bool NavCrowd::baked() {
-    ForgetSceneOfAnotherLoad();
-    return detour_ != nullptr;
-}
+bool NavCrowd::baked() { return detour_ != nullptr; }
 
 bool NavCrowd::Nearest(const glm::vec3& point, const glm::vec3& halfExtents, uint64_t& poly, glm::vec3& onMesh) const {
     dtPolyRef ref = 0;
@@ -507,7 +501,6 @@ void NavCrowd::SkipCertainAvoidance() {
 }
 
 void NavCrowd::Step() {
-    ForgetSceneOfAnotherLoad();
     if (!detour_) return;
     const float dt = Time::deltaTime();
     obstacles_.ForEachLive([this](NavMeshObstacle& o) { PinObstacle(o); });

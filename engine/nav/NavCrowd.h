@@ -49,7 +49,6 @@ public:
 
 private:
     NavCrowd();
-    void ForgetSceneOfAnotherLoad();
     void Step();
     void SkipCertainAvoidance();
     void StepAgentBefore(NavMeshAgent& agent, float dt);
@@ -63,7 +62,6 @@ private:
     struct Detour;
     std::unique_ptr<Detour> detour_;
     unsigned generation_ = 1;      // changes with every bake and clear
-    int bakedAtSceneLoad_ = 0;     // World::sceneLoadCount() when the mesh was baked
     ComponentList<NavMeshAgent> agents_;
     ComponentList<NavMeshObstacle> obstacles_;
     SystemInstall system_;

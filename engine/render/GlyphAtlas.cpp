@@ -322,16 +322,16 @@ std::filesystem::path& GlyphAtlas::CacheDirectory() {
 
 void GlyphAtlas::BakeFont() {
     const std::string path = FontPath();
-    font_ = ReadFile(path);
+    const std::vector<uint8_t> font = ReadFile(path);
     stbtt_fontinfo info;
-    if (font_.empty() || !stbtt_InitFont(&info, font_.data(), stbtt_GetFontOffsetForIndex(font_.data(), 0))) {
+    if (font.empty() || !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0))) {
         Log::Error("font {} could not be read; text labels stay empty (put DejaVuSans.ttf there)", path);
-        font_.clear();
         return;
     }
+    hasFont_ = true;
     const std::vector<uint32_t> charset = Charset();
     const std::filesystem::path& dir = CacheDirectory();
-    const uint64_t key = CacheKey(font_, charset);
+    const uint64_t key = CacheKey(font, charset);
     std::optional<BakedFont> baked = dir.empty() ? std::nullopt : ReadCache(dir / kCacheFile, key);
     if (!baked) {
         baked = BakeWithStb(info, charset);

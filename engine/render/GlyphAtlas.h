@@ -48,7 +48,7 @@ public:
     float ascent() const { return ascent_; }            // pixels above the baseline at kGlyphPixelHeight
     float lineHeight() const { return lineHeight_; }    // baseline to baseline, pixels
     float Kerning(uint32_t a, uint32_t b) const;         // pixels to add between a and b
-    bool hasFont() const { return !font_.empty(); }
+    bool hasFont() const { return hasFont_; }
 
     const std::vector<uint8_t>& pixels() const { return pixels_; }  // kSize × kSize, row 0 at the top
     static bool IsIcon(Shape shape) { return shape >= Shape::Diamond; }
@@ -62,7 +62,7 @@ private:
     void BakeIcons();
 
     std::vector<uint8_t> pixels_;
-    std::vector<uint8_t> font_;
+    bool hasFont_ = false;  // the font was read (its file is not kept: the glyphs are baked)
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::unordered_map<int, Icon> icons_;
     std::unordered_map<uint64_t, float> kerning_;

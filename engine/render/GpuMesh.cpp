@@ -21,6 +21,19 @@ void Append(std::vector<float>& out, const glm::vec3& a, const glm::vec3& b) {
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
+// What a fill lays out before it uploads, shared by every mesh (GL runs on one thread): a mesh
+// keeps no copy of what it sent, and refilling one each frame grows nothing once the largest
+// mesh has been filled.
+struct FillScratch {
+    std::vector<float> vertices;
+    std::vector<uint32_t> indices;
+};
+
+FillScratch& Scratch() {
+    static FillScratch scratch;
+    return scratch;
+}
+
 }  // namespace
 
 GpuMesh::~GpuMesh() {
@@ -32,8 +45,9 @@ GpuMesh::~GpuMesh() {
 void GpuMesh::Fill(const Mesh& mesh, Kind newKind, uint32_t instanceBuffer) {
     const bool relayout = vao == 0 || newKind != kind;
     kind = newKind;
-    std::vector<float>& v = vertexScratch_;
-    std::vector<uint32_t>& indices = indexScratch_;
+    FillScratch& scratch = Scratch();
+    std::vector<float>& v = scratch.vertices;
+    std::vector<uint32_t>& indices = scratch.indices;
     v.clear();
     indices.clear();
     submeshes.clear();

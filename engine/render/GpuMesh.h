@@ -60,10 +60,6 @@ struct GpuMesh {
     std::vector<float> blendWeights;      // the blend-shape weights a renderer's own copy was shaped with
     std::weak_ptr<const Mesh> source;     // the mesh this was filled from
     int64_t lastUsed = 0;                 // the renderer's frame count when last drawn
-
-private:
-    std::vector<float> vertexScratch_;
-    std::vector<uint32_t> indexScratch_;
 };
 
 // Whether `mesh` is closed (every edge walked once each way by its triangles, up to

@@ -14,6 +14,9 @@ class MeshRenderer : public Component {
 public:
     MeshPtr mesh;
     bool castShadowBlob = false;  // draws a soft round shadow on the ground below the object
+    // A floor the rest of the scene stands on: drawn after the other opaque meshes, whatever its
+    // distance, so what stands on it has hidden its pixels before they are shaded.
+    bool ground = false;
     // The same submeshes in fewer triangles, drawn instead of `mesh` while `farHeight` world units
     // at the object's origin show shorter than RenderSettings::farMeshScreenShare of the screen's
     // height (null: `mesh` always). Parts of one figure share one origin and height, so they switch together.

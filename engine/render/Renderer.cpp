@@ -41,8 +41,9 @@ constexpr GLint kUniformVectorsPerBone = 3;      // an affine pose's rows
 // makes the vertex's light the face's (its normal turned towards the eye: the winding says
 // nothing of the outside), leaving the fragment nothing to do; and with SKIN_WEIGHTS (2 or 4)
 // for skinned meshes, posed by up to kMaxGpuBones bones of SKIN_WEIGHTS weights a vertex.
-// A bone's pose is affine: its three rows, the columns of a mat3x4, so `v * pose` is the
-// posed point (w 1) or direction (w 0). The software driver runs both sides of every branch
+// A bone's pose is affine and already placed in the world (the renderer's model matrix times the
+// bone's): its three rows, the columns of a mat3x4, so `v * pose` is the world point (w 1) or
+// direction (w 0), and the instance's matrices are not read. The software driver runs both sides of every branch
 // and gathers the bones lane by lane, so each build reads no more than it uses.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -82,8 +83,12 @@ void main() {
     local = vec4(local * pose, 1.0);
     normal = vec4(normal, 0.0) * pose;
 #endif
+#ifdef SKIN_WEIGHTS
+    vec4 world = local;  // posed into the world
+#else
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * local;
     normal = mat3(a_normal0, a_normal1, a_normal2) * normal;
+#endif
     gl_Position = u_viewProjection * world;
 #ifdef LIT_PER_VERTEX
     vec3 n = normalize(normal);
@@ -246,6 +251,18 @@ uint64_t HandleKey(const Object& o) {
     return (static_cast<uint64_t>(o.handleSlot()) << 32) | o.handleGeneration();
 }
 
+// Whether `model` scales alike along every axis (turned or mirrored as it may be): then the
+// matrix carries normals as its normal matrix does, up to their length, and a skinned mesh may
+// be posed straight into the world by the shader; otherwise it is posed on the CPU.
+bool ScalesAlike(const glm::mat4& model) {
+    constexpr float kTolerance = 1e-4f;  // share of the squared scale
+    const glm::vec3 x(model[0]), y(model[1]), z(model[2]);
+    const float xx = glm::dot(x, x), yy = glm::dot(y, y), zz = glm::dot(z, z);
+    const float slack = kTolerance * std::max({xx, yy, zz});
+    return std::abs(xx - yy) <= slack && std::abs(xx - zz) <= slack && std::abs(glm::dot(x, y)) <= slack &&
+           std::abs(glm::dot(x, z)) <= slack && std::abs(glm::dot(y, z)) <= slack;
+}
+
 // The rows of an affine pose, as the mesh shader reads a bone.
 glm::mat3x4 PoseRows(const glm::mat4& pose) { return glm::transpose(glm::mat4x3(pose)); }
 
@@ -288,6 +305,7 @@ struct Renderer::MeshDraw {
     uint32_t submesh;
     bool lit;
     bool cullBack;       // a closed mesh placed without mirroring: its back faces are skipped
+    bool ground;         // drawn after the other opaque draws
     bool skinned;        // posed by the shader with boneCount matrices of boneMatrices_ from firstBone
     uint32_t firstBone;
     uint32_t boneCount;
@@ -517,7 +535,7 @@ void Renderer::WarmUp(uint32_t screenFramebuffer) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(blended ? GL_FALSE : GL_TRUE);
         for (GpuMesh* gpu : {&flat, &smooth, &skinned})
-            DrawMesh(MeshDraw{gpu, 0, true, false, gpu == &skinned, 0, 1, 0.0f, instance}, 0, 1);
+            DrawMesh(MeshDraw{gpu, 0, true, false, false, gpu == &skinned, 0, 1, 0.0f, instance}, 0, 1);
     }
     ShapeBatch quad;
     for (const ShapeMode mode : {ShapeMode::Box, ShapeMode::Ellipse, ShapeMode::Glyph}) {
@@ -646,7 +664,7 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     }
     for (auto& e : extensions_) e->CollectTransparent(camera, transparent);
 
-    // Opaque, near to far, so nearer surfaces hide what they cover before it is shaded.
+    // Opaque, near to far and the ground last, so nearer surfaces hide what they cover before it is shaded.
     BatchAndUpload();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -695,7 +713,7 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
     uint32_t firstBone = 0, boneCount = 0;
     if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
         const uint64_t key = HandleKey(r);
-        gpu = features.gpuSkinning && gpuSkinningAvailable_ ? PrepareGpuSkin(*s, mesh, key) : nullptr;
+        gpu = features.gpuSkinning && gpuSkinningAvailable_ && ScalesAlike(model) ? PrepareGpuSkin(*s, mesh, key) : nullptr;
         if (gpu) {
             skinned = !poseScratch_.empty();
             std::tie(lo, hi) = skinned ? PosedBounds(gpu->boneBounds, poseScratch_)
@@ -709,7 +727,7 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
                 firstBone = static_cast<uint32_t>(boneMatrices_.size());
                 boneCount = static_cast<uint32_t>(std::max<size_t>(1, gpu->boneBounds.size()));
                 for (uint32_t b = 0; b < boneCount; ++b)
-                    boneMatrices_.push_back(PoseRows(b < poseScratch_.size() ? poseScratch_[b] : glm::mat4(0.0f)));
+                    boneMatrices_.push_back(PoseRows(b < poseScratch_.size() ? model * poseScratch_[b] : glm::mat4(0.0f)));
                 // A shadow blob's size and the blending order read the exact pose.
                 if (r.castShadowBlob || std::any_of(r.sharedMaterials().begin(), r.sharedMaterials().end(),
                                                     [](const MaterialPtr& m) { return m && m->transparent(); }))
@@ -750,7 +768,7 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
     for (size_t s = 0; s < gpu->submeshes.size() && s < materials.size(); ++s) {
         const Material* m = materials[s].get();
         if (m == nullptr || m->color.a <= 0.0f || gpu->submeshes[s].second == 0) continue;
-        const MeshDraw d{gpu, static_cast<uint32_t>(s), m->lit, cullBack, skinned, firstBone, boneCount, distance,
+        const MeshDraw d{gpu, static_cast<uint32_t>(s), m->lit, cullBack, r.ground, skinned, firstBone, boneCount, distance,
                          GpuMesh::Instance{model, normalMatrix, m->color}};
         if (!m->transparent()) {
             opaque_.push_back(d);
@@ -830,15 +848,16 @@ GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, const MeshPtr& source,
 }
 
 void Renderer::BatchAndUpload() {
-    std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return std::tie(a.ground, a.distance) < std::tie(b.ground, b.distance);
+    });
     order_.resize(opaque_.size());
     for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     // Draws of one mesh, submesh and lighting gather behind the nearest of them; skinned ones stay alone.
     const auto key = [this](uint32_t i) {
         const MeshDraw& d = opaque_[i];
         const bool shared = features.instancing && !d.skinned;
-        return std::make_tuple(reinterpret_cast<uintptr_t>(d.gpu), d.submesh, d.lit, d.cullBack, shared ? 0u : i + 1);
+        return std::make_tuple(reinterpret_cast<uintptr_t>(d.gpu), d.submesh, d.lit, d.cullBack, d.ground, shared ? 0u : i + 1);
     };
     if (features.instancing)
         std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });

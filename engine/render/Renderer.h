@@ -115,7 +115,7 @@ private:
     GpuMesh* PrepareGpuSkin(SkinnedMeshRenderer& renderer, const MeshPtr& mesh, uint64_t key);
     GpuMesh* UploadStatic(const MeshPtr& mesh, GpuMesh::Kind kind);
     GpuMesh* UploadDynamic(uint64_t key, const Mesh& mesh, GpuMesh::Kind kind);
-    // Orders the opaque draws near to far into batches (one per instanced call) and uploads every instance.
+    // Orders the opaque draws near to far (the ground last) into batches (one per instanced call) and uploads every instance.
     void BatchAndUpload();
     void DrawMesh(const MeshDraw& draw, size_t firstInstance, size_t instances);
     void DropStaleMeshes();
@@ -132,7 +132,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<uint32_t> order_;
     std::vector<GpuMesh::Instance> instances_;
-    std::vector<glm::mat3x4> boneMatrices_;  // every GPU-skinned renderer's pose rows, back to back
+    std::vector<glm::mat3x4> boneMatrices_;  // every GPU-skinned renderer's pose rows in the world, back to back
     std::vector<glm::mat4> poseScratch_;
     uint32_t instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;           // instances the buffer holds

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/runtime/HeapCounter.h"
+#include "engine/runtime/ProcessState.h"
 
 namespace hl {
 namespace {
@@ -14,6 +15,9 @@ constexpr double kMs = 1e3;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 constexpr double kP95 = 0.95;
 constexpr double kMedian = 0.5;
+
+// --stats measures one launch.
+[[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, [] { FrameStats::Get().Clear(); });
 
 void PrintRow(std::ostream& out, const std::string& name, const FrameStats::Distribution& d) {
     char line[160];

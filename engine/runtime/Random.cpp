@@ -1,9 +1,13 @@
 #include "engine/runtime/Random.h"
 
+#include "engine/runtime/ProcessState.h"
+
 namespace hl {
 namespace {
 constexpr uint32_t kSeedMultiplier = 1812433253u;  // Knuth's linear step to spread the seed over the state
 constexpr uint32_t kFloatBits = 0x7FFFFFu;         // 23 bits give 2^23 evenly spaced floats in [0, 1]
+// Each launch draws from the shared generator as seeded at start, until the game seeds it.
+[[maybe_unused]] const bool kResetAdded = ProcessState::Add(Lifetime::Launch, [] { Random::InitState(RandomStream::kStartSeed); });
 }  // namespace
 
 void RandomStream::Seed(int32_t seed) {

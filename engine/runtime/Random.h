@@ -8,7 +8,9 @@ namespace hl {
 // RandomStream of their own, never this one.
 class RandomStream {
 public:
-    explicit RandomStream(int32_t seed = 0) { Seed(seed); }
+    static constexpr int32_t kStartSeed = 0;
+
+    explicit RandomStream(int32_t seed = kStartSeed) { Seed(seed); }
     void Seed(int32_t seed);
     uint32_t NextU32();
     // Integer in [minInclusive, maxExclusive); a draw from [a, a) gives a; a reversed range gives (max, min].

@@ -7,14 +7,6 @@
 #include "game/core/Vocabulary.h"
 #include "tests/support/SceneShot.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-namespace {
-bool skipExitLeakCheck = false;
-}
-// Read by the leak checker at exit: a process that set the flag skips the check.
-extern "C" int __lsan_is_turned_off() { return skipExitLeakCheck ? 1 : 0; }
-#endif
-
 namespace hl::content {
 namespace {
 
@@ -50,11 +42,6 @@ TEST_F(RunSceneShotTest, TheRunStageShowsItsTrackUnderTheSky) {
 // on a dark plate that hides what lies behind, and none of it over the designer.
 TEST_F(RunSceneShotTest, TheSteeringHintReadsOnItsPlateClearOfTheDesigner) {
     surface()->Resize(270, 480);
-#if defined(__SANITIZE_ADDRESS__)
-    // Under ctest the leak checker's thread tracer crashes at this process's exit (inside the
-    // sanitizer, after the test passed); the other shot tests keep the leak check of this path.
-    skipExitLeakCheck = true;
-#endif
     GameManager::SessionStarted = true;
     World::Get().LoadScene(scenes::kBoot);
     for (int i = 0; i < 90; ++i) World::Get().Step(1.0f / 60.0f);

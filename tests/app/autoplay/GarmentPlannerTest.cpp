@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,62 @@ INSTANTIATE_TEST_SUITE_P(
                                              {Garment(0, "hair", 0, 150.0f)}),
                  "", 0},
         PlanCase{"no room", json(nullptr), "", 0}));
+
+// Listed without their press points, the garments are aimed at on demand: the same drag comes
+// out, and only garments of exchanges that help are aimed at, each once.
+TEST_P(GarmentPlannerTest, AimsOnDemandAtTheGarmentsOfHelpfulExchangesOnly) {
+    const PlanCase& c = GetParam();
+    json listing = c.room;
+    std::vector<json> full;
+    if (listing.is_object())
+        for (json& g : listing["garmentsOnScreen"]) {
+            full.push_back(g);
+            for (const char* key : {"hit", "x", "y"}) g.erase(key);
+        }
+    std::vector<std::string> aimedAt;
+    const auto aim = [&](const json& listed) {
+        aimedAt.push_back(listed["name"]);
+        for (const json& g : full)
+            if (g["name"] == listed["name"] && g["slot"] == listed["slot"]) return g;
+        return json();
+    };
+    GarmentPlanner onDemand, whole;
+    const auto move = onDemand.Next(listing, aim);
+    const auto expected = whole.Next(c.room);
+    ASSERT_EQ(move.has_value(), expected.has_value());
+    if (move) {
+        EXPECT_EQ(move->garment, expected->garment);
+        EXPECT_EQ(move->toSlot, expected->toSlot);
+        EXPECT_EQ(move->from, expected->from);
+        EXPECT_EQ(move->to, expected->to);
+        EXPECT_EQ(aimedAt.size(), 1u) << "the best exchange's garment could be picked: no other was aimed at";
+    }
+    std::vector<std::string> once = aimedAt;
+    std::sort(once.begin(), once.end());
+    EXPECT_EQ(std::unique(once.begin(), once.end()), once.end()) << "a garment aimed at twice";
+    EXPECT_LE(aimedAt.size(), full.size());
+}
+
+TEST_F(GarmentPlannerLimits, OnDemandAimsPassOverAnExchangeWhoseGarmentCannotBePicked) {
+    // Slot 1's top would help both (gain 2) but cannot be picked; slot 0's shoes help one (gain 1).
+    const json room = Room({{"top", {1}}, {"shoes", {4}}}, {{"topIds", {2}}}, {{"top", {2}}, {"shoes", json::array()}},
+                           {{"topIds", {1}}, {"ShoesIds", {4}}},
+                           {Garment(1, "top", 2, 850.0f, false), Garment(0, "shoes", 4, 150.0f)});
+    json listing = room;
+    for (json& g : listing["garmentsOnScreen"]) g.erase("hit");
+    std::vector<std::string> aimedAt;
+    GarmentPlanner planner;
+    const auto move = planner.Next(listing, [&](const json& listed) {
+        aimedAt.push_back(listed["name"]);
+        for (const json& g : room["garmentsOnScreen"])
+            if (g["name"] == listed["name"]) return g;
+        return json();
+    });
+    ASSERT_TRUE(move.has_value());
+    EXPECT_EQ(move->garment, "0/shoes 4");
+    EXPECT_EQ(aimedAt, (std::vector<std::string>{"top 2", "shoes 4"})) << "the better exchange is aimed at first";
+    EXPECT_EQ(GarmentPlanner().Next(room)->garment, "0/shoes 4") << "as with the whole snapshot";
+}
 
 TEST_F(GarmentPlannerLimits, EachExchangeIsTriedOnceAndDragsAreBounded) {
     const json room = Room({{"top", {1}}}, {{"topIds", {2}}}, {{"top", {2}}}, {{"topIds", {1}}},

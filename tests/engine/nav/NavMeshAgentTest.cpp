@@ -301,8 +301,9 @@ TEST_F(NavMeshAgentTest, SamplePositionFindsTheNearestFloorPoint) {
     EXPECT_FALSE(NavMesh::SamplePosition({2, 5, 5}, hit, 2.0f));
 }
 
-TEST(NavMeshBakeTest, GeometryWithoutAWalkableFloorBakesNothing) {
-    World::Get().Reset();
+class NavMeshBakeTest : public hl::test::FreshProcess {};
+
+TEST_F(NavMeshBakeTest, GeometryWithoutAWalkableFloorBakesNothing) {
     EXPECT_FALSE(NavMesh::Bake(NavMeshGeometry{}));
     NavMeshGeometry wall;
     wall.AddTriangles({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {0, 1, 2, 0, 2, 3});
@@ -315,11 +316,9 @@ TEST(NavMeshBakeTest, GeometryWithoutAWalkableFloorBakesNothing) {
     NavMeshHit hit;
     ASSERT_TRUE(NavMesh::SamplePosition({0, 0.5f, 0}, hit, 1.0f));
     EXPECT_NEAR(hit.position.y, 0.0f, 0.1f);
-    World::Get().Reset();
 }
 
-TEST(NavMeshBakeTest, SceneObjectsGiveTheirMeshesAndSolidBoxes) {
-    World::Get().Reset();
+TEST_F(NavMeshBakeTest, SceneObjectsGiveTheirMeshesAndSolidBoxes) {
     GameObject& track = GameObject::Create("track");
     track.transform().SetPosition({0, 1, 0});
     auto quad = std::make_shared<Mesh>();
@@ -345,7 +344,6 @@ TEST(NavMeshBakeTest, SceneObjectsGiveTheirMeshesAndSolidBoxes) {
     ASSERT_TRUE(NavMesh::SamplePosition({20, 2, 0}, hit, 1.0f));  // the box's top, at y 1.5
     EXPECT_NEAR(hit.position.y, 1.6f, 0.1f);
     EXPECT_FALSE(NavMesh::SamplePosition({-20, 1.5f, 0}, hit, 1.0f));
-    World::Get().Reset();
 }
 
 }  // namespace

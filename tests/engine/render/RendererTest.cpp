@@ -180,6 +180,42 @@ TEST_P(SkinningPathTest, EveryBoneWeightOfAVertexPosesIt) {
     }
 }
 
+// A lit skinned box under a turned rig, scaled alike, unevenly or mirrored, shades the same
+// posed by the vertex shader as posed on the CPU.
+TEST_F(RendererTest, SkinnedMeshesShadeAlikeOnBothPathsUnderAnyScale) {
+    constexpr int kTolerance = 8;             // per channel
+    constexpr size_t kMostOffPixels = 8;      // edges may round either way
+    constexpr size_t kLeastBoxPixels = 1000;  // the box shows large
+    const glm::vec3 scales[] = {glm::vec3(1.5f), glm::vec3(2.0f, 1.0f, 0.5f), glm::vec3(-1.5f, 1.5f, 1.5f)};
+    for (const glm::vec3& scale : scales) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale.x << ", " << scale.y << ", " << scale.z);
+        World::Get().Reset();
+        MakeCamera(true);
+        GameObject& rig = GameObject::Create("Rig");
+        rig.transform().SetRotation(Transform::QuatFromEuler({20, 35, 0}));
+        rig.transform().SetLocalScale(scale);
+        GameObject& bone = GameObject::Create("Bone", &rig.transform());
+        bone.transform().SetLocalRotation(Transform::QuatFromEuler({0, 0, 25}));
+        SkinnedMeshRenderer& skin = MakeSkinnedBox(rig, bone);
+        skin.SetSharedMaterials({MakeMaterial("skin", {0.9f, 0.8f, 0.2f, 1}, true)});
+        std::vector<uint8_t> byPath[2];
+        for (const bool gpu : {false, true}) {
+            surface()->renderer().features.gpuSkinning = gpu;
+            Render();
+            byPath[gpu] = pixels();
+        }
+        size_t off = 0, box = 0;
+        for (size_t i = 0; i < byPath[0].size(); i += 4) {
+            int d = 0;
+            for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(byPath[0][i + k]) - int(byPath[1][i + k])));
+            off += d > kTolerance ? 1 : 0;
+            box += byPath[0][i] + byPath[0][i + 1] > 0 ? 1 : 0;
+        }
+        EXPECT_GE(box, kLeastBoxPixels);
+        EXPECT_LE(off, kMostOffPixels);
+    }
+}
+
 // View culling judges a skinned mesh by where its bones put it, not by its rest shape.
 TEST_P(SkinningPathTest, SkinnedMeshIsJudgedInViewByItsPose) {
     Camera& cam = MakeCamera(true);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/runtime/World.h"
+#include "tests/support/FreshProcess.h"
 
 using hl::World;
 
@@ -11,9 +12,10 @@ namespace {
 
 // Module singletons register their frame work on first use, which may happen inside
 // another system of the same phase (a trigger contact reaching a service).
-TEST(WorldSystems, ASystemAddedWhileItsPhaseRunsStartsNextFrame) {
+class WorldSystems : public hl::test::FreshProcess {};
+
+TEST_F(WorldSystems, ASystemAddedWhileItsPhaseRunsStartsNextFrame) {
     World& world = World::Get();
-    world.Reset();
     // Systems stay registered for the whole process: they share this state and fall
     // silent once the test ends.
     struct State {

@@ -10,10 +10,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/FrameStats.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/ProcessState.h"
+#include "engine/runtime/Random.h"
 #include "engine/runtime/SnapshotSections.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AdMediation.h"
@@ -39,6 +42,7 @@ using hl::World;
 constexpr int kEmptyScene = 1;
 constexpr int64_t kFixedTicks = 5;
 constexpr int kSmallScreen = 7;
+constexpr float kFloorSide = 10.0f;
 
 struct Row {
     const char* state;
@@ -94,6 +98,10 @@ TEST_F(ProcessLifetimeTest, EachStateIsClearedByItsOwnGroupAndOutlivesShorterOne
              hl::RemoteConfig::Load(dir.path());
          },
          [] { return hl::RemoteConfig::GetInt("movement_speed", -1) == -1; }},
+        {"the shared generator drawn from", Lifetime::Launch, [] { hl::Random::shared().NextU32(); },
+         [] { return hl::Random::shared().NextU32() == hl::RandomStream().NextU32(); }},
+        {"--stats recording frames", Lifetime::Launch, [] { hl::FrameStats::Get().Enable(); },
+         [] { return !hl::FrameStats::Get().enabled(); }},
         {"the local clock's source", Lifetime::Launch, [] { hl::LocalClock::SetSource([] { return kFixedTicks; }); },
          [] { return hl::LocalClock::NowTicks() != kFixedTicks; }},
         {"the finger held down", Lifetime::Launch, [] { hl::Input::FeedDown({1.0f, 1.0f}); },
@@ -110,6 +118,13 @@ TEST_F(ProcessLifetimeTest, EachStateIsClearedByItsOwnGroupAndOutlivesShorterOne
          [] { return AnotherModelManager::totalMoney == 0; }},
         {"the scene's light", Lifetime::Scene, [] { hl::RenderSettings::ambientColor = glm::vec3(0.0f); },
          [] { return hl::RenderSettings::ambientColor == hl::RenderSettings::kAmbientColor; }},
+        {"the scene's navmesh", Lifetime::Scene,
+         [] {
+             hl::NavMeshGeometry floor;
+             floor.AddFloorQuad({0.0f, 0.0f, 0.0f}, kFloorSide, kFloorSide);
+             hl::NavMesh::Bake(floor);
+         },
+         [] { return !hl::NavMesh::isBaked(); }},
         {"a scene's snapshot section", Lifetime::Scene,
          [] { hl::SnapshotSections::RegisterForScene("probe", [] { return nlohmann::json(1); }); },
          [] { return !hl::SnapshotSections::IsRegistered("probe"); }},
