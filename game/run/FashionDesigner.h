@@ -54,6 +54,7 @@ public:
     // Once per scene, whichever asks first (her start or the run set-up before it prices
     // the models): cash = the saved starting cash, the label counting up to it.
     void TakeStartingCash();
+    bool runEnded() const { return runEnded_; }  // she reached the run's end trigger
     // The run starts (subscribed to GameManager::GameStarted).
     void TouchStarted();
     // Cash up or down by `value`, never below 0, with the label counting to the new amount.

@@ -13,6 +13,7 @@
 #include "content/RunContent.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/HeapCounter.h"
 #include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/Random.h"
@@ -22,8 +23,10 @@
 #include "engine/services/RemoteConfig.h"
 #include "game/core/AnotherModelManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Sfx.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
+#include "game/run/FashionDesigner.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/UpgradeButton.h"
 #include "tests/support/FreshProcess.h"
@@ -179,6 +182,39 @@ TEST_F(AutoplayBotTest, AFailedRunIsRetriedUntilItGivesUp) {
         EXPECT_EQ(World::Get().sceneLoadCount(), 1 + AutoplayBot::kMaxRuns) << "the boot scene, then every run";
         EXPECT_EQ(GameManager::Level(), 0);
     }
+}
+
+// The bot's run in play makes nothing on the heap: every frame from the one after the designer
+// sets off until she reaches the end trigger, the bot steering her to notes, past hazards and
+// into gates and the game with its sound, allocates nothing. Sanitizer builds count nothing.
+TEST_F(AutoplayBotTest, ItsRunInPlayAllocatesNothing) {
+    if (!HeapCounter::counting()) GTEST_SKIP() << "heap not counted in this build";
+    Sfx::Load(false);  // the effects are made at launch
+    const auto walking = [] { return GameManager::instance && GameManager::instance->move; };
+    const auto atTheEnd = [] { return FashionDesigner::instance && FashionDesigner::instance->runEnded(); };
+    step = [](int) {
+        Sfx::AfterFrame(kDt);  // the last frame's sound, mixed as the headless loop does
+        return kDt;
+    };
+    bool setOff = false;
+    int walked = 0;
+    int64_t total = 0;
+    int64_t before = 0;
+    std::string first;
+    stopWhen = [&] { return setOff && (!walking() || atTheEnd()); };
+    AutoplayBot bot({.levels = 1}, out);
+    Play(bot, 2 * kMinuteOfFrames, false, [&] {
+        const int64_t made = HeapCounter::allocations() - before;
+        if (setOff && walking() && !atTheEnd()) {  // a frame of her walk (the end's own set-up is not)
+            if (made > 0 && first.empty()) first = "frame " + std::to_string(walked) + ": " + std::to_string(made);
+            total += made;
+            ++walked;
+        }
+        setOff = setOff || walking();
+        before = HeapCounter::allocations();
+    });
+    ASSERT_TRUE(atTheEnd()) << "she stopped short of the end, after " << walked << " frames: " << out.str();
+    EXPECT_EQ(total, 0) << "over " << walked << " frames of her walk; the first at " << first;
 }
 
 // At a later level's first prompt the buying policy spends the diamonds on upgrades,
