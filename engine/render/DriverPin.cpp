@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/HeapCounter.h"
 
@@ -18,9 +20,11 @@ bool IsDriverLibrary(std::string_view path) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-int PinIfDriver(dl_phdr_info* info, size_t, void*) {
+// Only notes the name: the walk holds the loader's list lock, and a dlopen from in here would
+// wait for its load lock, which a thread opening a library holds while it waits for the list.
+int NoteIfDriver(dl_phdr_info* info, size_t, void* names) {
     if (info->dlpi_name != nullptr && IsDriverLibrary(info->dlpi_name))
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // promotes the loaded copy to never-unload
+        static_cast<std::vector<std::string>*>(names)->emplace_back(info->dlpi_name);
     return 0;
 }
 #endif
@@ -43,7 +47,10 @@ void CountGlDriverHeapApart() { dl_iterate_phdr(&CountApartIfDriver, nullptr); }
 
 void KeepGlDriverLoaded() {
 #if defined(__SANITIZE_ADDRESS__)
-    dl_iterate_phdr(&PinIfDriver, nullptr);
+    std::vector<std::string> names;
+    dl_iterate_phdr(&NoteIfDriver, &names);
+    for (const std::string& name : names)
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // promotes the loaded copy to never-unload
 #endif
 }
 

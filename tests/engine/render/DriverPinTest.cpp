@@ -1,10 +1,13 @@
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/render/DriverPin.h"
 #include "engine/runtime/HeapCounter.h"
@@ -14,6 +17,29 @@ namespace hl {
 namespace {
 
 constexpr int64_t kGameBlock = 1 << 20;
+constexpr int kOpens = 300;                              // library opens raced against the pinning
+constexpr const char* kUnusedLibrary = "libutil.so.1";  // part of libc, loaded by nothing of ours
+
+// Pinning walks the loaded libraries while another thread opens one, as the driver preload
+// pins the driver while the window's start opens GLX: both get through (each took one of
+// the loader's two locks and waited for the other). Only sanitizer builds pin.
+class DriverPinTest : public test::OffscreenTest {};
+
+TEST_F(DriverPinTest, PinningWhileAnotherThreadOpensALibraryGetsThrough) {
+    std::atomic<bool> opening = true;
+    std::thread pinner([&opening] {
+        while (opening) KeepGlDriverLoaded();
+    });
+    int opened = 0;
+    for (int i = 0; i < kOpens; ++i)
+        if (void* library = dlopen(kUnusedLibrary, RTLD_NOW | RTLD_LOCAL)) {
+            ++opened;
+            dlclose(library);
+        }
+    opening = false;
+    pinner.join();
+    EXPECT_EQ(opened, kOpens);
+}
 
 // With the GL driver's heap counted apart, the game's own figures follow what the game
 // makes and deletes, and leave out what the driver takes to build and run a shader.
