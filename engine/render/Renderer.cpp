@@ -485,10 +485,15 @@ void Renderer::RenderFrame(uint32_t screenFramebuffer, int width, int height) {
     screenWidth_ = std::max(1, width);
     screenHeight_ = std::max(1, height);
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : World::Get().FindObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*>& cameras = cameras_;  // kept: a frame's lists allocate nothing once grown
+    cameras.clear();
+    World::Get().ForEachObjectOfType<Camera>([&cameras](Camera& c) {
+        if (!c.isActiveAndEnabled()) return;
+        // After every camera of a lower or the same depth: in depth order, stable, with no sort buffer.
+        const auto at = std::upper_bound(cameras.begin(), cameras.end(), c.depth,
+                                         [](float depth, const Camera* other) { return depth < other->depth; });
+        cameras.insert(at, &c);
+    });
     // A first camera that clears covers the whole screen (or its image is copied over it); else start from black.
     const bool covered = !cameras.empty() && cameras.front()->clearFlags == Camera::ClearFlags::SolidColor &&
                          cameras.front()->targetTexture == nullptr;
@@ -616,17 +621,20 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
         case Camera::ClearFlags::Nothing: break;
     }
 
-    std::vector<TransparentDraw> transparent;
+    std::vector<TransparentDraw>& transparent = transparent_;
+    transparent.clear();
     ShapeBatch blobs;
     opaque_.clear();
     faded_.clear();
     boneMatrices_.clear();
     const Frustum frustum(viewProjection);
-    for (MeshRenderer* r : World::Get().FindObjectsOfType<MeshRenderer>())
-        if (r->isActiveAndEnabled() && r->mesh) CollectMesh(*r, frustum, view, transparent, blobs);
+    World::Get().ForEachObjectOfType<MeshRenderer>([&](MeshRenderer& r) {
+        if (r.isActiveAndEnabled() && r.mesh) CollectMesh(r, frustum, view, transparent, blobs);
+    });
 
-    for (SpriteRenderer* s : World::Get().FindObjectsOfType<SpriteRenderer>()) {
-        if (!s->isActiveAndEnabled() || s->color.a <= 0.0f) continue;
+    World::Get().ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer& sprite) {
+        const SpriteRenderer* s = &sprite;
+        if (!s->isActiveAndEnabled() || s->color.a <= 0.0f) return;
         const glm::mat4 model = s->transform().localToWorldMatrix();
         const glm::vec2 half = s->size * 0.5f;
         const Shape shape = s->shape;
@@ -638,12 +646,13 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
                                                   batch.AddShape(model, -half, half, shape, color, radius);
                                                   self.DrawShapes(batch, viewProjection, true);
                                               }});
-    }
+    });
 
     const glm::vec3 camRight = camera.transform().right();
     const glm::vec3 camUp = camera.transform().up();
-    for (ParticleSystem* ps : World::Get().FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
+    World::Get().ForEachObjectOfType<ParticleSystem>([&](ParticleSystem& system) {
+        const ParticleSystem* ps = &system;
+        if (!ps->isActiveAndEnabled() || ps->particles().empty()) return;
         auto batch = std::make_shared<ShapeBatch>();
         const bool round = ps->preset == ParticleSystem::Preset::HazardPuff;
         for (const ParticleSystem::Particle& p : ps->particles()) {
@@ -661,7 +670,7 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
                                               [batch, viewProjection](Renderer& self) {
                                                   self.DrawShapes(*batch, viewProjection, true);
                                               }});
-    }
+    });
     for (auto& e : extensions_) e->CollectTransparent(camera, transparent);
 
     // Opaque, near to far and the ground last, so nearer surfaces hide what they cover before it is shaded.

@@ -127,6 +127,8 @@ private:
     bool gpuSkinningAvailable_ = false;
     Mesh posed_;  // a skinned mesh's pose, kept so posing reuses its storage
     // The frame's draws, kept so drawing reuses their storage.
+    std::vector<Camera*> cameras_;             // the frame's cameras, in depth order
+    std::vector<TransparentDraw> transparent_;  // a camera's blended things, drawn far to near
     std::vector<MeshDraw> opaque_;
     std::vector<MeshDraw> faded_;           // meshes drawn in the transparent pass, by index
     std::vector<Batch> batches_;
