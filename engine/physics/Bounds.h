@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 namespace hl {
@@ -21,6 +24,24 @@ struct Bounds {
     void Encapsulate(const glm::vec3& p) {
         min = glm::min(min, p);
         max = glm::max(max, p);
+    }
+    // Narrows [enter, exit] to the stretch of t where o + t·d lies in the box widened by
+    // `slack` on every side; false when the ray runs along an axis outside it. The caller
+    // judges what is left (enter > exit: no stretch).
+    bool NarrowRayRange(const glm::vec3& o, const glm::vec3& d, float slack, float& enter, float& exit) const {
+        constexpr float kParallel = 1e-12f;
+        for (int k = 0; k < 3; ++k) {
+            if (std::abs(d[k]) < kParallel) {
+                if (o[k] < min[k] - slack || o[k] > max[k] + slack) return false;
+                continue;
+            }
+            float t0 = (min[k] - o[k]) / d[k];
+            float t1 = (max[k] - o[k]) / d[k];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            exit = std::min(exit, t1);
+        }
+        return true;
     }
 };
 

@@ -6,28 +6,6 @@
 #include "engine/runtime/GameObject.h"
 
 namespace hl {
-namespace {
-
-constexpr float kParallel = 1e-12f;
-
-// Entry and exit of the ray o + t·d with an axis-aligned box; false when it misses.
-bool SlabRange(const Bounds& box, const glm::vec3& o, const glm::vec3& d, float& enter, float& exit) {
-    for (int k = 0; k < 3; ++k) {
-        if (std::abs(d[k]) < kParallel) {
-            if (o[k] < box.min[k] || o[k] > box.max[k]) return false;
-            continue;
-        }
-        float t0 = (box.min[k] - o[k]) / d[k];
-        float t1 = (box.max[k] - o[k]) / d[k];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        exit = std::min(exit, t1);
-        if (enter > exit) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void MeshCollider::SetSharedMesh(MeshPtr mesh) {
     mesh_ = std::move(mesh);
@@ -85,7 +63,7 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
 
     float enter = 0.0f;
     float exit = maxDistance;
-    if (!SlabRange(localBounds_, o, d, enter, exit)) return false;
+    if (!localBounds_.NarrowRayRange(o, d, 0.0f, enter, exit) || enter > exit) return false;
 
     if (!treeBuilt_) {
         tree_.Build(*mesh_);

@@ -10,7 +10,6 @@
 namespace hl {
 namespace {
 
-constexpr float kParallel = 1e-12f;
 // Boxes and ray ranges are widened by this share of the coordinates' size, far above float
 // rounding; beyond kModerate a cast skips the box test and asks every candidate.
 constexpr float kPadShare = 1e-4f;
@@ -22,18 +21,8 @@ float Largest(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y
 bool MayMeet(const Bounds& box, const glm::vec3& o, const glm::vec3& dir, float reach, float slack) {
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();
-    for (int k = 0; k < 3; ++k) {
-        if (std::abs(dir[k]) < kParallel) {
-            if (o[k] < box.min[k] - slack || o[k] > box.max[k] + slack) return false;
-            continue;
-        }
-        float t0 = (box.min[k] - o[k]) / dir[k];
-        float t1 = (box.max[k] - o[k]) / dir[k];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        exit = std::min(exit, t1);
-    }
-    return enter <= exit + slack && exit >= -slack && enter <= reach + slack;
+    return box.NarrowRayRange(o, dir, slack, enter, exit) && enter <= exit + slack && exit >= -slack &&
+           enter <= reach + slack;
 }
 
 // The ray's unit direction, false for one that casts nothing.

@@ -44,18 +44,7 @@ bool Meets(const Bounds& box, const glm::vec3& o, const glm::vec3& d, float slac
            float& exit) {
     enter = -std::numeric_limits<float>::infinity();
     exit = std::numeric_limits<float>::infinity();
-    for (int k = 0; k < 3; ++k) {
-        if (std::abs(d[k]) < kParallel) {
-            if (o[k] < box.min[k] - slack || o[k] > box.max[k] + slack) return false;
-            continue;
-        }
-        float t0 = (box.min[k] - o[k]) / d[k];
-        float t1 = (box.max[k] - o[k]) / d[k];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        exit = std::min(exit, t1);
-    }
-    return enter <= exit + tSlack;
+    return box.NarrowRayRange(o, d, slack, enter, exit) && enter <= exit + tSlack;
 }
 
 }  // namespace
