@@ -282,13 +282,16 @@ std::string GameBinary() {
 
 // The median start, in ms, of launches that each find an empty data directory and an empty
 // Mesa shader cache: the player's very first launch, the driver compiling every shader.
+// A start of the game that shows its first frames and says when, on `dataDir`.
+std::vector<std::string> StartCommand(const std::filesystem::path& dataDir) {
+    return {GameBinary(), "--mute", "--stats", "--frames", std::to_string(kStartFrames), "--data-dir", dataDir.string()};
+}
+
 double FirstLaunchMs(const std::string& display) {
     std::vector<double> launches;
     for (int i = 0; i < kFirstLaunches; ++i) {
         const std::filesystem::path dataDir = FreshDir("first-launch"), shaderCache = FreshDir("shader-cache");
-        const std::vector<std::string> game = {GameBinary(), "--mute", "--stats", "--frames", std::to_string(kStartFrames),
-                                               "--data-dir", dataDir.string()};
-        if (auto shown = TimeUntil(game, display, kShownLine, {"MESA_SHADER_CACHE_DIR=" + shaderCache.string()}))
+        if (auto shown = TimeUntil(StartCommand(dataDir), display, kShownLine, {"MESA_SHADER_CACHE_DIR=" + shaderCache.string()}))
             launches.push_back(*shown);
         std::filesystem::remove_all(dataDir);
         std::filesystem::remove_all(shaderCache);
@@ -303,8 +306,7 @@ void BM_ColdStart(benchmark::State& state) {
         return;
     }
     const std::filesystem::path dataDir = FreshDir("start-bench");
-    const std::vector<std::string> game = {GameBinary(), "--mute", "--stats", "--frames", std::to_string(kStartFrames),
-                                           "--data-dir", dataDir.string()};
+    const std::vector<std::string> game = StartCommand(dataDir);
     const std::vector<std::string> bare = {GameBinary(), "--version"};
     TimeUntil(game, *display, kShownLine);  // a first start writes the data directory's caches
     std::vector<double> starts, bares;

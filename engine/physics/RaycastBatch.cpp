@@ -63,7 +63,6 @@ bool RaycastBatch::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
     return found;
 }
 
-
 bool RaycastBatch::HitsFirst(const Ray& ray, const Collider& target, float maxDistance) const {
     glm::vec3 dir;
     if (!CastDirection(ray, maxDistance, dir)) return false;

@@ -80,11 +80,8 @@ void main() {
 #if SKIN_WEIGHTS > 2
     pose += u_bones[a_bones.z] * a_weights.z + u_bones[a_bones.w] * a_weights.w;
 #endif
-    local = vec4(local * pose, 1.0);
+    vec4 world = vec4(local * pose, 1.0);  // posed into the world
     normal = vec4(normal, 0.0) * pose;
-#endif
-#ifdef SKIN_WEIGHTS
-    vec4 world = local;  // posed into the world
 #else
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * local;
     normal = mat3(a_normal0, a_normal1, a_normal2) * normal;
@@ -452,7 +449,7 @@ Renderer::Renderer() : programs_(std::make_unique<Programs>()) {
     glBindVertexArray(0);
     glGenVertexArrays(1, &blitVao_);
     glGenBuffers(1, &instanceVbo_);
-    // The pose matrices take four uniform vectors each; leave room for the rest of the shader.
+    // A bone's pose takes kUniformVectorsPerBone uniform vectors; leave room for the rest of the shader.
     GLint vertexUniformVectors = 0;
     glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vertexUniformVectors);
     gpuSkinningAvailable_ =
