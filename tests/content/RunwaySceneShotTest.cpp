@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Vocabulary.h"
 #include "game/runway/Juri.h"
 #include "game/runway/RunwayStageController.h"
@@ -44,6 +45,7 @@ protected:
 
 bool BoardWhite(const glm::ivec4& p) { return p.r > 170 && p.g > 170 && p.b > 170 && std::abs(p.r - p.b) < 30; }
 bool ScoreInk(const glm::ivec4& p) { return p.r > 150 && p.g < 90 && p.b > 40 && p.b < 140; }
+bool NearWhite(const glm::ivec4& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 
 TEST_F(RunwaySceneShotTest, TheJuryHoldsUpItsScoreBoards) {
     ASSERT_TRUE(RunUntil([] {
@@ -56,6 +58,15 @@ TEST_F(RunwaySceneShotTest, TheJuryHoldsUpItsScoreBoards) {
     const glm::vec2 all{0.0f}, whole{1.0f};
     EXPECT_GT(Count(all, whole, BoardWhite), 300) << "three boards";
     EXPECT_GT(Count(all, whole, ScoreInk), 40) << "their scores";
+}
+
+// The hall behind the heads-up is a dark purple: the "Level N" label at the top centre must
+// stand out from it, not sink into it in dark ink.
+TEST_F(RunwaySceneShotTest, TheLevelLabelReadsOverTheDarkHall) {
+    ASSERT_TRUE(RunUntil([] { return UIController::instance->transition->anchoredPosition().x >= UIController::kCoverRight; }));
+    Render();
+    const glm::vec2 labelFrom{0.36f, 0.93f}, labelTo{0.64f, 0.965f};
+    EXPECT_GT(Count(labelFrom, labelTo, NearWhite), 25);
 }
 
 TEST_F(RunwaySceneShotTest, TheRewardPanelShowsTheDialAndNeedle) {
