@@ -38,6 +38,10 @@ constexpr float kCaptionRadius = 300.0f;
 constexpr float kHubRadius = 190.0f;
 constexpr float kNeedleLength = 330.0f;
 constexpr float kNeedleStartDegrees = 44.0f;  // the swing then covers the dial exactly
+// The title and the level's diamonds sit this far above the screen's centre: low enough that on
+// a screen as wide as 3:4 they stay under the heads-up's counters and the sound toggle.
+constexpr float kTitleY = 490.0f;
+constexpr float kBaseY = 355.0f;
 constexpr int kCoinCount = 10;
 constexpr float kFullTurn = 360.0f;
 constexpr float kRadiansPerDegree = 0.01745329252f;
@@ -115,14 +119,14 @@ void BuildLevelCompletePanel(UIController& ui, Transform& canvas) {
     auto& panel = root.AddComponent<LevelCompleted>();
     Transform& at = root.transform();
 
-    UiParts::AddText(UiParts::Node("Title", at, kCentre, {1000.0f, 150.0f}, {0.0f, 700.0f}), "LEVEL COMPLETE", 100.0f,
+    UiParts::AddText(UiParts::Node("Title", at, kCentre, {1000.0f, 150.0f}, {0.0f, kTitleY}), "LEVEL COMPLETE", 100.0f,
                      kWhite);
-    GameObject& base = UiParts::Node("Base", at, kCentre, {420.0f, 120.0f}, {0.0f, 540.0f});
+    GameObject& base = UiParts::Node("Base", at, kCentre, {420.0f, 120.0f}, {0.0f, kBaseY});
     UiParts::AddImage(UiParts::Node("Icon", base.transform(), {0.0f, 0.5f}, {80.0f, 70.0f}, {60.0f, 0.0f}),
                       Shape::Diamond, kDiamondBlue);
     panel.txt = &UiParts::Label("txt", base.transform(), "0", 84.0f, kWhite);
     panel.animatedMultiplier = &BuildDial(at);
-    panel.coinAnimator = &BuildCoins(at, {0.0f, 540.0f});
+    panel.coinAnimator = &BuildCoins(at, {0.0f, kBaseY});
 
     Button& claim = BuildButton(at, controls::kClaimButton, {620.0f, 170.0f}, -470.0f);
     UiParts::AddImage(claim.gameObject(), Shape::RoundedRect, kVideoOrange).cornerRadius = 85.0f;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -32,6 +34,20 @@ protected:
     static bool RunUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 60 * 30 && !done(); ++i) World::Get().Step(1.0f / 60.0f);
         return done();
+    }
+    // Pixels of the last frame in a box (screen pixels, origin bottom-left) that `test` accepts.
+    int CountPixels(glm::ivec2 from, glm::ivec2 to, const std::function<bool(const glm::ivec4&)>& test) const {
+        int n = 0;
+        for (int y = std::max(from.y, 0); y < std::min(to.y, surface()->height()); ++y)
+            for (int x = std::max(from.x, 0); x < std::min(to.x, surface()->width()); ++x) n += test(Pixel(x, y)) ? 1 : 0;
+        return n;
+    }
+    // Where a screen-canvas element is drawn, in screen pixels (origin bottom-left).
+    static std::pair<glm::vec2, glm::vec2> ScreenBox(const GameObject& object) {
+        const auto* rect = object.GetComponent<RectTransform>();
+        const glm::vec2 centre(rect->worldCenter());
+        const glm::vec2 half = rect->size() * 0.5f * glm::vec2(object.transform().lossyScale());
+        return {centre - half, centre + half};
     }
     // Pixels of the last frame in a box (screen fractions) that `test` accepts.
     int Count(glm::vec2 from, glm::vec2 to, const std::function<bool(const glm::ivec4&)>& test) const {
@@ -67,6 +83,29 @@ TEST_F(RunwaySceneShotTest, TheLevelLabelReadsOverTheDarkHall) {
     Render();
     const glm::vec2 labelFrom{0.36f, 0.93f}, labelTo{0.64f, 0.965f};
     EXPECT_GT(Count(labelFrom, labelTo, NearWhite), 25);
+}
+
+// The panel's title and its diamonds stay below the heads-up's corner controls at every screen
+// shape: the counters dim under the panel, but the sound toggle stays lit over it, so no white
+// letter may show in the rows from the screen's top down to the toggle's lower edge.
+TEST_F(RunwaySceneShotTest, TheRewardTitleKeepsClearOfTheHeadsUp) {
+    ASSERT_TRUE(RunUntil([] {
+        const auto* group = UIController::instance->levelCompleted->gameObject().GetComponent<CanvasGroup>();
+        return group->alpha >= 1.0f;
+    }));
+    const GameObject* toggle = World::Get().Find(controls::kSoundToggle);
+    ASSERT_NE(toggle, nullptr);
+    const glm::ivec2 screens[] = {{270, 480}, {300, 400}, {270, 585}};
+    for (const glm::ivec2 size : screens) {
+        surface()->Resize(size.x, size.y);
+        World::Get().Step(1.0f / 60.0f);
+        Render();
+        const auto [toggleMin, toggleMax] = ScreenBox(*toggle);
+        const int toggleBottom = static_cast<int>(toggleMin.y) - 1;
+        const int left = CountPixels({0, toggleBottom}, {static_cast<int>(toggleMin.x) - 1, size.y}, NearWhite);
+        const int right = CountPixels({static_cast<int>(toggleMax.x) + 1, toggleBottom}, {size.x, size.y}, NearWhite);
+        EXPECT_EQ(left + right, 0) << size.x << "x" << size.y;
+    }
 }
 
 TEST_F(RunwaySceneShotTest, TheRewardPanelShowsTheDialAndNeedle) {
