@@ -34,7 +34,10 @@ const std::array<glm::vec4, 4> kZoneColours{glm::vec4{0.93f, 0.3f, 0.42f, 1.0f},
                                             glm::vec4{0.98f, 0.8f, 0.25f, 1.0f}, glm::vec4{0.36f, 0.82f, 0.45f, 1.0f}};
 
 constexpr float kDialRadius = 380.0f;
-constexpr float kCaptionRadius = 300.0f;
+// Out near the rim, where a zone's 11 degrees are widest, and small enough that a caption fits
+// its zone with wedge colour to either side.
+constexpr float kCaptionRadius = 335.0f;
+constexpr float kCaptionSize = 40.0f;
 constexpr float kHubRadius = 190.0f;
 constexpr float kNeedleLength = 330.0f;
 constexpr float kNeedleStartDegrees = 44.0f;  // the swing then covers the dial exactly
@@ -67,7 +70,7 @@ Text& BuildCaption(Transform& dial, const AnimatedMultiplier::ArrowRange& zone, 
     const float middle = (zone.start + zone.end) * 0.5f * kRadiansPerDegree;
     const glm::vec2 at{-std::sin(middle) * kCaptionRadius, std::cos(middle) * kCaptionRadius};
     GameObject& node = UiParts::Node("Caption" + std::to_string(index), dial, kCentre, {110.0f, 70.0f}, at);
-    return UiParts::AddText(node, "x" + std::to_string(zone.multi), 48.0f, kWhite);
+    return UiParts::AddText(node, "x" + std::to_string(zone.multi), kCaptionSize, kWhite);
 }
 
 AnimatedMultiplier& BuildDial(Transform& panel) {

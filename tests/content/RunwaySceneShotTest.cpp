@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <utility>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/Vocabulary.h"
 #include "game/runway/Juri.h"
+#include "game/ui/AnimatedMultiplier.h"
 #include "game/runway/RunwayStageController.h"
 #include "game/ui/LevelCompleted.h"
 #include "game/ui/UIController.h"
@@ -105,6 +108,37 @@ TEST_F(RunwaySceneShotTest, TheRewardTitleKeepsClearOfTheHeadsUp) {
         const int left = CountPixels({0, toggleBottom}, {static_cast<int>(toggleMin.x) - 1, size.y}, NearWhite);
         const int right = CountPixels({static_cast<int>(toggleMax.x) + 1, toggleBottom}, {size.x, size.y}, NearWhite);
         EXPECT_EQ(left + right, 0) << size.x << "x" << size.y;
+    }
+}
+
+// Each zone of the dial is 11 degrees wide: its caption must fit in it, with wedge colour
+// showing between neighbouring captions rather than one caption's letters running into the next.
+TEST_F(RunwaySceneShotTest, TheDialsCaptionsStandApart) {
+    ASSERT_TRUE(RunUntil([] {
+        const AnimatedMultiplier* dial = UIController::instance->levelCompleted->animatedMultiplier.get();
+        return UIController::instance->levelCompleted->gameObject().GetComponent<CanvasGroup>()->alpha >= 1.0f &&
+               dial->layout->alpha >= 1.0f;
+    }));
+    surface()->Resize(540, 960);
+    World::Get().Step(1.0f / 60.0f);
+    Render();
+    const AnimatedMultiplier& dial = *UIController::instance->levelCompleted->animatedMultiplier;
+    const auto& captions = dial.arrowTexts;
+    ASSERT_GE(captions.size(), 2u);
+    const glm::vec2 hub(captions[0]->transform().parent()->position());
+    const float needle = dial.NeedleAngle();
+    for (size_t i = 0; i + 1 < captions.size(); ++i) {
+        const auto zones = AnimatedMultiplier::Zones();
+        if (std::abs(zones[i].end - needle) < 8.0f) continue;  // the white needle crosses here
+        const glm::vec2 a(captions[i]->gameObject().GetComponent<RectTransform>()->worldCenter());
+        const glm::vec2 b(captions[i + 1]->gameObject().GetComponent<RectTransform>()->worldCenter());
+        const glm::vec2 between = (a + b) * 0.5f;
+        const glm::vec2 out = glm::normalize(between - hub), across(-out.y, out.x);
+        const float reach = captions[i]->fontSize * 0.4f * captions[i]->transform().lossyScale().x;
+        int letters = 0;
+        for (float t = -reach; t <= reach; t += 1.0f)
+            for (float s = -1.0f; s <= 1.0f; s += 1.0f) letters += NearWhite(Pixel(between + out * t + across * s)) ? 1 : 0;
+        EXPECT_EQ(letters, 0) << "between captions " << i << " and " << i + 1;
     }
 }
 
