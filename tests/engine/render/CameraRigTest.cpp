@@ -40,6 +40,14 @@ protected:
         v.priority = priority;
         return v;
     }
+    // A view following `target` from 4 up and 6 behind, aiming at it.
+    VirtualCamera& Following(GameObject& target) {
+        VirtualCamera& view = MakeView("follow", {0, 0, 0}, 10);
+        view.follow = Ref<GameObject>(&target);
+        view.followOffset = {0, 4, -6};
+        view.lookAt = Ref<GameObject>(&target);
+        return view;
+    }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) World::Get().Step(kDt);
     }
@@ -92,10 +100,7 @@ TEST_F(CameraRigTest, SwitchingBlendsFromTheOldPoseToTheNewOne) {
 TEST_F(CameraRigTest, FollowsAndAimsAtTargetsWithOffsets) {
     Camera& cam = MakeMainCamera();
     GameObject& runner = GameObject::Create("Runner");
-    VirtualCamera& view = MakeView("follow", {0, 0, 0}, 10);
-    view.follow = Ref<GameObject>(&runner);
-    view.followOffset = {0, 4, -6};
-    view.lookAt = Ref<GameObject>(&runner);
+    VirtualCamera& view = Following(runner);
     view.lookAtOffset = {0, 1, 0};
     view.fieldOfView = 45.0f;
     runner.transform().SetPosition({1, 0, 20});
@@ -112,10 +117,7 @@ TEST_F(CameraRigTest, FollowsAndAimsAtTargetsWithOffsets) {
 TEST_F(CameraRigTest, ExtensionAfterTheBodyStageMovesThePositionNotTheAim) {
     Camera& cam = MakeMainCamera();
     GameObject& runner = GameObject::Create("Runner");
-    VirtualCamera& view = MakeView("follow", {0, 0, 0}, 10);
-    view.follow = Ref<GameObject>(&runner);
-    view.followOffset = {0, 4, -6};
-    view.lookAt = Ref<GameObject>(&runner);
+    VirtualCamera& view = Following(runner);
     auto& pin = view.gameObject().AddComponent<PinX>();
     pin.x = 0.0f;
     runner.transform().SetPosition({2.5f, 0, 10});
