@@ -41,7 +41,7 @@ test-asan: asan
 
 test: test-debug test-asan
 
-# libFuzzer targets (clang) over the remote config, input scripts, command line, track and save, FUZZ_SECONDS each.
+# libFuzzer targets (clang) over the remote config, input scripts, command line, the three content files and the save, FUZZ_SECONDS each.
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)

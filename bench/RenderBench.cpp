@@ -28,11 +28,9 @@ namespace {
 constexpr int kWarmUpFrames = 5;
 
 void Prop(const content::PropLook& look, const glm::vec3& at) {
-    auto& r = GameObject::Create("Prop").AddComponent<MeshRenderer>();
-    r.transform().SetPosition(at);
-    r.mesh = look.mesh;
-    r.SetSharedMaterials(look.materials);
-    r.castShadowBlob = true;
+    GameObject& prop = GameObject::Create("Prop");
+    prop.transform().SetPosition(at);
+    content::DrawLook(prop, look).castShadowBlob = true;
 }
 
 GameObject& Element(Canvas& canvas, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {

@@ -1,6 +1,7 @@
 #include "content/DressingSnapshot.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -189,20 +190,25 @@ json DressingSnapshot() { return Snapshot(true); }
 
 json DressingSnapshotWithoutAims() { return Snapshot(false); }
 
-json DressingGarmentEntry(const json& garment) {
-    const Part2Controller* room = Part2Controller::instance.get();
-    if (room == nullptr || !garment.is_object()) return nullptr;
-    const size_t slot = garment.value("slot", room->listOfAllActiveModels.size());
-    const AnotherModel* model = slot < room->listOfAllActiveModels.size() ? room->listOfAllActiveModels[slot].get() : nullptr;
-    const std::string category = garment.value("category", "");
-    const auto kind = std::find_if(std::begin(kDraggable), std::end(kDraggable),
-                                   [&](ClothesCategory c) { return CategoryKey(c) == category; });
-    const int32_t id = garment.value("id", -1);
-    if (model == nullptr || kind == std::end(kDraggable) || id < 0) return nullptr;
-    const auto& list = model->forClothes.List(*kind);
-    const Clothes* g = static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)].get() : nullptr;
-    if (!Listed(g)) return nullptr;
-    return GarmentEntry(Camera::main(), GarmentShapes(), *g, *kind, id, slot);
+GarmentAimer DressingGarmentAimer() {
+    auto shapes = std::make_shared<std::optional<RaycastBatch>>();
+    return [shapes](const json& garment) -> json {
+        const Part2Controller* room = Part2Controller::instance.get();
+        if (room == nullptr || !garment.is_object()) return nullptr;
+        const size_t slot = garment.value("slot", room->listOfAllActiveModels.size());
+        const AnotherModel* model =
+            slot < room->listOfAllActiveModels.size() ? room->listOfAllActiveModels[slot].get() : nullptr;
+        const std::string category = garment.value("category", "");
+        const auto kind = std::find_if(std::begin(kDraggable), std::end(kDraggable),
+                                       [&](ClothesCategory c) { return CategoryKey(c) == category; });
+        const int32_t id = garment.value("id", -1);
+        if (model == nullptr || kind == std::end(kDraggable) || id < 0) return nullptr;
+        const auto& list = model->forClothes.List(*kind);
+        const Clothes* g = static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)].get() : nullptr;
+        if (!Listed(g)) return nullptr;
+        if (!*shapes) shapes->emplace(GarmentShapes());
+        return GarmentEntry(Camera::main(), **shapes, *g, *kind, id, slot);
+    };
 }
 
 void RegisterDressingSnapshot() { SnapshotSections::RegisterForScene("dressing", DressingSnapshot); }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 namespace hl::content {
@@ -16,11 +18,14 @@ namespace hl::content {
 // Points are in the input script's pixels (origin top left, y down).
 nlohmann::json DressingSnapshot();
 // The same without the garments' press points (no hit, x, y on them), which cost ray casts:
-// for a reader that aims at a few garments only, each through DressingGarmentEntry.
+// for a reader that aims at a few garments only, through a DressingGarmentAimer.
 nlohmann::json DressingSnapshotWithoutAims();
-// The full snapshot's entry for the garment listed as `garment` (slot, category, id) by the
-// snapshot without aims, in the room as it stands; null when it is no longer on screen.
-nlohmann::json DressingGarmentEntry(const nlohmann::json& garment);
+// Given a garment listed (slot, category, id) by the snapshot without aims, the full snapshot's
+// entry for it in the room as it stands; null when it is no longer on screen.
+using GarmentAimer = std::function<nlohmann::json(const nlohmann::json& garment)>;
+// One aimer gathers the clothes layer's shapes at its first garment and aims at the rest with
+// them: ask it within one look at the room, while nothing moves, and take a new one for the next.
+GarmentAimer DressingGarmentAimer();
 // Registers it as "dressing" (the dressing scene's builder does).
 void RegisterDressingSnapshot();
 

@@ -5,9 +5,9 @@
 
 #include "content/CharacterRig.h"
 #include "content/DesignerLook.h"
+#include "content/PropMeshes.h"
 #include "content/UiParts.h"
 #include "engine/anim/FullBodyIK.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
@@ -52,9 +52,7 @@ GameObject& Board(const char* name, Transform& parent, const glm::vec3& at, cons
     Primitives shape;
     shape.Slot(0).AddBox(glm::vec3(0.0f), size);
     shape.Slot(1).AddBox(glm::vec3(0.0f, -size.y * 0.6f, 0.0f), glm::vec3(size.x * 0.08f, size.y * 0.4f, size.z));
-    auto& renderer = board.AddComponent<MeshRenderer>();
-    renderer.mesh = shape.BuildShared();
-    renderer.SetSharedMaterials({MakeMaterial("score board", kBoardWhite), MakeMaterial("board handle", kBoardFrame)});
+    DrawLook(board, {shape.BuildShared(), {MakeMaterial("score board", kBoardWhite), MakeMaterial("board handle", kBoardFrame)}});
     return board;
 }
 

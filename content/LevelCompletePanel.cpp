@@ -34,10 +34,17 @@ const std::array<glm::vec4, 4> kZoneColours{glm::vec4{0.93f, 0.3f, 0.42f, 1.0f},
                                             glm::vec4{0.98f, 0.8f, 0.25f, 1.0f}, glm::vec4{0.36f, 0.82f, 0.45f, 1.0f}};
 
 constexpr float kDialRadius = 380.0f;
-constexpr float kCaptionRadius = 300.0f;
+// Out near the rim, where a zone's 11 degrees are widest, and small enough that a caption fits
+// its zone with wedge colour to either side.
+constexpr float kCaptionRadius = 335.0f;
+constexpr float kCaptionSize = 40.0f;
 constexpr float kHubRadius = 190.0f;
 constexpr float kNeedleLength = 330.0f;
 constexpr float kNeedleStartDegrees = 44.0f;  // the swing then covers the dial exactly
+// The title and the level's diamonds sit this far above the screen's centre: low enough that on
+// a screen as wide as 3:4 they stay under the heads-up's counters and the sound toggle.
+constexpr float kTitleY = 490.0f;
+constexpr float kBaseY = 355.0f;
 constexpr int kCoinCount = 10;
 constexpr float kFullTurn = 360.0f;
 constexpr float kRadiansPerDegree = 0.01745329252f;
@@ -63,7 +70,7 @@ Text& BuildCaption(Transform& dial, const AnimatedMultiplier::ArrowRange& zone, 
     const float middle = (zone.start + zone.end) * 0.5f * kRadiansPerDegree;
     const glm::vec2 at{-std::sin(middle) * kCaptionRadius, std::cos(middle) * kCaptionRadius};
     GameObject& node = UiParts::Node("Caption" + std::to_string(index), dial, kCentre, {110.0f, 70.0f}, at);
-    return UiParts::AddText(node, "x" + std::to_string(zone.multi), 48.0f, kWhite);
+    return UiParts::AddText(node, "x" + std::to_string(zone.multi), kCaptionSize, kWhite);
 }
 
 AnimatedMultiplier& BuildDial(Transform& panel) {
@@ -115,14 +122,14 @@ void BuildLevelCompletePanel(UIController& ui, Transform& canvas) {
     auto& panel = root.AddComponent<LevelCompleted>();
     Transform& at = root.transform();
 
-    UiParts::AddText(UiParts::Node("Title", at, kCentre, {1000.0f, 150.0f}, {0.0f, 700.0f}), "LEVEL COMPLETE", 100.0f,
+    UiParts::AddText(UiParts::Node("Title", at, kCentre, {1000.0f, 150.0f}, {0.0f, kTitleY}), "LEVEL COMPLETE", 100.0f,
                      kWhite);
-    GameObject& base = UiParts::Node("Base", at, kCentre, {420.0f, 120.0f}, {0.0f, 540.0f});
+    GameObject& base = UiParts::Node("Base", at, kCentre, {420.0f, 120.0f}, {0.0f, kBaseY});
     UiParts::AddImage(UiParts::Node("Icon", base.transform(), {0.0f, 0.5f}, {80.0f, 70.0f}, {60.0f, 0.0f}),
                       Shape::Diamond, kDiamondBlue);
     panel.txt = &UiParts::Label("txt", base.transform(), "0", 84.0f, kWhite);
     panel.animatedMultiplier = &BuildDial(at);
-    panel.coinAnimator = &BuildCoins(at, {0.0f, 540.0f});
+    panel.coinAnimator = &BuildCoins(at, {0.0f, kBaseY});
 
     Button& claim = BuildButton(at, controls::kClaimButton, {620.0f, 170.0f}, -470.0f);
     UiParts::AddImage(claim.gameObject(), Shape::RoundedRect, kVideoOrange).cornerRadius = 85.0f;

@@ -2,7 +2,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/runtime/GameObject.h"
 #include "engine/runtime/Transform.h"
 
 namespace hl::content {
@@ -21,6 +23,19 @@ const glm::vec4 kTrackEdge{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kArchViolet{0.55f, 0.35f, 0.85f, 1.0f};
 
 }  // namespace
+
+MeshRenderer& DrawLook(GameObject& object, const PropLook& look) {
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.mesh = look.mesh;
+    renderer.SetSharedMaterials(look.materials);
+    return renderer;
+}
+
+MeshRenderer& PlaceLook(GameObject& parent, const char* name, const PropLook& look, const glm::vec3& at) {
+    GameObject& object = GameObject::Create(name, &parent.transform());
+    object.transform().SetPosition(at);
+    return DrawLook(object, look);
+}
 
 PropLook MoneyNoteLook() {
     static const MeshPtr mesh = [] {

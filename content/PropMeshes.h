@@ -1,6 +1,13 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+
+namespace hl {
+class GameObject;
+class MeshRenderer;
+}  // namespace hl
 
 namespace hl::content {
 
@@ -19,5 +26,10 @@ PropLook ObstacleLook();      // a striped barrier on two feet (~1.6 wide)
 PropLook GateFrameLook();     // a pair of posts with a lintel and a door panel; the door (slot 1) fades
 PropLook FinishArchLook();    // the dressing-room entrance at the end of the track
 PropLook TrackSegmentLook(float length, float halfWidth);  // the catwalk floor with its edge lines
+
+// A renderer on `object` drawing `look`.
+MeshRenderer& DrawLook(GameObject& object, const PropLook& look);
+// A child of `parent` named `name`, at world point `at`, drawing `look`.
+MeshRenderer& PlaceLook(GameObject& parent, const char* name, const PropLook& look, const glm::vec3& at = glm::vec3(0));
 
 }  // namespace hl::content

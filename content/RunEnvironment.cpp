@@ -31,15 +31,6 @@ constexpr float kShopOffset = 8.5f;
 constexpr int kRowsPerChunk = 3;        // scenery rows built into one mesh: a stretch the camera can skip whole
 constexpr float kSceneryStart = -6.0f;
 
-MeshRenderer& Place(GameObject& parent, const char* name, const PropLook& look, const glm::vec3& at) {
-    GameObject& go = GameObject::Create(name, &parent.transform());
-    go.transform().SetPosition(at);
-    auto& r = go.AddComponent<MeshRenderer>();
-    r.mesh = look.mesh;
-    r.SetSharedMaterials(look.materials);
-    return r;
-}
-
 // How many rows of scenery line a track of `length`.
 int SceneryRows(float length) {
     int rows = 0;
@@ -97,15 +88,15 @@ GameObject& BuildRunEnvironment(const RunEnvironmentLayout& layout) {
     plaza.mesh = Primitives().AddBox(glm::vec3(0, -0.35f, layout.trackLength * 0.5f),
                                      glm::vec3(60.0f, 0.2f, layout.trackLength + 80.0f)).BuildShared();
     plaza.materials = {MakeMaterial("plaza", kPlaza)};
-    Place(root, "Plaza", plaza, glm::vec3(0)).ground = true;
-    Place(root, "Track", TrackSegmentLook(layout.trackLength + 10.0f, layout.trackHalfWidth), glm::vec3(0, 0, -10.0f)).ground = true;
-    Place(root, "FinishArch", FinishArchLook(), glm::vec3(0, 0, layout.trackLength));
+    PlaceLook(root, "Plaza", plaza).ground = true;
+    PlaceLook(root, "Track", TrackSegmentLook(layout.trackLength + 10.0f, layout.trackHalfWidth), glm::vec3(0, 0, -10.0f)).ground = true;
+    PlaceLook(root, "FinishArch", FinishArchLook(), glm::vec3(0, 0, layout.trackLength));
 
     const int rows = SceneryRows(layout.trackLength);
     for (int first = 0; first < rows; first += kRowsPerChunk) {
         const int end = std::min(rows, first + kRowsPerChunk);
-        Place(root, "SideScenery", SideScenery(first, end), glm::vec3(0));
-        Place(root, "Shops", Shops(first, end), glm::vec3(0));
+        PlaceLook(root, "SideScenery", SideScenery(first, end));
+        PlaceLook(root, "Shops", Shops(first, end));
     }
     return root;
 }

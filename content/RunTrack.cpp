@@ -42,13 +42,6 @@ const glm::vec4 kRibbonRed{0.9f, 0.15f, 0.3f, 1.0f};
 const glm::vec4 kSignPlate{1.0f, 0.85f, 0.35f, 1.0f};
 const glm::vec4 kSignInk{0.3f, 0.12f, 0.3f, 1.0f};
 
-MeshRenderer& Draw(GameObject& object, const PropLook& look) {
-    auto& renderer = object.AddComponent<MeshRenderer>();
-    renderer.mesh = look.mesh;
-    renderer.SetSharedMaterials(look.materials);
-    return renderer;
-}
-
 BoxCollider& TriggerBox(GameObject& object, const glm::vec3& size) {
     auto& box = object.AddComponent<BoxCollider>();
     box.isTrigger = true;
@@ -92,10 +85,10 @@ Door BuildDoor(AnotherModel& model) {
     GameObject& door = GameObject::Create("Door", &model.transform());
     door.transform().SetLocalPosition({0.0f, 0.0f, kFrameBehind});
     door.transform().SetLocalScale({kGateHalf, 1.0f, 1.0f});
-    MeshRenderer& frame = Draw(door, GateFrameLook());
+    MeshRenderer& frame = DrawLook(door, GateFrameLook());
     GameObject& ribbon = GameObject::Create("Ribbon", &door.transform());
     ribbon.transform().SetLocalPosition({0.0f, 0.0f, kRibbonInFront - kFrameBehind});
-    Draw(ribbon, RibbonLook());
+    DrawLook(ribbon, RibbonLook());
     model.doorParent = &door;
     return {&frame, BuildSign(door)};
 }
@@ -153,7 +146,7 @@ void BuildObstacle(const TrackLayout::Obstacle& layout, size_t index, RunTrack& 
     const bool sweeps = layout.sweep.has_value();
     const float lookWidth = sweeps ? 1.0f : kObstacleLookWidth;
     hazard.transform().SetLocalScale({layout.width / lookWidth, 1.0f, 1.0f});
-    enemy.meshRenderer = &Draw(hazard, sweeps ? HazardLook() : ObstacleLook());
+    enemy.meshRenderer = &DrawLook(hazard, sweeps ? HazardLook() : ObstacleLook());
     enemy.boxCollider = &TriggerBox(hazard, {lookWidth, kHazardBox.y, kHazardBox.z});
     auto& puff = hazard.AddComponent<ParticleSystem>();
     puff.preset = ParticleSystem::Preset::HazardPuff;
@@ -177,7 +170,7 @@ void BuildNote(const TrackLayout::Pickup& layout, size_t index) {
     object.transform().SetPosition(layout.position);
     auto& note = object.AddComponent<Dollar>();
     note.value = layout.value.value_or(0);
-    note.meshRenderer = &Draw(object, MoneyNoteLook());
+    note.meshRenderer = &DrawLook(object, MoneyNoteLook());
     note.boxCollider = &TriggerBox(object, kNoteBox);
     auto& burst = object.AddComponent<ParticleSystem>();
     burst.preset = ParticleSystem::Preset::MoneyBurst;
@@ -191,7 +184,7 @@ void BuildHazard(const TrackLayout::Pickup& layout, size_t index) {
     object.transform().SetPosition(layout.position);
     auto& enemy = object.AddComponent<Enemy>();
     if (layout.value) enemy.value = *layout.value;
-    enemy.meshRenderer = &Draw(object, HazardLook());
+    enemy.meshRenderer = &DrawLook(object, HazardLook());
     enemy.boxCollider = &TriggerBox(object, kHazardBox);
     auto& puff = object.AddComponent<ParticleSystem>();
     puff.preset = ParticleSystem::Preset::HazardPuff;

@@ -1,5 +1,7 @@
 #include "content/StageRooms.h"
 
+#include "content/PropMeshes.h"
+
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
@@ -24,12 +26,7 @@ const glm::vec4 kCurtain{0.45f, 0.2f, 0.55f, 1.0f};
 
 MeshRenderer& Place(GameObject& parent, const char* name, const Primitives& shape, std::vector<MaterialPtr> materials,
                     const glm::vec3& at = glm::vec3(0)) {
-    GameObject& go = GameObject::Create(name, &parent.transform());
-    go.transform().SetPosition(at);
-    auto& r = go.AddComponent<MeshRenderer>();
-    r.mesh = shape.BuildShared();
-    r.SetSharedMaterials(std::move(materials));
-    return r;
+    return PlaceLook(parent, name, {shape.BuildShared(), std::move(materials)}, at);
 }
 
 Primitives Rack() {

@@ -44,7 +44,7 @@ PilotReport DressingPilot::Play(BotFinger& finger, double now) {
 bool DressingPilot::DressNext(BotFinger& finger, double now) {
     if (!finger.idle() || GameReadout::GarmentInHand()) busyAt_ = now;
     if (now - busyAt_ < kMoveSettleSeconds) return true;
-    const std::optional<GarmentMove> move = planner_.Next(GameReadout::DressingRoomWithoutAims(), GameReadout::DressingGarment);
+    const std::optional<GarmentMove> move = planner_.Next(GameReadout::DressingRoomWithoutAims(), GameReadout::DressingGarmentAimer());
     if (!move) {
         dressed_ = true;
         return false;

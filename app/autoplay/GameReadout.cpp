@@ -86,7 +86,9 @@ bool GameReadout::DressingRoomOpen() { return static_cast<bool>(Part2Controller:
 
 nlohmann::json GameReadout::DressingRoomWithoutAims() { return content::DressingSnapshotWithoutAims(); }
 
-nlohmann::json GameReadout::DressingGarment(const nlohmann::json& listed) { return content::DressingGarmentEntry(listed); }
+std::function<nlohmann::json(const nlohmann::json&)> GameReadout::DressingGarmentAimer() {
+    return content::DressingGarmentAimer();
+}
 
 bool GameReadout::AdOnScreen() { return AdsManager::adOnScreen(); }
 

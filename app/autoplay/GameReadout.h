@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -40,9 +41,9 @@ struct GameReadout {
 
     static bool DressingRoomOpen();     // the dressing stage's controller is live
     // What the room shows, as its `dressing` snapshot section but without the garments' press
-    // points; then one garment's entry with its point.
+    // points; then, through one aimer a look, the entries with their points of the garments asked about.
     static nlohmann::json DressingRoomWithoutAims();
-    static nlohmann::json DressingGarment(const nlohmann::json& listed);
+    static std::function<nlohmann::json(const nlohmann::json& listed)> DressingGarmentAimer();
     static bool GarmentInHand();        // a garment is held or still flying back
 
     static bool AdOnScreen();           // a full-screen ad is up: it takes every press

@@ -17,19 +17,31 @@ constexpr float kModerate = 1e8f;
 
 float Largest(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
-// False only when the ray o + t·dir (unit dir) cannot meet the box for any t in [0, reach].
-bool MayMeet(const Bounds& box, const glm::vec3& o, const glm::vec3& dir, float reach, float slack) {
-    float enter = -std::numeric_limits<float>::infinity();
-    float exit = std::numeric_limits<float>::infinity();
-    return box.NarrowRayRange(o, dir, slack, enter, exit) && enter <= exit + slack && exit >= -slack &&
-           enter <= reach + slack;
-}
+// A ray made ready for the candidates' box test: its unit direction and the slack its origin asks for.
+struct Cast {
+    glm::vec3 origin{0.0f};
+    glm::vec3 dir{0.0f};
+    bool boxTest = false;  // false far out (and for NaN): every candidate is asked
+    float slack = 0.0f;
 
-// The ray's unit direction, false for one that casts nothing.
-bool CastDirection(const Ray& ray, float maxDistance, glm::vec3& dir) {
+    // False only when the ray origin + t·dir cannot meet the box for any t in [0, reach].
+    bool MayMeet(const Bounds& box, float reach) const {
+        if (!boxTest) return true;
+        float enter = -std::numeric_limits<float>::infinity();
+        float exit = std::numeric_limits<float>::infinity();
+        return box.NarrowRayRange(origin, dir, slack, enter, exit) && enter <= exit + slack && exit >= -slack &&
+               enter <= reach + slack;
+    }
+};
+
+// False for a ray that casts nothing.
+bool Prepare(const Ray& ray, float maxDistance, Cast& cast) {
     const float length = glm::length(ray.direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
-    dir = ray.direction / length;
+    cast.origin = ray.origin;
+    cast.dir = ray.direction / length;
+    cast.boxTest = Largest(ray.origin) < kModerate;
+    cast.slack = kPadShare * (1.0f + Largest(ray.origin));
     return true;
 }
 
@@ -46,14 +58,12 @@ RaycastBatch::RaycastBatch(LayerMask layerMask) {
 
 bool RaycastBatch::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     hit = RaycastHit{};
-    glm::vec3 dir;
-    if (!CastDirection(ray, maxDistance, dir)) return false;
-    const bool boxTest = Largest(ray.origin) < kModerate;  // false for NaN too
-    const float slack = kPadShare * (1.0f + Largest(ray.origin));
+    Cast cast;
+    if (!Prepare(ray, maxDistance, cast)) return false;
     bool found = false;
     for (const Candidate& c : candidates_) {
         const float reach = found ? std::min(maxDistance, hit.distance) : maxDistance;
-        if (boxTest && !MayMeet(c.bounds, ray.origin, dir, reach, slack)) continue;
+        if (!cast.MayMeet(c.bounds, reach)) continue;
         RaycastHit h;
         if (!c.collider->Raycast(ray, h, maxDistance)) continue;
         if (found && h.distance >= hit.distance) continue;  // ties go to the collider created first
@@ -64,16 +74,14 @@ bool RaycastBatch::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
 }
 
 bool RaycastBatch::HitsFirst(const Ray& ray, const Collider& target, float maxDistance) const {
-    glm::vec3 dir;
-    if (!CastDirection(ray, maxDistance, dir)) return false;
+    Cast cast;
+    if (!Prepare(ray, maxDistance, cast)) return false;
     const auto mine = std::find_if(candidates_.begin(), candidates_.end(),
                                    [&](const Candidate& c) { return c.collider == &target; });
     RaycastHit own;
     if (mine == candidates_.end() || !target.Raycast(ray, own, maxDistance)) return false;
-    const bool boxTest = Largest(ray.origin) < kModerate;
-    const float slack = kPadShare * (1.0f + Largest(ray.origin));
     for (auto c = candidates_.begin(); c != candidates_.end(); ++c) {
-        if (c == mine || (boxTest && !MayMeet(c->bounds, ray.origin, dir, own.distance, slack))) continue;
+        if (c == mine || !cast.MayMeet(c->bounds, own.distance)) continue;
         RaycastHit h;
         if (!c->collider->Raycast(ray, h, maxDistance)) continue;
         if (h.distance < own.distance || (h.distance == own.distance && c < mine)) return false;  // ties: created first

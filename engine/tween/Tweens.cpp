@@ -36,6 +36,18 @@ Tween MoveAxis(Kind kind, Transform& transform, int axis, float end, float durat
     });
 }
 
+// An anchored position moving to `to` on `axis` (or on both).
+Tween Anchor(Object& target, std::function<glm::vec2()> getter, std::function<void(const glm::vec2&)> setter, int axis,
+             const glm::vec4& to, float duration, const char* creator) {
+    if (Missing(getter && setter, creator)) return {};
+    return Start(Kind::Anchor, target, duration, [&](Record& r) {
+        r.axis = axis;
+        r.to = to;
+        r.getVec2 = std::move(getter);
+        r.setVec2 = std::move(setter);
+    });
+}
+
 Tween RotateTo(Kind kind, Transform& transform, const glm::quat& end, float duration) {
     return Start(kind, transform.gameObject(), duration, [&](Record& r) { r.turn = glm::normalize(end); });
 }
@@ -109,34 +121,20 @@ Tween Alpha(Object& target, std::function<glm::vec4()> getter, std::function<voi
 
 Tween AnchorPos(Object& target, std::function<glm::vec2()> getter, std::function<void(const glm::vec2&)> setter,
                 const glm::vec2& end, float duration) {
-    if (Missing(getter && setter, "AnchorPos")) return {};
-    return Start(Kind::Anchor, target, duration, [&](Record& r) {
-        r.to = glm::vec4(end, 0.0f, 0.0f);
-        r.getVec2 = std::move(getter);
-        r.setVec2 = std::move(setter);
-    });
+    return Anchor(target, std::move(getter), std::move(setter), TweenSystem::kAllAxes, glm::vec4(end, 0.0f, 0.0f),
+                  duration, "AnchorPos");
 }
 
 Tween AnchorPosX(Object& target, std::function<glm::vec2()> getter, std::function<void(const glm::vec2&)> setter,
                  float endX, float duration) {
-    if (Missing(getter && setter, "AnchorPosX")) return {};
-    return Start(Kind::Anchor, target, duration, [&](Record& r) {
-        r.axis = 0;
-        r.to.x = endX;
-        r.getVec2 = std::move(getter);
-        r.setVec2 = std::move(setter);
-    });
+    return Anchor(target, std::move(getter), std::move(setter), 0, glm::vec4(endX, 0.0f, 0.0f, 0.0f), duration,
+                  "AnchorPosX");
 }
 
 Tween AnchorPosY(Object& target, std::function<glm::vec2()> getter, std::function<void(const glm::vec2&)> setter,
                  float endY, float duration) {
-    if (Missing(getter && setter, "AnchorPosY")) return {};
-    return Start(Kind::Anchor, target, duration, [&](Record& r) {
-        r.axis = 1;
-        r.to.y = endY;
-        r.getVec2 = std::move(getter);
-        r.setVec2 = std::move(setter);
-    });
+    return Anchor(target, std::move(getter), std::move(setter), 1, glm::vec4(0.0f, endY, 0.0f, 0.0f), duration,
+                  "AnchorPosY");
 }
 
 Tween Move(Transform& transform, const glm::vec3& end, float duration) {

@@ -1,6 +1,8 @@
 #include "engine/ui/UiTweens.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -10,13 +12,33 @@
 #include "engine/ui/RectTransform.h"
 
 namespace hl::tween {
+namespace {
+
+// The getter and setter a value tween reads and writes one field through.
+template <class V> struct Access {
+    std::function<V()> get;
+    std::function<void(const V&)> set;
+};
+
+// The colour of an image, a label or a world sprite.
+template <class Coloured> Access<glm::vec4> ColourOf(Coloured& owner) {
+    return {[&owner] { return owner.color; }, [&owner](const glm::vec4& c) { owner.color = c; }};
+}
+
+Access<glm::vec2> AnchoredPositionOf(RectTransform& rect) {
+    return {[&rect] { return rect.anchoredPosition(); }, [&rect](const glm::vec2& p) { rect.SetAnchoredPosition(p); }};
+}
+
+}  // namespace
 
 Tween Color(Graphic& g, const glm::vec4& end, float duration) {
-    return Color(g, [&g] { return g.color; }, [&g](const glm::vec4& c) { g.color = c; }, end, duration);
+    auto [get, set] = ColourOf(g);
+    return Color(g, std::move(get), std::move(set), end, duration);
 }
 
 Tween Fade(Graphic& g, float endAlpha, float duration) {
-    return Alpha(g, [&g] { return g.color; }, [&g](const glm::vec4& c) { g.color = c; }, endAlpha, duration);
+    auto [get, set] = ColourOf(g);
+    return Alpha(g, std::move(get), std::move(set), endAlpha, duration);
 }
 
 Tween Fade(CanvasGroup& group, float endAlpha, float duration) {
@@ -24,7 +46,8 @@ Tween Fade(CanvasGroup& group, float endAlpha, float duration) {
 }
 
 Tween Fade(SpriteRenderer& s, float endAlpha, float duration) {
-    return Alpha(s, [&s] { return s.color; }, [&s](const glm::vec4& c) { s.color = c; }, endAlpha, duration);
+    auto [get, set] = ColourOf(s);
+    return Alpha(s, std::move(get), std::move(set), endAlpha, duration);
 }
 
 Tween FillAmount(Image& image, float end, float duration) {
@@ -45,18 +68,18 @@ Tween FadeMaterials(MeshRenderer& r, float endAlpha, float duration) {
 }
 
 Tween AnchorPos(RectTransform& rect, const glm::vec2& end, float duration) {
-    return AnchorPos(rect, [&rect] { return rect.anchoredPosition(); },
-                     [&rect](const glm::vec2& p) { rect.SetAnchoredPosition(p); }, end, duration);
+    auto [get, set] = AnchoredPositionOf(rect);
+    return AnchorPos(rect, std::move(get), std::move(set), end, duration);
 }
 
 Tween AnchorPosX(RectTransform& rect, float endX, float duration) {
-    return AnchorPosX(rect, [&rect] { return rect.anchoredPosition(); },
-                      [&rect](const glm::vec2& p) { rect.SetAnchoredPosition(p); }, endX, duration);
+    auto [get, set] = AnchoredPositionOf(rect);
+    return AnchorPosX(rect, std::move(get), std::move(set), endX, duration);
 }
 
 Tween AnchorPosY(RectTransform& rect, float endY, float duration) {
-    return AnchorPosY(rect, [&rect] { return rect.anchoredPosition(); },
-                      [&rect](const glm::vec2& p) { rect.SetAnchoredPosition(p); }, endY, duration);
+    auto [get, set] = AnchoredPositionOf(rect);
+    return AnchorPosY(rect, std::move(get), std::move(set), endY, duration);
 }
 
 }  // namespace hl::tween

@@ -13,10 +13,13 @@
 #include "tests/support/ContentCopy.h"
 #include "tests/support/HemlineProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
 
 namespace hl::app {
 namespace {
 
+using test::Lines;
+using test::ReadText;
 using ::testing::HasSubstr;
 using Json = nlohmann::json;
 
@@ -75,20 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "level 1: failed at the end with 1 model hired; cash/price at gates 100/60\nautoplay: stopping at level 1: failed 1 runs\n",
                  false, 1, 0, 0, 0, 0, false, {{100, 60}}, std::nullopt, "the end with 1 model hired"},
         ReadCase{"no output", "", false, 0, 0, 0, 0, 0, false, {}, std::nullopt, ""}));
-
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The cells of one CSV line (quoted cells hold no quotes here).
 std::vector<std::string> Cells(const std::string& line) {

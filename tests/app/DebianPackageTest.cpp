@@ -7,12 +7,14 @@
 
 #include "engine/runtime/ContentFolder.h"
 #include "tests/support/HemlineProcess.h"
+#include "tests/support/TextFiles.h"
 
 namespace hl {
 namespace {
 
 namespace fs = std::filesystem;
 using test::ProcessResult;
+using test::ReadText;
 using test::RunProgram;
 using ::testing::AllOf;
 using ::testing::Contains;
@@ -50,11 +52,6 @@ std::vector<std::string> PackageNames(const std::string& depends) {
         }
     }
     return names;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The Debian package of this build, made with CPack once for the whole check: making it takes a
@@ -113,12 +110,12 @@ TEST_F(DebianPackageTest, ShipsTheGameItsContentAndLicencesAndDependsOnRuntimePa
     }
 
     Dpkg({"--extract", deb.string(), unpacked.path().string()});
-    const std::string copyright = ReadFile(unpacked / "usr/share/doc/hemline/copyright");
+    const std::string copyright = ReadText(unpacked / "usr/share/doc/hemline/copyright");
     EXPECT_THAT(copyright, HasSubstr("the Hemline developers"));
     EXPECT_THAT(copyright, HasSubstr("Bitstream Vera")) << "the font's licence";
-    const std::string desktop = ReadFile(unpacked / "usr/share/applications/hemline.desktop");
+    const std::string desktop = ReadText(unpacked / "usr/share/applications/hemline.desktop");
     EXPECT_THAT(desktop, AllOf(StartsWith("[Desktop Entry]\n"), HasSubstr("\nExec=hemline\n"), HasSubstr("\nIcon=hemline\n")));
-    EXPECT_THAT(ReadFile(unpacked / "usr/share/icons/hicolor/scalable/apps/hemline.svg"), HasSubstr("<svg "));
+    EXPECT_THAT(ReadText(unpacked / "usr/share/icons/hicolor/scalable/apps/hemline.svg"), HasSubstr("<svg "));
 
     // The unpacked binary starts from the package's own files.
     const ProcessResult run = RunProgram((unpacked / "usr/bin/hemline").string(),

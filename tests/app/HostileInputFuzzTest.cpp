@@ -23,6 +23,7 @@
 #include "tests/support/Mutator.h"
 #include "tests/support/SaveFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
 
 namespace hl {
 namespace {
@@ -34,12 +35,7 @@ using ::testing::StartsWith;
 // Each case starts from a fresh launch: the parsers' outputs (remote values, the save) are process state.
 class HostileInputFuzzTest : public test::FreshProcess {};
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using test::Lines;
 
 TEST_F(HostileInputFuzzTest, RemoteConfigGivesValuesOrDefaultsWithWarningsNamingTheFile) {
     const std::string seed =

@@ -3,11 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -29,8 +28,7 @@ TEST(PlayScriptTest, WithoutADisplayTheDemoPlaysOnATemporaryDataDirectory) {
                                 (home / "data").string() + "' TMPDIR='" + tmp.string() + "' '" + kPlayScript.string() +
                                 "' '" HEMLINE_BINARY "' --frames 120 > '" + out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    std::ifstream in(out);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = hl::test::ReadText(out);
 
     ASSERT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 0) << text;

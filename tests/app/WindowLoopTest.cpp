@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
+#include "tests/support/TextFiles.h"
 
 namespace hl {
 namespace {
@@ -23,13 +24,6 @@ namespace {
 constexpr const char* kChildVariable = "HEMLINE_WINDOW_CHILD";
 
 std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs this test again in a child process with `prefix` in front (xvfb-run, env)
 // and the child variable set to `kind`; returns its exit status and output.
@@ -41,7 +35,7 @@ int RunChild(const std::string& prefix, const std::string& kind, std::string* ou
                             "' --gtest_filter=" + info->test_suite_name() + "." + info->name() + " > '" + log +
                             "' 2>&1";
     const int status = std::system(cmd.c_str());
-    *output = ReadAll(log);
+    *output = test::ReadText(log);
     std::filesystem::remove(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

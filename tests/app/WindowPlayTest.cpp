@@ -34,6 +34,7 @@
 #include "game/run/FashionDesigner.h"
 #include "game/ui/LevelCompleted.h"
 #include "game/ui/UIController.h"
+#include "tests/support/TextFiles.h"
 
 namespace hl {
 namespace {
@@ -41,13 +42,6 @@ namespace {
 constexpr const char* kChildVariable = "HEMLINE_WINDOW_PLAY_CHILD";
 constexpr const char* kDressingChildVariable = "HEMLINE_WINDOW_DRESSING_CHILD";
 constexpr const char* kLevelChildVariable = "HEMLINE_WINDOW_LEVEL_CHILD";
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs this test binary's case `test` again in a real window under xvfb, with `variable` set;
 // fails unless it ran and exited cleanly, and gives back what it printed.
@@ -59,7 +53,7 @@ void RunChildUnderXvfb(const char* variable, const std::string& test, std::strin
     const std::string cmd = "xvfb-run -a -s '-screen 0 1024x1280x24' env SDL_VIDEODRIVER=x11 " + std::string(variable) +
                             "=1 '" + self + "' --gtest_filter=WindowPlayTest." + test + " > '" + log + "' 2>&1";
     const int status = std::system(cmd.c_str());
-    output = ReadAll(log);
+    output = test::ReadText(log);
     std::filesystem::remove(log);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 }

@@ -375,25 +375,26 @@ TEST_F(DressingSceneTest, TheSnapshotAimsAtEveryWornGarmentAndEachDropPoint) {
 }
 
 // A reader that aims at a few garments only gets, garment by garment, what the whole snapshot
-// gives: the listing without aims is the snapshot short of hit, x and y, and each entry asked for
-// afterwards is the snapshot's own.
+// gives: the listing without aims is the snapshot short of hit, x and y, and each entry one aimer
+// is asked for afterwards is the snapshot's own.
 TEST_F(DressingSceneTest, TheSnapshotWithoutAimsAndEachGarmentsEntryMakeTheWholeSnapshot) {
     Enter(3);
     Run(1.5);
     const nlohmann::json whole = hl::content::DressingSnapshot();
     nlohmann::json listing = hl::content::DressingSnapshotWithoutAims();
+    const hl::content::GarmentAimer aim = hl::content::DressingGarmentAimer();
     ASSERT_EQ(listing["garmentsOnScreen"].size(), whole["garmentsOnScreen"].size());
     for (size_t i = 0; i < whole["garmentsOnScreen"].size(); ++i) {
         nlohmann::json& listed = listing["garmentsOnScreen"][i];
         EXPECT_FALSE(listed.contains("hit"));
-        EXPECT_EQ(hl::content::DressingGarmentEntry(listed), whole["garmentsOnScreen"][i]) << listed;
+        EXPECT_EQ(aim(listed), whole["garmentsOnScreen"][i]) << listed;
         listed = whole["garmentsOnScreen"][i];
     }
     EXPECT_EQ(listing, whole);
     for (const nlohmann::json& stranger : {nlohmann::json{{"slot", 7}, {"category", "top"}, {"id", 0}},
                                            nlohmann::json{{"slot", 0}, {"category", "hair"}, {"id", 0}},
                                            nlohmann::json{{"slot", 0}, {"category", "top"}, {"id", 99}}, nlohmann::json()})
-        EXPECT_TRUE(hl::content::DressingGarmentEntry(stranger).is_null()) << stranger;
+        EXPECT_TRUE(aim(stranger).is_null()) << stranger;
 }
 
 class DoneSoundTest : public DressingSceneTest, public ::testing::WithParamInterface<bool> {};

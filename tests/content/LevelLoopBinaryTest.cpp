@@ -9,7 +9,10 @@
 
 #include "tests/support/HemlineProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
 
+using hl::test::Lines;
+using hl::test::ReadJson;
 using hl::test::RunHemline;
 using hl::test::TempDir;
 using Json = nlohmann::json;
@@ -40,13 +43,6 @@ constexpr const char* kScript[] = {
 };
 constexpr const char* kEndSeconds = "101.5";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // An event as "backend event level" (the level of the maker's and the social log's events).
 std::string Describe(const Json& e) {
     std::string out = e["backend"].get<std::string>() + " " + e["event"].get<std::string>();
@@ -69,8 +65,7 @@ TEST(LevelLoopBinaryTest, TwoScriptedLevelsPlayThroughToTheThirdLevelsPromptWith
                                    dir);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (const std::string& line : Lines(result.err)) EXPECT_EQ(line, "error: Stop") << "only the multiplier's stops";
-    std::ifstream in(dir / "snap.json");
-    const Json snap = Json::parse(in, nullptr, false);
+    const Json snap = ReadJson(dir / "snap.json");
     ASSERT_TRUE(snap.is_object());
 
     EXPECT_EQ(snap["scene"], 1);

@@ -19,7 +19,9 @@
 #include "game/core/Vocabulary.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
 
+using hl::test::ReadJson;
 using hl::test::TempDir;
 
 using hl::Input;
@@ -32,11 +34,6 @@ constexpr float kDt = 1.0f / 60.0f;
 
 // Where the first level puts the runner.
 double StartZ() { return hl::content::RunContent::Get().levels.allLevels[0].fashionDesginerZPos; }
-
-Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return Json::parse(in, nullptr, false);
-}
 
 // A press in the lower half of the screen, dragged to the right, then released (script pixels, y down).
 void WriteDragRight(const std::filesystem::path& file) {

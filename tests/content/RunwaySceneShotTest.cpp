@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/Vocabulary.h"
 #include "game/runway/Juri.h"
+#include "game/ui/AnimatedMultiplier.h"
 #include "game/runway/RunwayStageController.h"
 #include "game/ui/LevelCompleted.h"
 #include "game/ui/UIController.h"
@@ -32,6 +37,13 @@ protected:
         for (int i = 0; i < 60 * 30 && !done(); ++i) World::Get().Step(1.0f / 60.0f);
         return done();
     }
+    // Pixels of the last frame in a box (screen pixels, origin bottom-left) that `test` accepts.
+    int CountPixels(glm::ivec2 from, glm::ivec2 to, const std::function<bool(const glm::ivec4&)>& test) const {
+        int n = 0;
+        for (int y = std::max(from.y, 0); y < std::min(to.y, surface()->height()); ++y)
+            for (int x = std::max(from.x, 0); x < std::min(to.x, surface()->width()); ++x) n += test(Pixel(x, y)) ? 1 : 0;
+        return n;
+    }
     // Pixels of the last frame in a box (screen fractions) that `test` accepts.
     int Count(glm::vec2 from, glm::vec2 to, const std::function<bool(const glm::ivec4&)>& test) const {
         int n = 0;
@@ -44,6 +56,7 @@ protected:
 
 bool BoardWhite(const glm::ivec4& p) { return p.r > 170 && p.g > 170 && p.b > 170 && std::abs(p.r - p.b) < 30; }
 bool ScoreInk(const glm::ivec4& p) { return p.r > 150 && p.g < 90 && p.b > 40 && p.b < 140; }
+bool NearWhite(const glm::ivec4& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 
 TEST_F(RunwaySceneShotTest, TheJuryHoldsUpItsScoreBoards) {
     ASSERT_TRUE(RunUntil([] {
@@ -56,6 +69,69 @@ TEST_F(RunwaySceneShotTest, TheJuryHoldsUpItsScoreBoards) {
     const glm::vec2 all{0.0f}, whole{1.0f};
     EXPECT_GT(Count(all, whole, BoardWhite), 300) << "three boards";
     EXPECT_GT(Count(all, whole, ScoreInk), 40) << "their scores";
+}
+
+// The hall behind the heads-up is a dark purple: the "Level N" label at the top centre must
+// stand out from it, not sink into it in dark ink.
+TEST_F(RunwaySceneShotTest, TheLevelLabelReadsOverTheDarkHall) {
+    ASSERT_TRUE(RunUntil([] { return UIController::instance->transition->anchoredPosition().x >= UIController::kCoverRight; }));
+    Render();
+    const glm::vec2 labelFrom{0.36f, 0.93f}, labelTo{0.64f, 0.965f};
+    EXPECT_GT(Count(labelFrom, labelTo, NearWhite), 25);
+}
+
+// The panel's title and its diamonds stay below the heads-up's corner controls at every screen
+// shape: the counters dim under the panel, but the sound toggle stays lit over it, so no white
+// letter may show in the rows from the screen's top down to the toggle's lower edge.
+TEST_F(RunwaySceneShotTest, TheRewardTitleKeepsClearOfTheHeadsUp) {
+    ASSERT_TRUE(RunUntil([] {
+        const auto* group = UIController::instance->levelCompleted->gameObject().GetComponent<CanvasGroup>();
+        return group->alpha >= 1.0f;
+    }));
+    const GameObject* toggle = World::Get().Find(controls::kSoundToggle);
+    ASSERT_NE(toggle, nullptr);
+    const glm::ivec2 screens[] = {{270, 480}, {300, 400}, {270, 585}};
+    for (const glm::ivec2 size : screens) {
+        surface()->Resize(size.x, size.y);
+        World::Get().Step(1.0f / 60.0f);
+        Render();
+        const auto [toggleMin, toggleMax] = ScreenBox(*toggle);
+        const int toggleBottom = static_cast<int>(toggleMin.y) - 1;
+        const int left = CountPixels({0, toggleBottom}, {static_cast<int>(toggleMin.x) - 1, size.y}, NearWhite);
+        const int right = CountPixels({static_cast<int>(toggleMax.x) + 1, toggleBottom}, {size.x, size.y}, NearWhite);
+        EXPECT_EQ(left + right, 0) << size.x << "x" << size.y;
+    }
+}
+
+// Each zone of the dial is 11 degrees wide: its caption must fit in it, with wedge colour
+// showing between neighbouring captions rather than one caption's letters running into the next.
+TEST_F(RunwaySceneShotTest, TheDialsCaptionsStandApart) {
+    ASSERT_TRUE(RunUntil([] {
+        const AnimatedMultiplier* dial = UIController::instance->levelCompleted->animatedMultiplier.get();
+        return UIController::instance->levelCompleted->gameObject().GetComponent<CanvasGroup>()->alpha >= 1.0f &&
+               dial->layout->alpha >= 1.0f;
+    }));
+    surface()->Resize(540, 960);
+    World::Get().Step(1.0f / 60.0f);
+    Render();
+    const AnimatedMultiplier& dial = *UIController::instance->levelCompleted->animatedMultiplier;
+    const auto& captions = dial.arrowTexts;
+    ASSERT_GE(captions.size(), 2u);
+    const glm::vec2 hub(captions[0]->transform().parent()->position());
+    const float needle = dial.NeedleAngle();
+    for (size_t i = 0; i + 1 < captions.size(); ++i) {
+        const auto zones = AnimatedMultiplier::Zones();
+        if (std::abs(zones[i].end - needle) < 8.0f) continue;  // the white needle crosses here
+        const glm::vec2 a(captions[i]->gameObject().GetComponent<RectTransform>()->worldCenter());
+        const glm::vec2 b(captions[i + 1]->gameObject().GetComponent<RectTransform>()->worldCenter());
+        const glm::vec2 between = (a + b) * 0.5f;
+        const glm::vec2 out = glm::normalize(between - hub), across(-out.y, out.x);
+        const float reach = captions[i]->fontSize * 0.4f * captions[i]->transform().lossyScale().x;
+        int letters = 0;
+        for (float t = -reach; t <= reach; t += 1.0f)
+            for (float s = -1.0f; s <= 1.0f; s += 1.0f) letters += NearWhite(Pixel(between + out * t + across * s)) ? 1 : 0;
+        EXPECT_EQ(letters, 0) << "between captions " << i << " and " << i + 1;
+    }
 }
 
 TEST_F(RunwaySceneShotTest, TheRewardPanelShowsTheDialAndNeedle) {

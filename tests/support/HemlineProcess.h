@@ -4,12 +4,11 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
 
 extern char** environ;
 
@@ -53,12 +52,8 @@ inline ProcessResult RunProgram(const std::string& program, const std::vector<st
         if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     }
     posix_spawn_file_actions_destroy(&files);
-    auto read = [](const std::string& file) {
-        std::ifstream in(file);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    result.out = read(outFile);
-    result.err = read(errFile);
+    result.out = ReadText(outFile);
+    result.err = ReadText(errFile);
     return result;
 }
 

@@ -27,16 +27,20 @@ protected:
         Frame();
         Frame();
     }
-    // Presses and releases on a screen control's centre, a frame each, as a finger would.
-    static void Click(const GameObject& control) {
-        const std::optional<glm::vec2> at = UiEventSystem::ScreenCenter(control);
-        ASSERT_TRUE(at) << control.name << " is not on the screen";
-        Input::FeedDown(*at);
+    // Presses and releases at a screen point (origin bottom left), a frame each, as a finger would.
+    static void Tap(glm::vec2 at) {
+        Input::FeedDown(at);
         Frame();
         Input::EndFrame();
         Input::FeedUp();
         Frame();
         Input::EndFrame();
+    }
+    // Taps a screen control's centre.
+    static void Click(const GameObject& control) {
+        const std::optional<glm::vec2> at = UiEventSystem::ScreenCenter(control);
+        ASSERT_TRUE(at) << control.name << " is not on the screen";
+        Tap(*at);
     }
 };
 

@@ -16,25 +16,17 @@
 
 #include "tests/support/ContentCopy.h"
 #include "tests/support/HemlineProcess.h"
+#include "tests/support/TextFiles.h"
 
 namespace hl {
 namespace {
 
 using Json = nlohmann::json;
+using test::Lines;
+using test::ReadJson;
+using test::ReadText;
 using test::RunHemline;
 using ::testing::HasSubstr;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return Json::parse(in, nullptr, false);
-}
 
 struct RunPassed {
     int level = -1;  // as the player sees it
@@ -208,12 +200,8 @@ TEST_F(AutoplayBinaryTest, InAWindowTheBotPlaysTheLevelAsHeadlessAndClosesTheWin
                                 std::string(HEMLINE_BINARY) + "' --autoplay" + adsArgs + " --data-dir '" + data.path().string() +
                                 "' > '" + out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
-    const auto read = [](const std::filesystem::path& file) {
-        std::ifstream in(file);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const std::string output = read(out);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output << read(err);
+    const std::string output = ReadText(out);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output << ReadText(err);
     const std::vector<std::string> lines = Lines(output);
     ASSERT_FALSE(lines.empty());
     const std::optional<RunPassed> window = ReadRunPassed(lines[0]);

@@ -31,6 +31,7 @@
 #include "game/ui/UpgradeButton.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
 
 namespace hl::app {
 namespace {
@@ -43,12 +44,7 @@ using ::testing::StartsWith;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kMinuteOfFrames = 60 * 60;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 // Equal generators give equal draws from here on.
 bool SameState(RandomStream a, RandomStream b) {

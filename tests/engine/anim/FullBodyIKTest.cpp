@@ -5,18 +5,15 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "tests/support/FreshProcess.h"
+#include "tests/support/VectorExpect.h"
 
 namespace hl {
 namespace {
 
+using test::ExpectNear;
+
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kNear = 1e-3f;
-
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tol = kNear) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 // A jury member's arm hanging from the shoulder at (0, 2, 0): upper arm and forearm
 // one unit each, elbow slightly bent forward, the hand reaching for a target.
@@ -61,26 +58,26 @@ TEST_F(FullBodyIKTest, WeightZeroLeavesThePoseAlone) {
 TEST_F(FullBodyIKTest, WeightOnePutsTheHandOnTheTargetAndKeepsBoneLengths) {
     ik->positionWeight = 1.0f;
     Frames(1);
-    ExpectNear(Hand(), target->transform().position());
+    ExpectNear(Hand(), target->transform().position(), kNear);
     EXPECT_NEAR(glm::distance(shoulder->transform().position(), elbow->transform().position()), 1.0f, kNear);
     EXPECT_NEAR(glm::distance(elbow->transform().position(), Hand()), 1.0f, kNear);
 
     // The hand follows a moving target, as the raised score board does.
     target->transform().Translate({0, 0.5f, 0});
     Frames(1);
-    ExpectNear(Hand(), target->transform().position());
+    ExpectNear(Hand(), target->transform().position(), kNear);
 }
 
 TEST_F(FullBodyIKTest, PartialWeightReachesPartWayWithoutDrifting) {
     ik->positionWeight = 0.5f;
     const glm::vec3 halfway = glm::mix(restingHand, target->transform().position(), 0.5f);
     Frames(1);
-    ExpectNear(Hand(), halfway);
+    ExpectNear(Hand(), halfway, kNear);
     Frames(20);  // no clip rewrites the arm: each solve starts again from the given pose
-    ExpectNear(Hand(), halfway);
+    ExpectNear(Hand(), halfway, kNear);
     ik->positionWeight = 0.0f;
     Frames(1);
-    ExpectNear(Hand(), restingHand);
+    ExpectNear(Hand(), restingHand, kNear);
 }
 
 TEST_F(FullBodyIKTest, OutOfReachStretchesTowardTheTarget) {
@@ -109,7 +106,7 @@ TEST_F(FullBodyIKTest, SolvesOnTopOfTheAnimatedPose) {
     ik->positionWeight = 1.0f;
     for (int i = 0; i < 5; ++i) {
         Frames(1);
-        ExpectNear(Hand(), target->transform().position());
+        ExpectNear(Hand(), target->transform().position(), kNear);
     }
 }
 

@@ -10,17 +10,14 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "tests/support/FreshProcess.h"
+#include "tests/support/VectorExpect.h"
 
 namespace hl {
 namespace {
 
-constexpr float kNear = 1e-4f;
+using test::ExpectNear;
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tol = kNear) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+constexpr float kNear = 1e-4f;
 
 class RaycastTest : public hl::test::FreshProcess {
 protected:
@@ -43,8 +40,8 @@ TEST_F(RaycastTest, NearestHitWithPointNormalAndDistance) {
     ASSERT_TRUE(Physics::Raycast(forward, hit));
     EXPECT_EQ(HitName(hit), "near");
     EXPECT_NEAR(hit.distance, 4.5f, kNear);
-    ExpectNear(hit.point, {0, 0, 4.5f});
-    ExpectNear(hit.normal, {0, 0, -1});
+    ExpectNear(hit.point, {0, 0, 4.5f}, kNear);
+    ExpectNear(hit.normal, {0, 0, -1}, kNear);
     EXPECT_EQ(hit.transform(), &hit.gameObject()->transform());
 }
 
@@ -192,9 +189,9 @@ TEST_F(MeshColliderTest, HitsTheBakedTrianglesFromEitherSide) {
     ASSERT_TRUE(HitsAt(0.0f, hit));
     EXPECT_EQ(hit.collider.get(), collider);
     EXPECT_NEAR(hit.distance, 5.0f, kNear);
-    ExpectNear(hit.normal, {0, 0, -1});
+    ExpectNear(hit.normal, {0, 0, -1}, kNear);
     ASSERT_TRUE(Physics::Raycast(Ray{{0, 0.5f, 5}, {0, 0, -1}}, hit));  // from behind
-    ExpectNear(hit.normal, {0, 0, 1});
+    ExpectNear(hit.normal, {0, 0, 1}, kNear);
     EXPECT_FALSE(HitsAt(0.7f, hit));
     EXPECT_FALSE(Physics::Raycast(Ray{{0, 0.5f, -5}, {0, 0, 1}}, hit, 100.0f, Layers::Mask(4)));
 }
@@ -209,7 +206,7 @@ TEST_F(MeshColliderTest, RebuildInTheMovedPoseMovesTheHits) {
     Rebuild();
     EXPECT_FALSE(HitsAt(0.0f, hit));
     ASSERT_TRUE(HitsAt(3.0f, hit));
-    ExpectNear(hit.point, {3, 0.5f, 0});
+    ExpectNear(hit.point, {3, 0.5f, 0}, kNear);
 
     bone->transform().SetEulerAngles({0, 90, 0});  // turned edge-on: a ray along z meets nothing
     Rebuild();

@@ -12,9 +12,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "tests/support/FreshProcess.h"
+#include "tests/support/UiRects.h"
 
 namespace hl {
 namespace {
+
+using test::AnchoredRect;
 
 class UiLayoutTest : public test::FreshProcess {
 protected:
@@ -26,17 +29,6 @@ protected:
     Canvas& MakeCanvas() {
         GameObject& go = GameObject::Create("Canvas");
         return go.AddComponent<Canvas>();
-    }
-    // A fixed-size element: anchors at `anchor`, pivot `pivot`, size in canvas units.
-    RectTransform& MakeRect(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pivot,
-                            glm::vec2 position, glm::vec2 size) {
-        GameObject& go = GameObject::Create(name, &parent);
-        auto& rt = go.AddComponent<RectTransform>();
-        rt.SetAnchors(anchor, anchor);
-        rt.pivot = pivot;
-        rt.sizeDelta = size;
-        rt.SetAnchoredPosition(position);
-        return rt;
     }
     void Frame() {
         World::Get().Step(1.0f / 60.0f);
@@ -74,9 +66,9 @@ TEST_F(UiLayoutTest, CanvasScalesFromTheReferenceResolution) {
 TEST_F(UiLayoutTest, AnchoredPositionsLandOnTheScreen) {
     Canvas& canvas = MakeCanvas();  // 540x960: 0.5 pixels per unit, canvas 1080x1920 units
     Transform& root = canvas.transform();
-    RectTransform& topRight = MakeRect("TopRight", root, {1, 1}, {1, 1}, {-40, -60}, {200, 100});
-    RectTransform& centre = MakeRect("Centre", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
-    RectTransform& bottomLeft = MakeRect("BottomLeft", root, {0, 0}, {0, 0}, {10, 20}, {50, 50});
+    RectTransform& topRight = AnchoredRect("TopRight", root, {1, 1}, {1, 1}, {-40, -60}, {200, 100});
+    RectTransform& centre = AnchoredRect("Centre", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectTransform& bottomLeft = AnchoredRect("BottomLeft", root, {0, 0}, {0, 0}, {10, 20}, {50, 50});
     canvas.Layout();
     EXPECT_NEAR(topRight.worldCenter().x, (1080 - 40 - 100) * 0.5f, 1e-3f);
     EXPECT_NEAR(topRight.worldCenter().y, (1920 - 60 - 50) * 0.5f, 1e-3f);
@@ -86,7 +78,7 @@ TEST_F(UiLayoutTest, AnchoredPositionsLandOnTheScreen) {
     EXPECT_NEAR(bottomLeft.transform().position().y, 10.0f, 1e-3f);
 
     // A child of an element is laid out in that element's rectangle.
-    RectTransform& child = MakeRect("Child", topRight.transform(), {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    RectTransform& child = AnchoredRect("Child", topRight.transform(), {0, 0}, {0, 0}, {0, 0}, {10, 10});
     EXPECT_NEAR(child.transform().position().x, (1080 - 40 - 200) * 0.5f, 1e-3f);
     EXPECT_NEAR(child.transform().position().y, (1920 - 60 - 100) * 0.5f, 1e-3f);
 
@@ -112,7 +104,7 @@ TEST_F(UiLayoutTest, StretchedAnchorsFollowTheParent) {
 
 TEST_F(UiLayoutTest, MovingTheTransformBecomesTheAnchoredPosition) {
     Canvas& canvas = MakeCanvas();
-    RectTransform& coin = MakeRect("Coin", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    RectTransform& coin = AnchoredRect("Coin", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
     canvas.Layout();
     coin.transform().SetPosition(coin.transform().position() + glm::vec3(50, -25, 0));  // pixels: 0.5 per unit
     EXPECT_NEAR(coin.anchoredPosition().x, 100.0f, 1e-3f);
@@ -121,7 +113,7 @@ TEST_F(UiLayoutTest, MovingTheTransformBecomesTheAnchoredPosition) {
     EXPECT_NEAR(coin.transform().position().x, 320.0f, 1e-3f);
 
     // Reparenting keeps the world place.
-    RectTransform& panel = MakeRect("Panel", canvas.transform(), {0, 0}, {0, 0}, {100, 100}, {200, 200});
+    RectTransform& panel = AnchoredRect("Panel", canvas.transform(), {0, 0}, {0, 0}, {100, 100}, {200, 200});
     const glm::vec3 before = coin.transform().position();
     coin.transform().SetParent(&panel.transform());
     canvas.Layout();
@@ -131,7 +123,7 @@ TEST_F(UiLayoutTest, MovingTheTransformBecomesTheAnchoredPosition) {
 
 TEST_F(UiLayoutTest, ButtonsClickOnPressAndReleaseOverThem) {
     Canvas& canvas = MakeCanvas();
-    RectTransform& rt = MakeRect("doneBtn", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    RectTransform& rt = AnchoredRect("doneBtn", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     rt.gameObject().AddComponent<Image>();
     auto& button = rt.gameObject().AddComponent<Button>();
     int clicks = 0;
@@ -166,17 +158,17 @@ TEST_F(UiLayoutTest, ButtonsClickOnPressAndReleaseOverThem) {
 
 TEST_F(UiLayoutTest, TopmostGraphicTakesTheClick) {
     Canvas& canvas = MakeCanvas();
-    RectTransform& b = MakeRect("Btn", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    RectTransform& b = AnchoredRect("Btn", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     b.gameObject().AddComponent<Image>();
     auto& button = b.gameObject().AddComponent<Button>();
     int clicks = 0;
     button.AddListener([&] { ++clicks; });
     // A label on the button doesn't take clicks; a panel drawn over it does.
-    RectTransform& label = MakeRect("Label", b.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    RectTransform& label = AnchoredRect("Label", b.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     label.gameObject().AddComponent<Text>().text = "DONE";
     EXPECT_EQ(UiEventSystem::ButtonAt({270, 480}), &button);
 
-    RectTransform& panel = MakeRect("Panel", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    RectTransform& panel = AnchoredRect("Panel", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     panel.gameObject().AddComponent<Image>();
     auto& group = panel.gameObject().AddComponent<CanvasGroup>();
     EXPECT_EQ(UiEventSystem::ButtonAt({270, 480}), nullptr);
@@ -192,8 +184,8 @@ TEST_F(UiLayoutTest, TopmostGraphicTakesTheClick) {
 
 TEST_F(UiLayoutTest, FadeGroupsMultiplyAndGateInteraction) {
     Canvas& canvas = MakeCanvas();
-    RectTransform& outer = MakeRect("Outer", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
-    RectTransform& inner = MakeRect("Inner", outer.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    RectTransform& outer = AnchoredRect("Outer", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    RectTransform& inner = AnchoredRect("Inner", outer.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
     auto& outerGroup = outer.gameObject().AddComponent<CanvasGroup>();
     auto& innerGroup = inner.gameObject().AddComponent<CanvasGroup>();
     auto& image = inner.gameObject().AddComponent<Image>();
@@ -220,7 +212,7 @@ TEST_F(UiLayoutTest, FadeGroupsMultiplyAndGateInteraction) {
 
 TEST_F(UiLayoutTest, ControlsAreFoundByNameForScriptedClicks) {
     Canvas& canvas = MakeCanvas();
-    MakeRect("retryBtn", canvas.transform(), {0, 1}, {0, 1}, {100, -100}, {200, 100});
+    AnchoredRect("retryBtn", canvas.transform(), {0, 1}, {0, 1}, {100, -100}, {200, 100});
     GameObject* go = World::Get().Find("retryBtn");
     ASSERT_NE(go, nullptr);
     const auto centre = UiEventSystem::ScreenCenter(*go);
@@ -233,14 +225,14 @@ TEST_F(UiLayoutTest, ControlsAreFoundByNameForScriptedClicks) {
 
 TEST_F(UiLayoutTest, ImageFillAndTextSize) {
     Canvas& canvas = MakeCanvas();
-    RectTransform& rt = MakeRect("Meter", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 20});
+    RectTransform& rt = AnchoredRect("Meter", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 20});
     auto& image = rt.gameObject().AddComponent<Image>();
     image.SetFillAmount(1.7f);
     EXPECT_EQ(image.fillAmount, 1.0f);
     image.SetFillAmount(-0.2f);
     EXPECT_EQ(image.fillAmount, 0.0f);
 
-    auto& text = MakeRect("Label", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 20})
+    auto& text = AnchoredRect("Label", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 20})
                      .gameObject().AddComponent<Text>();
     text.fontSize = 48;
     text.text = "%75";
@@ -261,7 +253,7 @@ namespace {
 
 TEST_F(UiLayoutTest, ScriptedClicksFindButtonsByName) {
     Canvas& canvas = MakeCanvas();
-    RectTransform& rt = MakeRect("btnClaim", canvas.transform(), {0.5f, 0}, {0.5f, 0}, {0, 200}, {300, 120});
+    RectTransform& rt = AnchoredRect("btnClaim", canvas.transform(), {0.5f, 0}, {0.5f, 0}, {0, 200}, {300, 120});
     rt.gameObject().AddComponent<Image>();
     int clicks = 0;
     rt.gameObject().AddComponent<Button>().AddListener([&] { ++clicks; });

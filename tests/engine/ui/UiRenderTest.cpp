@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 #include "tests/engine/render/OffscreenFixture.h"
+#include "tests/support/UiRects.h"
 
 namespace hl {
 namespace {
@@ -29,13 +30,7 @@ protected:
     }
     template <class G>
     G& Make(Canvas& canvas, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-        GameObject& go = GameObject::Create("Element", &canvas.transform());
-        auto& rt = go.AddComponent<RectTransform>();
-        rt.SetAnchors(anchor, anchor);
-        rt.pivot = anchor;
-        rt.sizeDelta = size;
-        rt.SetAnchoredPosition(position);
-        return go.AddComponent<G>();
+        return test::AnchoredRect("Element", canvas.transform(), anchor, anchor, position, size).gameObject().AddComponent<G>();
     }
     // Pixels in [x0, x1) × [y0, y1) whose red channel is above 128.
     int RedCount(int x0, int y0, int x1, int y1) const {

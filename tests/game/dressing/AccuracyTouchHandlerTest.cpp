@@ -39,15 +39,6 @@ protected:
         AdMediation::Get().network().onRewardedVideoOpened.Remove(opened);
         MeterRoom::TearDown();
     }
-    // A press (and release on the next frame) at a screen point, bottom-left origin.
-    static void Tap(glm::vec2 at) {
-        Input::FeedDown(at);
-        Frame();
-        Input::EndFrame();
-        Input::FeedUp();
-        Frame();
-        Input::EndFrame();
-    }
     static glm::vec2 ButtonOf(const AnotherModel& m) {
         const auto at = ClickTargets::Find(m.gameObject().name + " reward");
         EXPECT_TRUE(at.has_value());

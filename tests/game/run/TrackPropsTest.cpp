@@ -54,6 +54,18 @@ protected:
         pickup.particleSystem = &object.AddComponent<hl::ParticleSystem>();
         return pickup;
     }
+    // A hazard on a path from its obstacle's origin to a second marker at `to`.
+    static MovePath& Path(const glm::vec3& to, bool oneWay) {
+        World::BuildScope scope;
+        GameObject& root = GameObject::Create("Obstacle");
+        GameObject& a = GameObject::Create("A", &root.transform());
+        GameObject& b = GameObject::Create("B", &root.transform());
+        b.transform().SetLocalPosition(to);
+        auto& mover = GameObject::Create("Hazard", &root.transform()).AddComponent<MovePath>();
+        mover.oneWay = oneWay;
+        mover.pathObjects = {&a, &b};
+        return mover;
+    }
 };
 
 TEST_F(TrackPropsTest, ANoteOrHazardHitBurstsHidesItsMeshAndSwitchesItsBoxOff) {
@@ -118,17 +130,7 @@ TEST_F(TrackPropsTest, TheGateFadesOnceWhenTheRunnerIsAUnitPastItEvenIfPushedBac
 }
 
 TEST_F(TrackPropsTest, APathSwingsBetweenItsStartAndTheSecondMarkerEveryTwoSeconds) {
-    MovePath* mover = nullptr;
-    {
-        World::BuildScope scope;
-        GameObject& root = GameObject::Create("Obstacle");
-        GameObject& a = GameObject::Create("A", &root.transform());
-        GameObject& b = GameObject::Create("B", &root.transform());
-        b.transform().SetLocalPosition({2, 0, 0});
-        GameObject& moving = GameObject::Create("Hazard", &root.transform());
-        mover = &moving.AddComponent<MovePath>();
-        mover->pathObjects = {&a, &b};
-    }
+    MovePath* mover = &Path({2, 0, 0}, false);
     const auto x = [&] { return mover->transform().localPosition().x; };
     Frames(1);
     EXPECT_EQ(mover->path[1], glm::vec3(2, 0, 0));
@@ -141,17 +143,7 @@ TEST_F(TrackPropsTest, APathSwingsBetweenItsStartAndTheSecondMarkerEveryTwoSecon
 }
 
 TEST_F(TrackPropsTest, AOneWayPathRestartsFromItsStart) {
-    MovePath* mover = nullptr;
-    {
-        World::BuildScope scope;
-        GameObject& root = GameObject::Create("Obstacle");
-        GameObject& a = GameObject::Create("A", &root.transform());
-        GameObject& b = GameObject::Create("B", &root.transform());
-        b.transform().SetLocalPosition({0, 0, 3});
-        mover = &GameObject::Create("Hazard", &root.transform()).AddComponent<MovePath>();
-        mover->oneWay = true;
-        mover->pathObjects = {&a, &b};
-    }
+    MovePath* mover = &Path({0, 0, 3}, true);
     Frames(1);
     Seconds(0.9f);
     EXPECT_GT(mover->transform().localPosition().z, 2.5f);
