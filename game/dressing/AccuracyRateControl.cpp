@@ -42,11 +42,12 @@ Clothes* SameName(const AnotherModel& model, ClothesCategory c, const Clothes* g
     return garment ? model.GarmentByName(c, garment->gameObject().name) : nullptr;
 }
 
-// Gives `to` its own copy of `from`'s colourway ids and shows them; nothing when `from` has none.
-void CopyColours(const Clothes& from, Clothes& to) {
+// Gives `to` its own copy of `from`'s colourway ids and shows them. An empty list is
+// copied too unless `keepOnEmpty`: then `to` keeps its ids. Showing an empty list changes nothing.
+void CopyColours(const Clothes& from, Clothes& to, bool keepOnEmpty) {
     const RandomMaterialControl* source = from.randomMaterialControl.get();
     RandomMaterialControl* target = to.randomMaterialControl.get();
-    if (source == nullptr || target == nullptr || source->materialIds->empty()) return;
+    if (source == nullptr || target == nullptr || (keepOnEmpty && source->materialIds->empty())) return;
     target->materialIds = std::make_shared<std::vector<int32_t>>(*source->materialIds);
     target->SetRuntimeChangeMat();
 }
@@ -258,11 +259,13 @@ void AccuracyRateControl::SlotControl(ClothesCategory c, int32_t target, hl::Ref
         Clothes* mine = SameName(*self, c, wanted);
         if (mine == nullptr) continue;
         slot = mine;
-        CopyColours(*wanted, *mine);
+        // The fetched garment keeps her colours when the source's carry none; the one
+        // handed back always takes what hers carried, none included.
+        CopyColours(*wanted, *mine, true);
         Clothes* worn = FirstWorn(*self, c);
         Clothes* handedBack = SameName(*source, c, worn);
         if (handedBack) {
-            CopyColours(*worn, *handedBack);
+            CopyColours(*worn, *handedBack, false);
             oldGarment = handedBack;
             oldModel = source;
         }
