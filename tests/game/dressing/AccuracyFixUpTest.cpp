@@ -62,6 +62,22 @@ TEST_F(AccuracyFixUpTest, ColourIdsAreCopiedNotShared) {
               b.forClothes.listOfTop[2]->randomMaterialControl->materialIds);
 }
 
+// B, before her in the room, wears the same design: the two still trade colours, as
+// any exchange does.
+TEST_F(AccuracyFixUpTest, TheSameDesignOnAnEarlierModelTradesColours) {
+    AnotherModel& b = AddModel("B");
+    AnotherModel& a = AddModel("A");
+    Wear(a, C::Bottom, 5, 1);
+    Wear(b, C::Bottom, 5, 2);
+    Target(a, C::Bottom, {5});
+    CompleteTargets(a);
+    Meter(a).FindCorrectClothesId();
+    ASSERT_EQ(Worn(a, C::Bottom), Ids{5});
+    ASSERT_EQ(Worn(b, C::Bottom), Ids{5});
+    EXPECT_TRUE(Shows(a, C::Bottom, 5, 2));
+    EXPECT_TRUE(Shows(b, C::Bottom, 5, 1)) << "B gets hers back in A's former colours";
+}
+
 // Colour ids travel as they are: a garment that carries none hands none on, while a
 // fetched garment without ids leaves hers as they were.
 TEST_F(AccuracyFixUpTest, AnEmptyIdListIsHandedBackButNeverFetched) {
