@@ -38,6 +38,12 @@ constexpr float kBinDepth = 0.8f;             // of its drop box, so copies in f
 constexpr int kTutorialSortingOrder = -1;     // under the HUD, so the cover hides it too
 constexpr glm::vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr glm::vec4 kLabelColour{1.0f, 1.0f, 1.0f, 0.0f};
+// Both lines hang from the screen's top, under the heads-up's sound toggle and above the mirror
+// and the models' heads on screens from 3:4 to 19.5:9; at the bottom the models' feet come too
+// close on the wider ones.
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kInstructionAt{0.0f, -330.0f};
+constexpr glm::vec2 kPromptAt{0.0f, -410.0f};
 constexpr glm::vec2 kHandSize{150.0f, 150.0f};
 constexpr glm::vec2 kHandStart{-230.0f, -60.0f};  // canvas units from the screen centre
 constexpr glm::vec2 kHandEnd{230.0f, -60.0f};
@@ -82,10 +88,10 @@ TutorialForPart2& BuildTutorial(GameObject*& pointerHand) {
     auto& tutorial = root.AddComponent<TutorialForPart2>();
     Transform& t = root.transform();
     const glm::vec2 centre(0.5f);
-    tutorial.tutorialTxt = &UiParts::AddText(UiParts::Node("tutorialTxt", t, {0.5f, 0.86f}, {1000.0f, 120.0f}),
-                                             "Drag clothes onto another model", 58.0f, kLabelColour);
-    tutorial.tapToChoose = &UiParts::AddText(UiParts::Node("tapToChoose", t, {0.5f, 0.16f}, {900.0f, 100.0f}),
-                                             "Tap a garment to choose it", 48.0f, kLabelColour);
+    tutorial.tutorialTxt = &UiParts::AddText(UiParts::Node("tutorialTxt", t, kTop, {900.0f, 90.0f}, kInstructionAt),
+                                             "Drag clothes onto another model", 52.0f, kLabelColour);
+    tutorial.tapToChoose = &UiParts::AddText(UiParts::Node("tapToChoose", t, kTop, {900.0f, 80.0f}, kPromptAt),
+                                             "Tap a garment to choose it", 44.0f, kLabelColour);
     GameObject& start = UiParts::Node("handStart", t, centre, kHandSize, kHandStart);
     GameObject& end = UiParts::Node("handEnd", t, centre, kHandSize, kHandEnd);
     end.transform().SetLocalScale(glm::vec3(kHandEndScale));

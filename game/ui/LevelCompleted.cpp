@@ -21,7 +21,7 @@
 void LevelCompleted::StartAnimated(int32_t i) {
     if (hl::Text* label = txt.get()) label->SetText(std::to_string(i));
     if (AnimatedMultiplier* dial = animatedMultiplier.get()) dial->Activate(i);
-    Invoke(&LevelCompleted::OpenCollectButton, hl::RemoteConfig::GetFloat(kCollectWaitKey, kCollectWaitDefault));
+    Invoke(&LevelCompleted::OpenCollectButton, hl::RemoteConfig::GetPositiveFloat(kCollectWaitKey, kCollectWaitDefault, kCollectWaitMax));
 }
 
 void LevelCompleted::OpenCollectButton() {

@@ -20,6 +20,7 @@ class LevelCompleted : public hl::Component {
 public:
     static constexpr const char* kCollectWaitKey = "collect_button_wait_time";
     static constexpr float kCollectWaitDefault = 3.0f;
+    static constexpr float kCollectWaitMax = 60.0f;  // a longer remote wait would look like a panel with no way on
     static constexpr float kCollectOpenSeconds = 0.4f;
     static constexpr float kPanelFadeSeconds = 0.25f;
     static constexpr float kCreditWait = 1.0f;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <utility>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -44,13 +43,6 @@ protected:
         for (int y = std::max(from.y, 0); y < std::min(to.y, surface()->height()); ++y)
             for (int x = std::max(from.x, 0); x < std::min(to.x, surface()->width()); ++x) n += test(Pixel(x, y)) ? 1 : 0;
         return n;
-    }
-    // Where a screen-canvas element is drawn, in screen pixels (origin bottom-left).
-    static std::pair<glm::vec2, glm::vec2> ScreenBox(const GameObject& object) {
-        const auto* rect = object.GetComponent<RectTransform>();
-        const glm::vec2 centre(rect->worldCenter());
-        const glm::vec2 half = rect->size() * 0.5f * glm::vec2(object.transform().lossyScale());
-        return {centre - half, centre + half};
     }
     // Pixels of the last frame in a box (screen fractions) that `test` accepts.
     int Count(glm::vec2 from, glm::vec2 to, const std::function<bool(const glm::ivec4&)>& test) const {

@@ -155,11 +155,26 @@ TEST_F(LevelCompletedTest, CollectOpensAfterTheRemoteWait) {
     EXPECT_EQ(CollectScale(), 1.0f);
 }
 
-TEST_F(LevelCompletedTest, ARemoteWaitOpensCollectSooner) {
-    hl::LaunchOptions::SetRemoteOverride("collect_button_wait_time", "1");
-    OpenPanel();
-    Run(1.0 + LevelCompleted::kCollectOpenSeconds + 0.05);
-    EXPECT_EQ(CollectScale(), 1.0f);
+// A remote wait that is not a positive number must not leave the panel without its collect button.
+TEST_F(LevelCompletedTest, CollectOpensAfterAPositiveRemoteWaitAndTheDefaultOtherwise) {
+    struct Case {
+        const char* remote;
+        double opensAfter;
+    };
+    const Case cases[] = {
+        {"1", 1.0}, {"0", LevelCompleted::kCollectWaitDefault}, {"-2", LevelCompleted::kCollectWaitDefault},
+        {"nan", LevelCompleted::kCollectWaitDefault}, {"inf", LevelCompleted::kCollectWaitDefault},
+        {"1e9", LevelCompleted::kCollectWaitMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remote);
+        hl::LaunchOptions::SetRemoteOverride("collect_button_wait_time", c.remote);
+        OpenPanel();
+        Run(c.opensAfter - 0.1);
+        EXPECT_EQ(CollectScale(), 0.0f);
+        Run(0.1 + LevelCompleted::kCollectOpenSeconds + 0.05);
+        EXPECT_EQ(CollectScale(), 1.0f);
+    }
 }
 
 TEST_F(LevelCompletedTest, AWatchedClaimInAFiveZoneTurnsFortyIntoTwoHundred) {

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/AnotherModel.h"
+#include "game/core/Vocabulary.h"
+#include "game/dressing/DressingStageController.h"
+#include "game/dressing/TutorialForPart2.h"
+#include "tests/support/DressedModels.h"
+#include "tests/support/SceneShot.h"
+
+namespace hl::content {
+namespace {
+
+// Screen shapes the room must read on: 9:16, 3:4 and a tall 19.5:9, drawn small.
+const glm::ivec2 kScreens[] = {{270, 480}, {300, 400}, {270, 585}};
+
+// Scene 2 with three dressed models, drawn offscreen on a screen of the case's shape (the room
+// frames its camera for the screen it opens on), its tutorial faded in.
+class DressingSceneShotTest : public test::SceneShotTest, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    void SetUp() override {
+        SceneShotTest::SetUp();
+        surface()->Resize(GetParam().x, GetParam().y);
+        test::DressedModels::Hire(3);
+        World::Get().LoadScene(scenes::kDressing);
+        World::Get().Step(1.0f / 60.0f);
+        ASSERT_TRUE(RunUntil([] {
+            const TutorialForPart2* t = TutorialForPart2::instance.get();
+            return t && t->tutorialTxt->color.a >= 1.0f && t->tapToChoose->color.a >= 1.0f;
+        }));
+    }
+    static bool RunUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 60 * 10 && !done(); ++i) World::Get().Step(1.0f / 60.0f);
+        return done();
+    }
+    // The frame's pixels with the world as it stands.
+    std::vector<glm::ivec4> Frame() {
+        Render();
+        std::vector<glm::ivec4> out;
+        for (int y = 0; y < surface()->height(); ++y)
+            for (int x = 0; x < surface()->width(); ++x) out.push_back(Pixel(x, y));
+        return out;
+    }
+    // Where two frames differ: what the one thing shown in only one of them covers.
+    static std::vector<bool> Covered(const std::vector<glm::ivec4>& with, const std::vector<glm::ivec4>& without) {
+        std::vector<bool> out(with.size());
+        for (size_t i = 0; i < with.size(); ++i) out[i] = !test::Near(with[i], glm::ivec3(without[i]), 24);
+        return out;
+    }
+    // The frame with the tutorial's two lines shown or hidden; they are left shown.
+    std::vector<glm::ivec4> FrameWithLines(bool on) {
+        const TutorialForPart2& tutorial = *TutorialForPart2::instance;
+        tutorial.tutorialTxt->gameObject().SetActive(on);
+        tutorial.tapToChoose->gameObject().SetActive(on);
+        auto frame = Frame();
+        tutorial.tutorialTxt->gameObject().SetActive(true);
+        tutorial.tapToChoose->gameObject().SetActive(true);
+        return frame;
+    }
+    static void HideModels() {
+        for (const Ref<AnotherModel>& m : Part2Controller::instance->listOfAllActiveModels) m->gameObject().SetActive(false);
+    }
+};
+
+// The tutorial's two lines and the models they talk about never cover each other.
+TEST_P(DressingSceneShotTest, TheTutorialLinesKeepOffTheModels) {
+    const auto all = FrameWithLines(true), noLines = FrameWithLines(false);
+    HideModels();  // last: a model shown again starts her pose anew
+    const auto empty = FrameWithLines(false);
+    const auto lines = Covered(all, noLines), models = Covered(noLines, empty);
+    int shown = 0, overlap = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        shown += lines[i] ? 1 : 0;
+        overlap += lines[i] && models[i] ? 1 : 0;
+    }
+    EXPECT_GT(shown, 200) << "the lines show";
+    EXPECT_EQ(overlap, 0);
+}
+
+// Nor do they run under the heads-up's counters and sound toggle, or out to the screen's sides.
+TEST_P(DressingSceneShotTest, TheTutorialLinesKeepClearOfTheHeadsUpAndTheSides) {
+    const auto lines = Covered(FrameWithLines(true), FrameWithLines(false));
+    const int width = surface()->width(), margin = width / 50;
+    std::vector<std::pair<glm::vec2, glm::vec2>> boxes;
+    for (const char* name : {"CashUi", "DiamondUi", controls::kSoundToggle}) {
+        const GameObject* object = World::Get().Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        boxes.push_back(ScreenBox(*object));
+    }
+    int underHud = 0, atSides = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i]) continue;
+        const glm::vec2 p(static_cast<float>(i % static_cast<size_t>(width)), static_cast<float>(i / static_cast<size_t>(width)));
+        for (const auto& [from, to] : boxes)
+            underHud += p.x >= from.x && p.x <= to.x && p.y >= from.y && p.y <= to.y ? 1 : 0;
+        atSides += p.x < static_cast<float>(margin) || p.x >= static_cast<float>(width - margin) ? 1 : 0;
+    }
+    EXPECT_EQ(underHud, 0);
+    EXPECT_EQ(atSides, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DressingSceneShotTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+}  // namespace
+}  // namespace hl::content
