@@ -35,6 +35,11 @@ constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kTopCentre{0.5f, 1.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr glm::vec2 kBottomCentre{0.5f, 0.0f};
+// Above the screen's middle, low enough that on a 3:4 screen the poster's top stays under the
+// countdown at the top right; the title and the tagline follow it down.
+constexpr float kPosterY = 270.0f;
+constexpr float kAdTitleY = -230.0f;
+constexpr float kAdTaglineY = -345.0f;
 constexpr glm::vec2 kReviewCardSize{860.0f, 440.0f};
 constexpr float kReviewCardBottom = 200.0f;  // canvas units above the screen's middle
 
@@ -54,10 +59,10 @@ Button& PillButton(GameObject& object, const glm::vec4& colour) {
 
 // The poster: three dresses on a runway, gems above, on a white card.
 void BuildPoster(Transform& panel) {
-    UiParts::AddImage(UiParts::Node("AdGlow", panel, kCentre, {1300.0f, 1300.0f}, {0.0f, 330.0f}), Shape::Circle, kHalo);
+    UiParts::AddImage(UiParts::Node("AdGlow", panel, kCentre, {1300.0f, 1300.0f}, {0.0f, kPosterY}), Shape::Circle, kHalo);
     UiParts::AddImage(UiParts::Node("AdGlowLow", panel, kCentre, {760.0f, 760.0f}, {-380.0f, -600.0f}), Shape::Circle, kSkyHalo);
     UiParts::AddImage(UiParts::Node("AdGlowSide", panel, kCentre, {520.0f, 520.0f}, {420.0f, -380.0f}), Shape::Circle, kGoldHalo);
-    GameObject& poster = UiParts::Node("AdArt", panel, kCentre, {640.0f, 760.0f}, {0.0f, 330.0f});
+    GameObject& poster = UiParts::Node("AdArt", panel, kCentre, {640.0f, 760.0f}, {0.0f, kPosterY});
     Plate(poster, Shape::RoundedRect, kWhite, 56.0f);
     Transform& art = poster.transform();
     Plate(UiParts::Node("Runway", art, kBottomCentre, {560.0f, 110.0f}, {0.0f, 95.0f}), Shape::RoundedRect, kRunwayPink, 55.0f);
@@ -82,8 +87,8 @@ GameObject& BuildHouseAdCard() {
     GameObject& badge = UiParts::Node("AdBadge", on, kTopLeft, {120.0f, 64.0f}, {100.0f, -110.0f});
     Plate(badge, Shape::RoundedRect, kGlass, 32.0f);
     UiParts::Label("AdBadgeLabel", badge.transform(), "Ad", 40.0f, kWhite);
-    parts.title = &UiParts::AddText(UiParts::Node("AdTitle", on, kCentre, {1000.0f, 170.0f}, {0.0f, -190.0f}), "HEMLINE", 150.0f, kWhite);
-    UiParts::AddText(UiParts::Node("AdTagline", on, kCentre, {1000.0f, 80.0f}, {0.0f, -300.0f}),
+    parts.title = &UiParts::AddText(UiParts::Node("AdTitle", on, kCentre, {1000.0f, 170.0f}, {0.0f, kAdTitleY}), "HEMLINE", 150.0f, kWhite);
+    UiParts::AddText(UiParts::Node("AdTagline", on, kCentre, {1000.0f, 80.0f}, {0.0f, kAdTaglineY}),
                      "Dress the models. Win the runway.", 52.0f, kSoftWhite);
 
     GameObject& timer = UiParts::Node("AdTimer", on, kTopRight, {110.0f, 110.0f}, {-350.0f, -110.0f});
