@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RaycastArea.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Vocabulary.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UpgradeButton.h"
@@ -25,6 +26,7 @@ using hud::kWhite;
 const glm::vec4 kButtonFace{1.0f, 0.96f, 0.98f, 1.0f};
 const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.72f};
 const glm::vec4 kHintPlate{kInk.r, kInk.g, kInk.b, 0.85f};
+constexpr float kReasonMargin = 50.0f;  // canvas units from each side of the screen
 const glm::vec4 kFlashRed{1.0f, 0.1f, 0.12f, 0.0f};  // clear until a hazard flashes it
 
 void BuildPrompt(UIController& ui, Transform& canvas) {
@@ -107,8 +109,11 @@ void BuildFailedPanel(UIController& ui, Transform& canvas) {
     UiParts::AddImage(panel, Shape::Rect, kDim);
     UiParts::AddText(UiParts::Node("Title", panel.transform(), kCentre, {900.0f, 160.0f}, {0.0f, 220.0f}),
                      "LEVEL FAILED", 110.0f, kWhite);
-    ui.failedReason = &UiParts::AddText(
-        UiParts::Node("Reason", panel.transform(), kCentre, {1000.0f, 100.0f}, {0.0f, 60.0f}), "", 56.0f, kWhite);
+    // The reason spans the screen less a margin each side; a long one shrinks to that width
+    // when the panel is filled (the screen is narrowest in canvas units on tall phones).
+    GameObject& reason = UiParts::Node("Reason", panel.transform(), kCentre, {-2.0f * kReasonMargin, 100.0f}, {0.0f, 60.0f});
+    reason.GetComponent<RectTransform>()->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    ui.failedReason = &UiParts::AddText(reason, "", 56.0f, kWhite);
     GameObject& retry = UiParts::Node(controls::kRetryButton, panel.transform(), kCentre, {520.0f, 170.0f}, {0.0f, -160.0f});
     UiParts::AddImage(retry, Shape::RoundedRect, kPink).cornerRadius = 85.0f;
     UIController* controller = &ui;

@@ -35,6 +35,13 @@ constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kTopCentre{0.5f, 1.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr glm::vec2 kBottomCentre{0.5f, 0.0f};
+// Above the screen's middle, low enough that on a 3:4 screen the poster's top stays under the
+// countdown at the top right; the title and the tagline follow it down.
+constexpr float kPosterY = 270.0f;
+constexpr float kAdTitleY = -230.0f;
+constexpr float kAdTaglineY = -345.0f;
+constexpr glm::vec2 kReviewCardSize{860.0f, 440.0f};
+constexpr float kReviewCardBottom = 200.0f;  // canvas units above the screen's middle
 
 Image& Plate(GameObject& object, Shape shape, const glm::vec4& colour, float corner = 0.0f) {
     Image& image = UiParts::AddImage(object, shape, colour);
@@ -52,10 +59,10 @@ Button& PillButton(GameObject& object, const glm::vec4& colour) {
 
 // The poster: three dresses on a runway, gems above, on a white card.
 void BuildPoster(Transform& panel) {
-    UiParts::AddImage(UiParts::Node("AdGlow", panel, kCentre, {1300.0f, 1300.0f}, {0.0f, 330.0f}), Shape::Circle, kHalo);
+    UiParts::AddImage(UiParts::Node("AdGlow", panel, kCentre, {1300.0f, 1300.0f}, {0.0f, kPosterY}), Shape::Circle, kHalo);
     UiParts::AddImage(UiParts::Node("AdGlowLow", panel, kCentre, {760.0f, 760.0f}, {-380.0f, -600.0f}), Shape::Circle, kSkyHalo);
     UiParts::AddImage(UiParts::Node("AdGlowSide", panel, kCentre, {520.0f, 520.0f}, {420.0f, -380.0f}), Shape::Circle, kGoldHalo);
-    GameObject& poster = UiParts::Node("AdArt", panel, kCentre, {640.0f, 760.0f}, {0.0f, 330.0f});
+    GameObject& poster = UiParts::Node("AdArt", panel, kCentre, {640.0f, 760.0f}, {0.0f, kPosterY});
     Plate(poster, Shape::RoundedRect, kWhite, 56.0f);
     Transform& art = poster.transform();
     Plate(UiParts::Node("Runway", art, kBottomCentre, {560.0f, 110.0f}, {0.0f, 95.0f}), Shape::RoundedRect, kRunwayPink, 55.0f);
@@ -80,8 +87,8 @@ GameObject& BuildHouseAdCard() {
     GameObject& badge = UiParts::Node("AdBadge", on, kTopLeft, {120.0f, 64.0f}, {100.0f, -110.0f});
     Plate(badge, Shape::RoundedRect, kGlass, 32.0f);
     UiParts::Label("AdBadgeLabel", badge.transform(), "Ad", 40.0f, kWhite);
-    parts.title = &UiParts::AddText(UiParts::Node("AdTitle", on, kCentre, {1000.0f, 170.0f}, {0.0f, -190.0f}), "HEMLINE", 150.0f, kWhite);
-    UiParts::AddText(UiParts::Node("AdTagline", on, kCentre, {1000.0f, 80.0f}, {0.0f, -300.0f}),
+    parts.title = &UiParts::AddText(UiParts::Node("AdTitle", on, kCentre, {1000.0f, 170.0f}, {0.0f, kAdTitleY}), "HEMLINE", 150.0f, kWhite);
+    UiParts::AddText(UiParts::Node("AdTagline", on, kCentre, {1000.0f, 80.0f}, {0.0f, kAdTaglineY}),
                      "Dress the models. Win the runway.", 52.0f, kSoftWhite);
 
     GameObject& timer = UiParts::Node("AdTimer", on, kTopRight, {110.0f, 110.0f}, {-350.0f, -110.0f});
@@ -125,21 +132,25 @@ GameObject& BuildReviewCard() {
     close.pressedScale = 1.0f;
     parts.close = &close;
 
-    GameObject& body = UiParts::Node("ReviewBody", panel.transform(), kTopCentre, {860.0f, 600.0f}, {0.0f, -470.0f});
+    // The card hangs from a point above the screen's middle, where the run's prompt is laid out
+    // too: it covers the steering hint whole and ends above the tap-to-start button, and on
+    // screens from 3:4 to 19.5:9 it stays below the heads-up's level label, counters and toggle.
+    GameObject& body = UiParts::Node("ReviewBody", panel.transform(), kCentre, kReviewCardSize,
+                                     {0.0f, kReviewCardBottom + kReviewCardSize.y * 0.5f});
     Plate(body, Shape::RoundedRect, kWhite, 48.0f);
     Transform& card = body.transform();
-    GameObject& badge = UiParts::Node("ReviewBadge", card, kTopCentre, {170.0f, 170.0f}, {0.0f, 0.0f});
+    GameObject& badge = UiParts::Node("ReviewBadge", card, kTopCentre, {140.0f, 140.0f}, {0.0f, -20.0f});
     UiParts::AddImage(badge, Shape::Circle, kPink);
-    UiParts::AddImage(UiParts::Node("ReviewIcon", badge.transform(), kCentre, {96.0f, 120.0f}), Shape::Dress, kWhite);
-    parts.question = &UiParts::AddText(UiParts::Node("ReviewQuestion", card, kTopCentre, {800.0f, 90.0f}, {0.0f, -150.0f}),
-                                       ReviewManager::kCardText, 68.0f, kInk);
-    UiParts::AddText(UiParts::Node("ReviewStars", card, kTopCentre, {800.0f, 110.0f}, {0.0f, -265.0f}),
-                     "\u2605\u2605\u2605\u2605\u2605", 96.0f, kGold);
-    GameObject& rate = UiParts::Node(controls::kReviewRate, card, kBottomCentre, {460.0f, 130.0f}, {0.0f, 160.0f});
+    UiParts::AddImage(UiParts::Node("ReviewIcon", badge.transform(), kCentre, {80.0f, 100.0f}), Shape::Dress, kWhite);
+    parts.question = &UiParts::AddText(UiParts::Node("ReviewQuestion", card, kTopCentre, {800.0f, 80.0f}, {0.0f, -140.0f}),
+                                       ReviewManager::kCardText, 64.0f, kInk);
+    UiParts::AddText(UiParts::Node("ReviewStars", card, kTopCentre, {800.0f, 90.0f}, {0.0f, -222.0f}),
+                     "\u2605\u2605\u2605\u2605\u2605", 72.0f, kGold);
+    GameObject& rate = UiParts::Node(controls::kReviewRate, card, kBottomCentre, {420.0f, 110.0f}, {0.0f, 120.0f});
     parts.rate = &PillButton(rate, kPink);
-    UiParts::Label("ReviewRateLabel", rate.transform(), "RATE US", 60.0f, kWhite);
-    UiParts::AddText(UiParts::Node("ReviewHint", card, kBottomCentre, {700.0f, 60.0f}, {0.0f, 55.0f}), "Tap anywhere to close",
-                     38.0f, kHintGrey);
+    UiParts::Label("ReviewRateLabel", rate.transform(), "RATE US", 56.0f, kWhite);
+    UiParts::AddText(UiParts::Node("ReviewHint", card, kBottomCentre, {700.0f, 50.0f}, {0.0f, 35.0f}), "Tap anywhere to close",
+                     34.0f, kHintGrey);
 
     parts.panel = &panel;
     root.GetComponent<ReviewCard>()->Bind(std::move(parts));

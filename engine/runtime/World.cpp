@@ -42,16 +42,29 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     GameObject& go = *objects_.back();
     go.serial_ = ++lastObjectSerial_;
     go.name_ = std::move(name);
-    byName_[go.name_].objects.push_back(&go);
+    ListNamed(go.name_).objects.push_back(&go);
     if (parent) go.transform().SetParent(parent, false);
     return go;
 }
 
+World::NameList& World::ListNamed(const std::string& name) {
+    auto [entry, made] = byName_.try_emplace(name);
+    if (made) entry->second.name = &entry->first;
+    return entry->second;
+}
+
+// A list queued for the sweep stays until the sweep, which drops it if it is left empty then.
+void World::LeaveOut(GameObject& object) {
+    const auto entry = byName_.find(object.name_);
+    std::erase(entry->second.objects, &object);
+    if (entry->second.objects.empty() && !entry->second.holdsDestroyed) byName_.erase(entry);
+}
+
 void World::Rename(GameObject& object, std::string name) {
     if (name == object.name_) return;
-    std::erase(byName_.find(object.name_)->second.objects, &object);
+    LeaveOut(object);
     object.name_ = std::move(name);
-    NameList& list = byName_[object.name_];
+    NameList& list = ListNamed(object.name_);
     auto at = std::upper_bound(list.objects.begin(), list.objects.end(), object.serial_,
                                [](uint64_t serial, const GameObject* other) { return serial < other->serial_; });
     list.objects.insert(at, &object);
@@ -74,6 +87,7 @@ void World::SweepDestroyedNames() {
     for (NameList* list : namesToSweep_) {
         std::erase_if(list->objects, [](const GameObject* go) { return go->destroyRequested_; });
         list->holdsDestroyed = false;
+        if (list->objects.empty()) byName_.erase(byName_.find(*list->name));
     }
     namesToSweep_.clear();
 }

@@ -114,7 +114,10 @@ private:
     const std::vector<Component*>& ComponentsOfType(size_t typeId, bool (*isA)(const Component&)) const;
     static bool Listed(const Component& c, bool includeInactive);
 
+    struct NameList;
     void Rename(GameObject& object, std::string name);
+    NameList& ListNamed(const std::string& name);  // made when the name is new
+    void LeaveOut(GameObject& object);              // from its name's list, dropping a list left empty
     void QueueNameSweep(const GameObject& destroyed);  // its list loses the destroyed objects at SweepDestroyedNames
     void SweepDestroyedNames();
     void RegisterComponent(Component& c);
@@ -146,15 +149,17 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     uint64_t lastObjectSerial_ = 0;          // creation serial of the newest object
-    // Objects by name, each list in creation order. Lists left empty stay, so a name used
-    // again (a pop-up made each frame) costs no new entry.
+    // Objects by name, each list in creation order. A name no object holds any more leaves
+    // the index (at the end of the frame, for a destroyed object's), so names used once do not
+    // pile up over a long session.
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     struct NameList {
         std::vector<GameObject*> objects;
-        bool holdsDestroyed = false;  // queued for the sweep at the end of the frame
+        const std::string* name = nullptr;  // its key in byName_ (keys stay put when the map grows)
+        bool holdsDestroyed = false;        // queued for the sweep at the end of the frame
     };
     std::unordered_map<std::string, NameList, NameHash, std::equal_to<>> byName_;
     std::vector<NameList*> namesToSweep_;  // lists holding objects destroyed this frame; node pointers stay valid

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/runtime/GameObject.h"
@@ -42,12 +43,19 @@ Clothes* SameName(const AnotherModel& model, ClothesCategory c, const Clothes* g
     return garment ? model.GarmentByName(c, garment->gameObject().name) : nullptr;
 }
 
-// Gives `to` its own copy of `from`'s colourway ids and shows them; nothing when `from` has none.
-void CopyColours(const Clothes& from, Clothes& to) {
-    const RandomMaterialControl* source = from.randomMaterialControl.get();
+// A garment's colourway ids as they are now; none when it has no colourways.
+std::optional<std::vector<int32_t>> ColoursOf(const Clothes* garment) {
+    const RandomMaterialControl* colourways = garment ? garment->randomMaterialControl.get() : nullptr;
+    if (colourways == nullptr) return std::nullopt;
+    return *colourways->materialIds;
+}
+
+// Gives `to` its own copy of `ids` and shows them. An empty list is given too unless
+// `keepOnEmpty`: then `to` keeps its ids. Showing an empty list changes nothing.
+void GiveColours(const std::optional<std::vector<int32_t>>& ids, Clothes& to, bool keepOnEmpty) {
     RandomMaterialControl* target = to.randomMaterialControl.get();
-    if (source == nullptr || target == nullptr || source->materialIds->empty()) return;
-    target->materialIds = std::make_shared<std::vector<int32_t>>(*source->materialIds);
+    if (!ids || target == nullptr || (keepOnEmpty && ids->empty())) return;
+    target->materialIds = std::make_shared<std::vector<int32_t>>(*ids);
     target->SetRuntimeChangeMat();
 }
 
@@ -257,12 +265,17 @@ void AccuracyRateControl::SlotControl(ClothesCategory c, int32_t target, hl::Ref
         if (wanted == nullptr || !wanted->isActive) continue;
         Clothes* mine = SameName(*self, c, wanted);
         if (mine == nullptr) continue;
-        slot = mine;
-        CopyColours(*wanted, *mine);
+        // What she wears, in its colours read before the fetched ones land: it may be the
+        // very garment that takes them, when she wears the same design as the source.
         Clothes* worn = FirstWorn(*self, c);
+        const std::optional<std::vector<int32_t>> wornColours = ColoursOf(worn);
+        slot = mine;
+        // The fetched garment keeps her colours when the source's carry none; the one
+        // handed back always takes what hers carried, none included.
+        GiveColours(ColoursOf(wanted), *mine, true);
         Clothes* handedBack = SameName(*source, c, worn);
         if (handedBack) {
-            CopyColours(*worn, *handedBack);
+            GiveColours(wornColours, *handedBack, false);
             oldGarment = handedBack;
             oldModel = source;
         }

@@ -504,10 +504,14 @@ void TouchHandler::ExchangeOutwear() {
     Clothes* d = FirstActive(list);
     activeClothesSecond = d;
     Clothes* given = nullptr;
+    // T's colours as she wore them: when T wore the very design dropped on her, D is the
+    // garment that takes the dropped colours below, and S must still get T's.
+    std::vector<int32_t> givenColours;
     if (d != nullptr) {
         TakeOff(*d);
         given = s->GarmentByName(ClothesCategory::Outwear, d->gameObject().name);
         Show(given);
+        if (const auto ids = IdsOf(d)) givenColours = *ids;
     }
     hitClothesAnother = t->GarmentByName(ClothesCategory::Outwear, picked->gameObject().name);
     Show(hitClothesAnother.get());
@@ -516,7 +520,7 @@ void TouchHandler::ExchangeOutwear() {
         return;
     }
     TransferColours(*firstRandomMaterialIds, FirstActive(list));
-    if (const auto ids = IdsOf(d)) TransferColours(*ids, given);
+    if (IdsOf(d)) TransferColours(givenColours, given);
 }
 
 void TouchHandler::ExchangeAccessory() {

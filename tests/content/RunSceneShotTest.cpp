@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "content/ServiceCards.h"
 #include "engine/render/Camera.h"
+#include "engine/services/ReviewManager.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/run/FashionDesigner.h"
 #include "game/core/Vocabulary.h"
+#include "game/ui/UIController.h"
 #include "tests/support/SceneShot.h"
 
 namespace hl::content {
@@ -82,6 +89,101 @@ TEST_F(RunSceneShotTest, TheSteeringHintReadsOnItsPlateClearOfTheDesigner) {
         EXPECT_FALSE(inside) << "the hint covers her at " << up << " m, screen " << p.x << "," << p.y;
     }
 }
+
+// Scene 1 on a screen of the case's shape, after a failure at a gate whose price is far above
+// the cash: the failed panel's reason line is long, and the tall screens are the narrowest.
+class RunFailedPanelShotTest : public test::SceneShotTest, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    void SetUp() override {
+        SceneShotTest::SetUp();
+        surface()->Resize(GetParam().x, GetParam().y);
+        GameManager::SessionStarted = true;
+        World::Get().LoadScene(scenes::kBoot);
+        for (int i = 0; i < 90; ++i) World::Get().Step(1.0f / 60.0f);
+        UIController::instance->OpenFailedPanel(true, UIController::NotEnoughCash(1250, 13400));
+        const float opened = UIController::kFailedAtGateDelay + UIController::kFailedPanelFadeSeconds + 0.2f;
+        for (int i = 0; i < static_cast<int>(opened * 60.0f); ++i) World::Get().Step(1.0f / 60.0f);
+    }
+};
+
+// The reason reads whole: none of its letters at the screen's sides, where they would be cut.
+TEST_P(RunFailedPanelShotTest, TheReasonFitsBetweenTheScreensSides) {
+    GameObject& reason = UIController::instance->failedReason->gameObject();
+    Render();
+    const std::vector<uint8_t> with = pixels();
+    reason.SetActive(false);
+    Render();
+    const int width = surface()->width(), margin = width / 50;
+    int letters = 0, atSides = 0;
+    for (size_t i = 0; i + 3 < with.size(); i += 4) {
+        const glm::ivec4 a(with[i], with[i + 1], with[i + 2], 255), b(pixels()[i], pixels()[i + 1], pixels()[i + 2], 255);
+        if (test::Near(a, glm::ivec3(b), 24)) continue;
+        ++letters;
+        const int x = static_cast<int>(i / 4) % width;
+        atSides += x < margin || x >= width - margin ? 1 : 0;
+    }
+    EXPECT_GT(letters, 150) << "the reason shows";
+    EXPECT_EQ(atSides, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RunFailedPanelShotTest, ::testing::Values(glm::ivec2{270, 480}, glm::ivec2{270, 585}),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+// The second level's run opens with the review card over the prompt, on screens of the case's
+// shape. A card that hides half a control reads as broken: each of the run's controls and labels
+// is either under the card or shows whole through its light shade.
+class RunReviewCardShotTest : public test::SceneShotTest, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    void SetUp() override {
+        SceneShotTest::SetUp();
+        BuildReviewCard();  // as a window builds it: the card then waits for its tap
+        surface()->Resize(GetParam().x, GetParam().y);
+        GameManager::SessionStarted = true;  // the prompt and the upgrades show at once
+        GameManager::SetLevel(1);
+        World::Get().LoadScene(scenes::kBoot);
+        for (int i = 0; i < 90; ++i) World::Get().Step(1.0f / 60.0f);
+    }
+    // How many pixels change when `part` is hidden, with the review card shown or hidden.
+    int Showing(GameObject& part, GameObject& card, bool cardShown) {
+        card.SetActive(cardShown);
+        Render();
+        const std::vector<uint8_t> with = pixels();
+        part.SetActive(false);
+        Render();
+        part.SetActive(true);
+        card.SetActive(true);
+        int n = 0;
+        for (size_t i = 0; i + 3 < with.size(); i += 4) {
+            const glm::ivec4 a(with[i], with[i + 1], with[i + 2], 255), b(pixels()[i], pixels()[i + 1], pixels()[i + 2], 255);
+            n += test::Near(a, glm::ivec3(b), 4) ? 0 : 1;
+        }
+        return n;
+    }
+};
+
+TEST_P(RunReviewCardShotTest, TheReviewCardCoversTheRunsControlsWholeOrNotAtAll) {
+    ASSERT_EQ(World::Get().activeScene(), scenes::kRun);
+    ASSERT_TRUE(ReviewManager::cardOpen());
+    GameObject* card = World::Get().Find("ReviewCard");
+    ASSERT_NE(card, nullptr);
+    for (const char* name : {"Hint", "TapPill", "txtLevel", "CashUi", "DiamondUi", controls::kSoundToggle,
+                             controls::kUpgradeStartingCoin, controls::kUpgradePassiveIncome}) {
+        GameObject* part = World::Get().Find(name);
+        ASSERT_NE(part, nullptr) << name;
+        ASSERT_TRUE(part->activeInHierarchy()) << name;
+        const int whole = Showing(*part, *card, false), shown = Showing(*part, *card, true);
+        ASSERT_GT(whole, 20) << name;
+        EXPECT_TRUE(shown == 0 || shown * 10 >= whole * 9) << name << ": " << shown << " of " << whole << " pixels show";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RunReviewCardShotTest,
+                         ::testing::Values(glm::ivec2{270, 480}, glm::ivec2{300, 400}, glm::ivec2{270, 585}),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace hl::content

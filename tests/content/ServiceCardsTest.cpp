@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -250,6 +251,61 @@ TEST_F(ServiceCardShotTest, TheReviewCardShowsItsQuestionStarsAndButtonAboveTheM
         EXPECT_TRUE(p.b > 120 && p.r < 30 && p.g < 30) << "row " << y << " " << test::Str(p);
     }
 }
+
+// The ad card over the plain game on screens of the case's shape. Its top bar (the "Ad" badge,
+// the countdown and the close control) must look the same whether the poster is there or not:
+// a poster reaching up under them would swallow the white digit and the white pill.
+class AdCardScreensShotTest : public test::OffscreenTest, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        surface()->Resize(GetParam().x, GetParam().y);
+        AdMediation::Get();
+        HouseAdNetwork::Get().Start();
+        GameObject& cameraObject = GameObject::Create("Main Camera");
+        cameraObject.AddComponent<Camera>().backgroundColor = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+        BuildHouseAdCard();
+    }
+    static GameObject& Part(const char* name) {
+        return World::Get().Find("HouseAdCard")->transform().Find(name)->gameObject();
+    }
+    // How many pixels change when `part` is hidden.
+    int Showing(GameObject& part) {
+        Render();
+        const std::vector<uint8_t> with = pixels();
+        part.SetActive(false);
+        Render();
+        part.SetActive(true);
+        int n = 0;
+        for (size_t i = 0; i + 3 < with.size(); i += 4) {
+            const glm::ivec4 a(with[i], with[i + 1], with[i + 2], 255), b(pixels()[i], pixels()[i + 1], pixels()[i + 2], 255);
+            n += test::Near(a, glm::ivec3(b), 24) ? 0 : 1;
+        }
+        return n;
+    }
+};
+
+TEST_P(AdCardScreensShotTest, ThePosterStaysClearOfTheTopBar) {
+    ASSERT_TRUE(HouseAdNetwork::Get().Show(AdFormat::RewardedVideo));
+    RunFor(0.5);
+    GameObject& poster = Part("AdArt");
+    for (const char* name : {"AdBadge", "AdTimer", "AdClose"}) {
+        GameObject& part = Part(name);
+        ASSERT_TRUE(part.activeInHierarchy()) << name;
+        const int shown = Showing(part);
+        poster.SetActive(false);
+        const int alone = Showing(part);
+        poster.SetActive(true);
+        ASSERT_GT(alone, 20) << name;
+        EXPECT_GE(shown * 10, alone * 9) << name << ": " << shown << " of " << alone << " pixels show";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AdCardScreensShotTest,
+                         ::testing::Values(glm::ivec2{270, 480}, glm::ivec2{300, 400}, glm::ivec2{270, 585}),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace hl::content

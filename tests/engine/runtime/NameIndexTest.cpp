@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/HeapCounter.h"
 #include "engine/runtime/World.h"
 #include "tests/support/FreshProcess.h"
 
@@ -58,6 +59,29 @@ TEST_F(NameIndexTest, DestroyedObjectsCountAsAbsentAtOnceAndLeaveAtTheEndOfTheFr
     GameObject& again = GameObject::Create("P");
     EXPECT_EQ(World::Get().Find("P"), &again) << "a name used before is found for its new owner";
     (void)child;
+}
+
+// A long session names many objects once (a level's gates, notes and hazards, level after
+// level): once none holds a name any more, the index lets it go, so rounds of fresh names
+// destroyed again leave the heap where the first round left it.
+TEST_F(NameIndexTest, NamesNoObjectHoldsAnyMoreLeaveTheIndex) {
+    if (!HeapCounter::counting()) GTEST_SKIP() << "heap not counted in this build";
+    constexpr int kRounds = 4;
+    constexpr int kNamesARound = 500;
+    const auto round = [](int r) {
+        for (int i = 0; i < kNamesARound; ++i) {
+            GameObject& object = GameObject::Create("a name long enough to live on the heap, round " +
+                                                    std::to_string(r) + " object " + std::to_string(i));
+            if (i % 2 == 0) object.SetName(object.name + ", renamed");
+            Destroy(object);
+        }
+        World::Get().Step(1.0f / 60.0f);
+    };
+    round(0);  // the world's lists and the index's buckets grow to a round's size
+    const int64_t afterFirst = HeapCounter::liveBytes();
+    for (int r = 1; r < kRounds; ++r) round(r);
+    EXPECT_LE(HeapCounter::liveBytes(), afterFirst) << "the index kept the names of destroyed objects";
+    EXPECT_TRUE(World::Get().Named("a name long enough to live on the heap, round 0 object 1").empty());
 }
 
 // A seeded walk of random changes; after each one the index agrees with the plain walk for

@@ -62,6 +62,42 @@ TEST_F(AccuracyFixUpTest, ColourIdsAreCopiedNotShared) {
               b.forClothes.listOfTop[2]->randomMaterialControl->materialIds);
 }
 
+// B, before her in the room, wears the same design: the two still trade colours, as
+// any exchange does.
+TEST_F(AccuracyFixUpTest, TheSameDesignOnAnEarlierModelTradesColours) {
+    AnotherModel& b = AddModel("B");
+    AnotherModel& a = AddModel("A");
+    Wear(a, C::Bottom, 5, 1);
+    Wear(b, C::Bottom, 5, 2);
+    Target(a, C::Bottom, {5});
+    CompleteTargets(a);
+    Meter(a).FindCorrectClothesId();
+    ASSERT_EQ(Worn(a, C::Bottom), Ids{5});
+    ASSERT_EQ(Worn(b, C::Bottom), Ids{5});
+    EXPECT_TRUE(Shows(a, C::Bottom, 5, 2));
+    EXPECT_TRUE(Shows(b, C::Bottom, 5, 1)) << "B gets hers back in A's former colours";
+}
+
+// Colour ids travel as they are: a garment that carries none hands none on, while a
+// fetched garment without ids leaves hers as they were.
+TEST_F(AccuracyFixUpTest, AnEmptyIdListIsHandedBackButNeverFetched) {
+    AnotherModel& a = AddModel("A");
+    AnotherModel& b = AddModel("B");
+    Wear(a, C::Bottom, 3, 1);
+    Wear(b, C::Bottom, 5);
+    a.forClothes.listOfBottom[3]->randomMaterialControl->materialIds->clear();
+    b.forClothes.listOfBottom[5]->randomMaterialControl->materialIds->clear();
+    a.forClothes.listOfBottom[5]->randomMaterialControl->materialIds->assign(4, 2);
+    b.forClothes.listOfBottom[3]->randomMaterialControl->materialIds->assign(4, 2);
+    Target(a, C::Bottom, {5});
+    CompleteTargets(a);
+    Meter(a).FindCorrectClothesId();
+    ASSERT_EQ(Worn(a, C::Bottom), Ids{5});
+    ASSERT_EQ(Worn(b, C::Bottom), Ids{3});
+    EXPECT_TRUE(ColourIds(b, C::Bottom, 3).empty()) << "B's bottom takes A's list, which was empty";
+    EXPECT_EQ(ColourIds(a, C::Bottom, 5), std::vector<int32_t>(4, 2)) << "A's fetched bottom keeps its own list";
+}
+
 TEST_F(AccuracyFixUpTest, OuterwearIsTakenFromAModelWhoGetsNothingBackWhenSheWearsNone) {
     AnotherModel& a = AddModel("A");
     AnotherModel& b = AddModel("B");

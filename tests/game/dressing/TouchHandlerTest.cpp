@@ -230,7 +230,8 @@ TEST_P(GarmentExchangeTest, TwoModelsExchangeGarmentsWithTheirColours) {
 INSTANTIATE_TEST_SUITE_P(Categories, GarmentExchangeTest,
                          ::testing::Values(SingleCase{"Tops", C::Top, 0, 1}, SingleCase{"Bottoms", C::Bottom, 2, 8},
                                            SingleCase{"Outwear", C::Outwear, 0, 3},
-                                           SingleCase{"SameTopOnBoth", C::Top, 5, 5}),
+                                           SingleCase{"SameTopOnBoth", C::Top, 5, 5},
+                                           SingleCase{"SameOutwearOnBoth", C::Outwear, 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct AccessoryCase {
