@@ -20,8 +20,9 @@ float ResoScaler::commandLineScale_ = 0.0f;
 glm::ivec2 ResoScaler::TargetSize(int screenWidth, int screenHeight, float scale) {
     // A zero, negative or NaN scale would ask for an impossible target; draw at full size instead.
     if (!(scale > 0.0f) || !std::isfinite(scale)) scale = 1.0f;
-    const int w = RoundToInt(static_cast<double>(screenWidth) / scale);
-    const int h = RoundToInt(static_cast<double>(screenHeight) / scale);
+    // Divided in single precision, as the scale is stored: 540 / 1.6 is then the 337.5 it means, not 337.49999.
+    const int w = RoundToInt(static_cast<float>(screenWidth) / scale);
+    const int h = RoundToInt(static_cast<float>(screenHeight) / scale);
     return {std::max(1, w), std::max(1, h)};
 }
 
