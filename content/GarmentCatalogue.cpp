@@ -1,6 +1,9 @@
 #include "content/GarmentCatalogue.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -60,6 +63,10 @@ public:
         const json& list = Array(object, entry, key);
         for (size_t i = 0; i < list.size(); ++i) {
             if (!list[i].is_number_integer()) Fail(Path(entry + "." + key, i), "expected a whole number");
+            // Read wide first: a narrowing read would wrap 4294967296 round to a valid id 0.
+            const bool fits = list[i].is_number_unsigned() ? list[i].get<uint64_t>() <= uint64_t{INT32_MAX}
+                                                           : list[i].get<int64_t>() >= INT32_MIN && list[i].get<int64_t>() <= INT32_MAX;
+            if (!fits) Fail(Path(entry + "." + key, i), "is out of range");
             ids.push_back(list[i].get<int32_t>());
         }
         return ids;
@@ -83,7 +90,11 @@ std::map<std::string, float> Params(const Reader& in, const json& garment, const
     if (!it->is_object()) in.Fail(entry + ".params", "expected an object of numbers");
     for (const auto& [key, value] : it->items()) {
         if (!value.is_number()) in.Fail(entry + ".params." + key, "expected a number");
-        params[key] = value.get<float>();
+        const double number = value.get<double>();
+        // A float would hold 1e300 as infinity, and the mesh built from it would be all NaN.
+        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+            in.Fail(entry + ".params." + key, "expected a number within the range of a float");
+        params[key] = static_cast<float>(number);
     }
     return params;
 }

@@ -1,6 +1,8 @@
 #include "content/JuryObjects.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "content/CharacterRig.h"
@@ -9,6 +11,7 @@
 #include "content/UiParts.h"
 #include "engine/anim/FullBodyIK.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Screen.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
 #include "game/runway/Juri.h"
@@ -32,6 +35,7 @@ constexpr float kScoreCanvasScale = 0.026f;  // canvas units to the targets' loc
 constexpr glm::vec3 kCameraAt{0.0f, 2.0f, 22.9f};
 constexpr glm::vec3 kCameraAim{0.0f, 1.45f, kSeatZ};
 constexpr int kJuryCameraPriority = 20;
+constexpr float kJuryHalfWidth = 2.05f;      // world units either side of the middle seat, boards and a margin included
 constexpr glm::vec3 kArmBend{0.0f, -1.0f, 0.0f};
 
 const glm::vec4 kBoardWhite{0.97f, 0.97f, 1.0f, 1.0f};
@@ -111,10 +115,17 @@ std::vector<Juri*> BuildJury() {
     return members;
 }
 
+// The view from kCameraAt, drawn back along its line of sight as far as the screen's aspect
+// needs to show the outer judges and their boards whole.
 GameObject& BuildJuryCamera() {
     GameObject& view = GameObject::Create("JuryCam");
-    view.AddComponent<VirtualCamera>().priority = kJuryCameraPriority;
-    view.transform().SetPosition(kCameraAt);
+    auto& camera = view.AddComponent<VirtualCamera>();
+    camera.priority = kJuryCameraPriority;
+    const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(std::max(Screen::height(), 1));
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const glm::vec3 line = kCameraAim - kCameraAt;
+    const float distance = std::max(glm::length(line), kJuryHalfWidth / (tanHalf * aspect));
+    view.transform().SetPosition(kCameraAim - glm::normalize(line) * distance);
     view.transform().LookAt(kCameraAim);
     view.SetActive(false);
     return view;

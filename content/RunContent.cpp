@@ -1,6 +1,9 @@
 #include "content/RunContent.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "content/ContentError.h"
@@ -8,6 +11,12 @@
 
 namespace hl::content {
 namespace {
+
+std::string Number(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
 
 void CheckFitsTrack(const std::vector<Level>& list, const char* listName, const TrackLayout& track,
                     const std::string& levelsFile) {
@@ -24,8 +33,17 @@ void CheckFitsTrack(const std::vector<Level>& list, const char* listName, const 
         if (level.isObstacleShuffle && track.obstacleSlots.size() < track.obstacles.size())
             fail(i, "shuffles " + std::to_string(track.obstacles.size()) + " obstacles over only " +
                         std::to_string(track.obstacleSlots.size()) + " obstacle slots");
-        if (level.fashionDesginerZPos >= track.endZ) fail(i, "fashionDesginerZPos lies beyond the end trigger");
-        if (level.fashionDesginerZPos < -TrackLayout::kFloorBehind)
+        const float start = level.fashionDesginerZPos;
+        // Standing in a trigger she would meet it before the first tap: the run would end (or hire) at once.
+        if (start + TrackLayout::kRunnerBoxDepth / 2 >= track.endZ - TrackLayout::kEndBoxDepth / 2)
+            fail(i, "fashionDesginerZPos reaches the end trigger at " + Number(track.endZ));
+        constexpr float kGateClearance = (TrackLayout::kRunnerBoxDepth + TrackLayout::kGateModelBoxDepth) / 2;
+        for (int64_t g = std::max<int64_t>(hidden, 0); g < groups; ++g) {
+            const float gateZ = track.gateGroups[static_cast<size_t>(g)].z;
+            if (std::fabs(start - gateZ) <= kGateClearance)
+                fail(i, "fashionDesginerZPos stands in gate group " + std::to_string(g) + " at " + Number(gateZ));
+        }
+        if (start < -TrackLayout::kFloorBehind)
             fail(i, "fashionDesginerZPos lies behind the floor, which starts at -" +
                         std::to_string(static_cast<int>(TrackLayout::kFloorBehind)));
     }

@@ -26,7 +26,7 @@ namespace hl::content {
 namespace {
 
 constexpr float kGateHalf = 0.9f;              // a gate model's half of the gate, world units
-constexpr glm::vec3 kModelBoxSize{1.7f, 1.8f, 0.6f};
+constexpr glm::vec3 kModelBoxSize{1.7f, 1.8f, TrackLayout::kGateModelBoxDepth};
 constexpr glm::vec3 kModelBoxCentre{0.0f, 0.9f, 0.0f};
 constexpr float kFrameBehind = 0.35f;          // door panel behind the model
 constexpr float kRibbonInFront = -0.2f;
@@ -36,7 +36,7 @@ constexpr glm::vec3 kNoteBox{0.8f, 0.8f, 0.4f};
 constexpr float kSignHeight = 2.55f;
 constexpr float kSignScale = 0.005f;
 constexpr glm::vec2 kSignSize{300.0f, 84.0f};
-constexpr glm::vec3 kEndBox{6.0f, 3.0f, 1.0f};
+constexpr glm::vec3 kEndBox{6.0f, 3.0f, TrackLayout::kEndBoxDepth};
 
 const glm::vec4 kRibbonRed{0.9f, 0.15f, 0.3f, 1.0f};
 const glm::vec4 kSignPlate{1.0f, 0.85f, 0.35f, 1.0f};

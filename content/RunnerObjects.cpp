@@ -1,6 +1,7 @@
 #include "content/RunnerObjects.h"
 
 #include "content/DesignerLook.h"
+#include "content/TrackLayout.h"
 #include "content/UiParts.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -20,7 +21,7 @@ namespace {
 
 // Her object stands kRunnerStartY above the floor; the look and the box reach down to it.
 constexpr float kFootY = -Part1Controller::kRunnerStartY;
-constexpr glm::vec3 kBoxSize{0.6f, 1.7f, 0.6f};
+constexpr glm::vec3 kBoxSize{0.6f, 1.7f, TrackLayout::kRunnerBoxDepth};
 constexpr float kAgentRadius = 0.35f;
 constexpr float kOverheadHeight = 2.25f;
 constexpr float kOverheadScale = 0.004f;

@@ -45,10 +45,12 @@ Primitives Rack() {
 GameObject& BuildDressingRoom() {
     RenderSettings::Reset();
     GameObject& root = GameObject::Create("DressingRoom");
-    Place(root, "Floor", Primitives().AddBox(glm::vec3(0, -0.1f, -2), glm::vec3(18, 0.2f, 16)),
+    // The view draws back as far as the row needs (ten models on a tall screen: some 25 units),
+    // so the floor reaches back under it and the wall stands high enough to fill the screen.
+    Place(root, "Floor", Primitives().AddBox(glm::vec3(0, -0.1f, -17), glm::vec3(18, 0.2f, 46)),
           {MakeMaterial("floor", kFloorWood)})
         .ground = true;
-    Place(root, "BackWall", Primitives().AddBox(glm::vec3(0, 4, 4.1f), glm::vec3(18, 8, 0.2f)),
+    Place(root, "BackWall", Primitives().AddBox(glm::vec3(0, 15, 4.1f), glm::vec3(18, 30, 0.2f)),
           {MakeMaterial("wall", kWallPink)});
     Primitives mirrors;
     for (int i = 0; i < 3; ++i) {

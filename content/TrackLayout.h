@@ -27,6 +27,11 @@ struct TrackLayout {
     static constexpr float kFloorBehind = 10.0f;    // before z = 0
     static constexpr float kFloorBeyond = 30.0f;    // past the end trigger
     static constexpr float kMaxHeight = 5.0f;
+    // Depths along Z of the trigger boxes a level's start must stay clear of, centred on their Z:
+    // the designer standing there would meet a gate model or the end before the first tap.
+    static constexpr float kRunnerBoxDepth = 0.6f;
+    static constexpr float kGateModelBoxDepth = 0.6f;
+    static constexpr float kEndBoxDepth = 1.0f;
 
     struct GateGroup {
         float z = 0.0f;              // world Z of the gate

@@ -196,6 +196,8 @@ bool AccuracyRateControl::HasFullOutfitTarget() const {
 }
 
 void AccuracyRateControl::FindCorrectClothesId() {
+    // The done press recorded the outfits: a fix-up that comes after it changes nothing.
+    if (const Part2Controller* room = Part2Controller::instance.get(); room && room->handedOver()) return;
     if (!HasFullOutfitTarget()) {
         // Nothing to fetch: the button takes the next press instead of staying dead.
         isFull = false;

@@ -109,7 +109,7 @@ public:
     // back what she wore in exchange, then refreshes every meter. Without a bottom, top and
     // shoe target it does nothing but re-arm the button; outerwear without a target is left
     // as it is. While a garment is held or flying back it waits until that garment has come
-    // down, so nothing is fetched twice.
+    // down, so nothing is fetched twice. After the done press it changes nothing.
     void FindCorrectClothesId();
 
 private:

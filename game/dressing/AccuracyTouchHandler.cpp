@@ -5,6 +5,7 @@
 #include "engine/runtime/GameObject.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/AccuracyRateControl.h"
+#include "game/dressing/DressingStageController.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ AccuracyRateControl* AccuracyTouchHandler::MeterAt(const glm::vec2& screen) {
 
 void AccuracyTouchHandler::Update() {
     if (!hl::Input::GetPointerDown()) return;
+    // Once the dressed models are handed over the outfits are recorded: a video now would
+    // play over the scene change and complete nothing.
+    if (const Part2Controller* room = Part2Controller::instance.get(); room && room->handedOver()) return;
     AccuracyRateControl* meter = MeterAt(hl::Input::pointerPosition());
     // isFull keeps a second tap from starting a second video.
     if (meter == nullptr || meter->isFull) return;

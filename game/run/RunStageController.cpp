@@ -88,7 +88,8 @@ void RunStageController::PriceWithSingleGates(const Level& level) {
         for (size_t j = 0; j < group.anotherModels.size(); ++j) {
             AnotherModel* model = group.anotherModels[j].get();
             const int32_t draw = hl::Random::Range(0, kSingleGateDrawBound);
-            if (draw == kSingleGateDraw && j == 0 && singleGates < level.singleGateMaxCount + 1) {
+            // Up to singleGateMaxCount + 1 single gates, compared without the + 1 that INT32_MAX would overflow.
+            if (draw == kSingleGateDraw && j == 0 && singleGates <= level.singleGateMaxCount) {
                 if (model) model->gameObject().SetActive(false);
                 pending = true;
                 continue;

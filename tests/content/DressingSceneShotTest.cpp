@@ -110,5 +110,45 @@ INSTANTIATE_TEST_SUITE_P(Screens, DressingSceneShotTest, ::testing::ValuesIn(kSc
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
+// A long row, the room's view drawn far back to take it in: the room's back wall and floor
+// still fill the screen, with no sky showing above the wall or below the floor.
+struct RowCase {
+    int models;
+    glm::ivec2 screen;
+};
+
+class DressingRowShotTest : public test::SceneShotTest, public ::testing::WithParamInterface<RowCase> {
+protected:
+    void SetUp() override {
+        SceneShotTest::SetUp();
+        surface()->Resize(GetParam().screen.x, GetParam().screen.y);
+        test::DressedModels::Hire(GetParam().models);
+        World::Get().LoadScene(scenes::kDressing);
+        for (int i = 0; i < 60 * 4; ++i) World::Get().Step(1.0f / 60.0f);  // the room's view has taken over
+    }
+};
+
+TEST_P(DressingRowShotTest, TheRoomFillsTheScreenAroundTheRow) {
+    World::Get().Find("HUD")->SetActive(false);  // the heads-up's icons are blue too
+    Render();
+    const int width = surface()->width(), height = surface()->height(), band = height / 10;
+    const auto sky = [](const glm::ivec4& p) { return p.b > p.r + 30 && p.b > 200; };
+    int top = 0, bottom = 0;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < band; ++y) {
+            bottom += sky(Pixel(x, y)) ? 1 : 0;
+            top += sky(Pixel(x, height - 1 - y)) ? 1 : 0;
+        }
+    EXPECT_EQ(top, 0) << "sky above the wall";
+    EXPECT_EQ(bottom, 0) << "sky below the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DressingRowShotTest,
+                         ::testing::Values(RowCase{5, {270, 585}}, RowCase{10, {270, 585}}, RowCase{10, {300, 400}}),
+                         [](const ::testing::TestParamInfo<RowCase>& info) {
+                             return std::to_string(info.param.models) + "models" + std::to_string(info.param.screen.x) +
+                                    "x" + std::to_string(info.param.screen.y);
+                         });
+
 }  // namespace
 }  // namespace hl::content

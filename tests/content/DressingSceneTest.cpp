@@ -12,6 +12,8 @@
 #include "content/Scenes.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/runtime/Prefs.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/World.h"
@@ -270,6 +272,27 @@ TEST_F(DressingSceneTest, AReshuffleVideoEndingAfterTheDonePressChangesNothing) 
         EXPECT_EQ(Worn(*dressed[i]), outfits[i]);
         for (C c : kDealt) EXPECT_EQ(dressed[i]->forClothesId->Ids(c), outfits[i][static_cast<size_t>(c)]) << CategoryKey(c);
     }
+}
+
+// The outfits are recorded at the done press: a reward button tapped while the cover
+// comes in offers no video, which would play over the scene change for nothing.
+TEST_F(DressingSceneTest, AfterTheDonePressTheRewardButtonOffersNoVideo) {
+    Enter(2);
+    Run(2.0);
+    AccuracyRateControl& meter = *Slot(0).accuracyRateControl;
+    ASSERT_TRUE(meter.rewardedImage->gameObject().activeInHierarchy());
+    const glm::vec3 button = hl::Camera::main()->WorldToScreenPoint(meter.rewardedImage->transform().position());
+    Ui().GoPartThree();
+    Frame();
+    hl::Input::FeedDown({button.x, button.y});
+    Frame();
+    hl::Input::FeedUp();
+    Frame();
+    EXPECT_FALSE(AdsManager::rewardedPending());
+    EXPECT_FALSE(meter.isFull);
+    Run(kVideoSeconds);
+    EXPECT_EQ(Events(AccuracyRateControl::kRewardPlacement), 0);
+    EXPECT_EQ(World::Get().activeScene(), scenes::kRunway);
 }
 
 TEST_F(DressingSceneTest, DoneHandsTheDressedModelsOverOnce) {

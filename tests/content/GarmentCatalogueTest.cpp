@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 
@@ -125,7 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"duplicate variant name",
                    [](json& d) { Garments(d, "top")[0]["slots"][1]["variants"][0]["name"] = "tee fabric 1"; },
                    "garments.top[0] \"tee\".slots[1].variants[0]", "used twice"},
-        BrokenCase{"text where an id goes", [](json& d) { d["pools"]["bottom"][0] = "three"; }, "pools.bottom[0]", "whole number"}),
+        BrokenCase{"text where an id goes", [](json& d) { d["pools"]["bottom"][0] = "three"; }, "pools.bottom[0]", "whole number"},
+        // Ids past 32 bits must not wrap round to a valid id (4294967296 to 0, -4294967295 to 1).
+        BrokenCase{"pool id of 2 to the 32", [](json& d) { d["pools"]["top"][0] = int64_t{1} << 32; }, "pools.top[0]",
+                   "out of range"},
+        BrokenCase{"hair id wrapping to 1", [](json& d) { d["hairSequence"][0] = 1 - (int64_t{1} << 32); }, "catalogue.hairSequence[0]",
+                   "out of range"},
+        BrokenCase{"pose code past 64 bits signed", [](json& d) { d["poseSequence"][0] = UINT64_MAX; }, "catalogue.poseSequence[0]",
+                   "out of range"},
+        BrokenCase{"param beyond a float", [](json& d) { Garments(d, "bottom")[0]["params"]["length"] = 1e300; },
+                   "garments.bottom[0] \"jeans\".params.length", "range of a float"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

@@ -202,6 +202,11 @@ TEST_F(RunContentTest, BrokenContentIsRefusedNamingFileEntryAndReason) {
          "levels.json: allLevelsGeneral[0]: fashionDesginerZPos lies behind the floor, which starts at -10"},
         {"count past 32 bits", [](Json& l, Json&) { l["allLevels"][0]["gateCount"] = 18446744073709551615ull; },
          "levels.json: allLevels[0].gateCount: is out of range"},
+        // A start inside a trigger meets it before the first tap: the run ends (or hires) at once.
+        {"runner in the end trigger", [](Json& l, Json&) { l["allLevels"][0]["fashionDesginerZPos"] = 39.3; },
+         "levels.json: allLevels[0]: fashionDesginerZPos reaches the end trigger at 40"},
+        {"runner in a shown gate", [](Json& l, Json&) { l["allLevelsGeneral"][0]["fashionDesginerZPos"] = 20.5; },
+         "levels.json: allLevelsGeneral[0]: fashionDesginerZPos stands in gate group 1 at 20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,6 +225,16 @@ TEST_F(RunContentTest, ThingsAtTheFloorsEdgesLoad) {
     track["obstacles"][0]["width"] = 5.6;
     track["notes"][0]["position"] = {-2.8, 0, 70};
     EXPECT_EQ(ErrorOf(SomeLevels(), track), "");
+}
+
+TEST_F(RunContentTest, AStartClearOfTheEndAndOfTheShownGatesLoads) {
+    // Two gates shown of three: group 0 at z 10 is hidden, so standing there is no contact.
+    for (const double start : {10.0, 20.65, 39.1}) {
+        SCOPED_TRACE(start);
+        Json levels = SomeLevels();
+        levels["allLevels"][0]["fashionDesginerZPos"] = start;
+        EXPECT_EQ(ErrorOf(levels, ATrack()), "");
+    }
 }
 
 TEST_F(RunContentTest, AnUnreadableOrMalformedFileIsNamed) {

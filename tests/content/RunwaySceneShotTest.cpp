@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -150,6 +151,49 @@ TEST_F(RunwaySceneShotTest, TheRewardPanelShowsTheDialAndNeedle) {
     EXPECT_GT(Count({0.2f, 0.2f}, {0.8f, 0.3f}, [](const glm::ivec4& p) { return p.r > 230 && p.g > 120 && p.g < 190 && p.b < 90; }),
               1500);
 }
+
+// The jury's scores on a screen of the case's shape: the outer judges' boards must show whole,
+// none of their white at the screen's sides, where a taller screen would cut them off.
+class RunwayJuryScreensShotTest : public test::SceneShotTest, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    void SetUp() override {
+        SceneShotTest::SetUp();
+        surface()->Resize(GetParam().x, GetParam().y);
+        test::DressedModels::Hire(3, 75.0f);
+        World::Get().LoadScene(scenes::kRunway);
+        World::Get().Step(1.0f / 60.0f);
+    }
+};
+
+TEST_P(RunwayJuryScreensShotTest, TheOuterJudgesBoardsShowWhole) {
+    const auto boardsUp = [] {
+        for (const auto& member : Part3Controller::instance->listOfAllJuri)
+            if (!member->boardAtHand->activeSelf()) return false;
+        return true;
+    };
+    for (int i = 0; i < 60 * 30 && !boardsUp(); ++i) World::Get().Step(1.0f / 60.0f);
+    ASSERT_TRUE(boardsUp());
+    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);
+    Render();
+    // The boards are held up above the table, in the upper part of the screen; the white
+    // catwalk leading up to the table may show across the bottom.
+    const int width = surface()->width(), height = surface()->height(), side = width / 40;
+    int boards = 0, atSides = 0;
+    for (int y = height * 2 / 5; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!BoardWhite(Pixel(x, y))) continue;
+            ++boards;
+            atSides += x < side || x >= width - side ? 1 : 0;
+        }
+    EXPECT_GT(boards, 300) << "three boards";
+    EXPECT_EQ(atSides, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RunwayJuryScreensShotTest,
+                         ::testing::Values(glm::ivec2{270, 480}, glm::ivec2{300, 400}, glm::ivec2{270, 585}),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace hl::content

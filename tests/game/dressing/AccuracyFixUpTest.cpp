@@ -277,5 +277,26 @@ TEST_F(AccuracyFixUpTest, WaitsWhileAGarmentIsInHandAndRunsOnceItHasComeDown) {
     EXPECT_EQ(Worn(b, C::Bottom), Ids{3});
 }
 
+// The done press puts the garment back and records the outfits: a fix-up still waiting
+// for it changes nothing afterwards.
+TEST_F(AccuracyFixUpTest, AFixUpStillWaitingAtTheDonePressChangesNothing) {
+    AnotherModel& a = AddModel("A");
+    AnotherModel& b = AddModel("B");
+    Wear(a, C::Bottom, 3);
+    Wear(b, C::Bottom, 5);
+    Target(a, C::Bottom, {5});
+    CompleteTargets(a);
+    bool inHand = true;
+    room->garmentInHand = [&] { return inHand; };
+    room->putGarmentBack = [&] { inHand = false; };
+    Meter(a).FindCorrectClothesId();
+    Frame();
+    room->SetNewAnotherModels();
+    ASSERT_TRUE(room->handedOver());
+    Run(0.5);
+    EXPECT_EQ(Worn(a, C::Bottom), Ids{3});
+    EXPECT_EQ(Worn(b, C::Bottom), Ids{5});
+}
+
 }  // namespace
 }  // namespace hl::test

@@ -163,33 +163,39 @@ TEST_F(Part1ControllerTest, WithoutRandomGatesOnlyTheUsedModelsArePricedAndNoneT
         }
 }
 
-// The draws follow the level index: the same seed lays the same track out.
+// The draws follow the level index: the same seed lays the same track out. The largest
+// bound the content allows means no bound at all.
 TEST_F(Part1ControllerTest, RandomGatesFollowTheSeedsDrawOrder) {
-    const Level level = MakeLevel(3, 20, 0, 30, true, 1);
-    Build(7, {}, {level});
-    Frame();
+    for (const int32_t bound : {1, INT32_MAX}) {
+        SCOPED_TRACE(bound);
+        TearDown();
+        SetUp();
+        const Level level = MakeLevel(3, 20, 0, 30, true, bound);
+        Build(7, {}, {level});
+        Frame();
 
-    hl::RandomStream replay(7);
-    int32_t singles = 0;
-    for (size_t g = 0; g < 4; ++g) {
-        bool pending = false;
-        for (size_t j = 0; j < 2; ++j) {
-            const AnotherModel& m = Model(g, j);
-            const int32_t r = replay.Range(0, 4);
-            if (r == 3 && j == 0 && singles < level.singleGateMaxCount + 1) {
-                EXPECT_FALSE(Shown(m)) << g;
-                pending = true;
-                continue;
+        hl::RandomStream replay(7);
+        int32_t singles = 0;
+        for (size_t g = 0; g < 4; ++g) {
+            bool pending = false;
+            for (size_t j = 0; j < 2; ++j) {
+                const AnotherModel& m = Model(g, j);
+                const int32_t r = replay.Range(0, 4);
+                if (r == 3 && j == 0 && singles <= level.singleGateMaxCount) {
+                    EXPECT_FALSE(Shown(m)) << g;
+                    pending = true;
+                    continue;
+                }
+                if (pending) {
+                    EXPECT_FLOAT_EQ(m.transform().localPosition().x, replay.Range(-0.95f, 0.95f));
+                    EXPECT_TRUE(m.isSingleGate);
+                    ++singles;
+                } else {
+                    EXPECT_FALSE(m.isSingleGate);
+                }
+                EXPECT_EQ(m.value, 20 + replay.Range(0, 30)) << g << "." << j;
+                pending = false;
             }
-            if (pending) {
-                EXPECT_FLOAT_EQ(m.transform().localPosition().x, replay.Range(-0.95f, 0.95f));
-                EXPECT_TRUE(m.isSingleGate);
-                ++singles;
-            } else {
-                EXPECT_FALSE(m.isSingleGate);
-            }
-            EXPECT_EQ(m.value, 20 + replay.Range(0, 30)) << g << "." << j;
-            pending = false;
         }
     }
 }
