@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <limits>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -91,9 +90,9 @@ std::map<std::string, float> Params(const Reader& in, const json& garment, const
     for (const auto& [key, value] : it->items()) {
         if (!value.is_number()) in.Fail(entry + ".params." + key, "expected a number");
         const double number = value.get<double>();
-        // A float would hold 1e300 as infinity, and the mesh built from it would be all NaN.
-        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
-            in.Fail(entry + ".params." + key, "expected a number within the range of a float");
+        const std::string bound = std::to_string(static_cast<int>(GarmentCatalogue::kMaxParam));
+        if (!(std::fabs(number) <= GarmentCatalogue::kMaxParam))
+            in.Fail(entry + ".params." + key, "expected a number from -" + bound + " to " + bound);
         params[key] = static_cast<float>(number);
     }
     return params;

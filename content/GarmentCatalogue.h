@@ -22,6 +22,9 @@ struct GarmentCatalogue {
     static constexpr int32_t kFirstSock = 13;  // accessories 13 to 16 are socks
     static constexpr int32_t kLastSock = 16;
     static constexpr size_t kKindLength = 3;   // an accessory's kind: the first characters of its name
+    // A garment's shape params are proportions of the 1.8-unit figure; past this a mesh grows
+    // without bound (a sock's stripes are laid every 6 cm up its height).
+    static constexpr float kMaxParam = 10.0f;
 
     struct Colour {
         std::string name;  // material name; colourways are matched by it

@@ -72,10 +72,11 @@ GameObject& BuildRunway() {
     Place(root, "Hall", Primitives().AddBox(glm::vec3(0, -0.1f, 12), glm::vec3(30, 0.2f, 40)),
           {MakeMaterial("hall floor", kStageBlack)})
         .ground = true;
+    // High enough that the audience's view, looking up the hall from its far end, sees no sky over them.
     Primitives curtains;
-    curtains.AddBox(glm::vec3(0, 8, 32), glm::vec3(30, 16, 0.4f));
-    curtains.AddBox(glm::vec3(-15, 8, 12), glm::vec3(0.4f, 16, 40));
-    curtains.AddBox(glm::vec3(15, 8, 12), glm::vec3(0.4f, 16, 40));
+    curtains.AddBox(glm::vec3(0, 15, 32), glm::vec3(30, 30, 0.4f));
+    curtains.AddBox(glm::vec3(-15, 15, 12), glm::vec3(0.4f, 30, 40));
+    curtains.AddBox(glm::vec3(15, 15, 12), glm::vec3(0.4f, 30, 40));
     Place(root, "Curtains", curtains, {MakeMaterial("curtain", kCurtain)});
     Primitives catwalk;
     catwalk.Slot(0).AddBox(glm::vec3(0, 0.2f, 12), glm::vec3(2.4f, 0.4f, 24));

@@ -135,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"pose code past 64 bits signed", [](json& d) { d["poseSequence"][0] = UINT64_MAX; }, "catalogue.poseSequence[0]",
                    "out of range"},
         BrokenCase{"param beyond a float", [](json& d) { Garments(d, "bottom")[0]["params"]["length"] = 1e300; },
-                   "garments.bottom[0] \"jeans\".params.length", "range of a float"}),
+                   "garments.bottom[0] \"jeans\".params.length", "from -10 to 10"},
+        // Striped socks a kilometre high would build their mesh until memory ran out.
+        BrokenCase{"sock a kilometre high", [](json& d) { Garments(d, "accessories")[16]["params"]["height"] = 1000; },
+                   "garments.accessories[16] \"socks 4\".params.height", "from -10 to 10"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

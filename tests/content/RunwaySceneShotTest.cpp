@@ -152,8 +152,7 @@ TEST_F(RunwaySceneShotTest, TheRewardPanelShowsTheDialAndNeedle) {
               1500);
 }
 
-// The jury's scores on a screen of the case's shape: the outer judges' boards must show whole,
-// none of their white at the screen's sides, where a taller screen would cut them off.
+// Scene 3 with three dressed models on a screen of the case's shape.
 class RunwayJuryScreensShotTest : public test::SceneShotTest, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
     void SetUp() override {
@@ -165,6 +164,8 @@ protected:
     }
 };
 
+// The jury's scores: the outer judges' boards must show whole, none of their white at the
+// screen's sides, where a taller screen would cut them off.
 TEST_P(RunwayJuryScreensShotTest, TheOuterJudgesBoardsShowWhole) {
     const auto boardsUp = [] {
         for (const auto& member : Part3Controller::instance->listOfAllJuri)
@@ -187,6 +188,22 @@ TEST_P(RunwayJuryScreensShotTest, TheOuterJudgesBoardsShowWhole) {
         }
     EXPECT_GT(boards, 300) << "three boards";
     EXPECT_EQ(atSides, 0);
+}
+
+// The audience's view of the models walking: the hall's curtains rise above the top of the
+// screen, with no sky showing over them.
+TEST_P(RunwayJuryScreensShotTest, TheCurtainsFillTheTopOfTheShowView) {
+    for (int i = 0; i < 90; ++i) World::Get().Step(1.0f / 60.0f);
+    World::Get().Find("HUD")->SetActive(false);  // the heads-up's icons are blue too
+    Render();
+    const int width = surface()->width(), height = surface()->height();
+    int sky = 0;
+    for (int y = height - height / 10; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const glm::ivec4 p = Pixel(x, y);
+            sky += p.b > p.r + 30 && p.b > 200 ? 1 : 0;
+        }
+    EXPECT_EQ(sky, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RunwayJuryScreensShotTest,
