@@ -28,12 +28,12 @@ constexpr glm::vec2 kCanvasSize{250.0f, 120.0f};   // canvas units
 constexpr float kCanvasScale = 0.0034f;            // world units per canvas unit: 0.85 wide, inside the models' spacing
 constexpr glm::vec3 kFacing{0.0f, 180.0f, 0.0f};    // a canvas shows its face along -z: turned to face the way she does
 constexpr glm::vec2 kPercentSize{160.0f, 64.0f};
-constexpr glm::vec2 kPercentPos{98.0f, -38.0f};    // centre from the top-left corner
+constexpr glm::vec2 kPercentPos{86.0f, -38.0f};    // centre from the top-left corner: "%100" ends short of the check-mark
 constexpr glm::vec2 kTroughSize{150.0f, 30.0f};
 constexpr glm::vec2 kTroughPos{95.0f, 30.0f};      // centre from the bottom-left corner
 constexpr float kButtonSize = 76.0f;
 constexpr float kButtonRight = 46.0f;              // centre from the right edge
-constexpr float kPercentFontSize = 54.0f;
+constexpr float kPercentFontSize = 50.0f;
 constexpr float kButtonDepth = 30.0f;              // collider thickness, canvas units
 
 const glm::vec4 kPlate{0.16f, 0.12f, 0.22f, 0.88f};

@@ -107,5 +107,47 @@ TEST_F(AccuracyMeterShotTest, MetersShowTheirFillInTheGradientsColours) {
     EXPECT_GT(CountAround(Reddish, CentreOf(*empty.accuracyRateControl->accuracyRateText), 12), 10);
 }
 
+// A full meter's "%100", its widest text, ends a little before the check-mark that flashes beside it.
+TEST_F(AccuracyMeterShotTest, AFullMetersPercentKeepsOffItsCheckMark) {
+    const AnotherModel& full = AddModel("Full", 0.0f, 2, 2);
+    Run(0.55f);
+    AccuracyRateControl& meter = *full.accuracyRateControl;
+    ASSERT_EQ(meter.accuracyRateText->text, "%100");
+    ASSERT_EQ(meter.tick->GetAlpha(), 1.0f) << "the check-mark is in its flash";
+    // What each part covers: where the frame changes when it is hidden.
+    const auto covers = [this](GameObject& part) {
+        Render();
+        const std::vector<uint8_t> with = pixels();
+        part.SetActive(false);
+        Render();
+        part.SetActive(true);
+        std::vector<bool> out(with.size() / 4);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = !Near(glm::ivec4(with[4 * i], with[4 * i + 1], with[4 * i + 2], 255),
+                           glm::ivec3(pixels()[4 * i], pixels()[4 * i + 1], pixels()[4 * i + 2]), 24);
+        return out;
+    };
+    const auto text = covers(meter.accuracyRateText->gameObject()), tick = covers(meter.tick->gameObject());
+    // The check-mark grown by a few pixels: the letters keep that much clear of it.
+    constexpr int kGap = 3;
+    const int width = surface()->width(), height = surface()->height();
+    std::vector<bool> near(tick.size());
+    for (size_t i = 0; i < tick.size(); ++i) {
+        if (!tick[i]) continue;
+        const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+        for (int dy = -kGap; dy <= kGap; ++dy)
+            for (int dx = -kGap; dx <= kGap; ++dx)
+                if (x + dx >= 0 && x + dx < width && y + dy >= 0 && y + dy < height)
+                    near[static_cast<size_t>((y + dy) * width + x + dx)] = true;
+    }
+    int letters = 0, crowded = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        letters += text[i] ? 1 : 0;
+        crowded += text[i] && near[i] ? 1 : 0;
+    }
+    ASSERT_GT(letters, 100);
+    EXPECT_EQ(crowded, 0);
+}
+
 }  // namespace
 }  // namespace hl::test
