@@ -21,6 +21,7 @@
 #include "engine/render/ShapeBatch.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StableSort.h"
 #include "engine/runtime/World.h"
 
 namespace hl {
@@ -567,13 +568,15 @@ void Renderer::BindTarget(RenderTarget* target) {
 
 void Renderer::RenderCamera(Camera& camera) {
     ++stats_.cameras;
-    std::vector<CameraEffect*> effects;
+    std::vector<CameraEffect*>& effects = effects_;
+    effects.clear();
     for (const auto& c : camera.gameObject().components())
         if (auto* e = dynamic_cast<CameraEffect*>(c.get()); e && !c->destroyRequested() && e->isActiveAndEnabled())
             effects.push_back(e);
 
     for (CameraEffect* e : effects) e->OnPreRender(camera);
-    std::vector<CameraEffect*> imageEffects;
+    std::vector<CameraEffect*>& imageEffects = imageEffects_;
+    imageEffects.clear();
     for (CameraEffect* e : effects)
         if (e->wantsImage()) imageEffects.push_back(e);
 
@@ -620,7 +623,10 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
 
     std::vector<TransparentDraw>& transparent = transparent_;
     transparent.clear();
-    ShapeBatch blobs;
+    ShapeBatch& blobs = blobs_;
+    blobs.Clear();
+    shapeBatchesUsed_ = 0;
+    viewProjection_ = viewProjection;
     opaque_.clear();
     faded_.clear();
     boneMatrices_.clear();
@@ -632,17 +638,10 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     World::Get().ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer& sprite) {
         const SpriteRenderer* s = &sprite;
         if (!s->isActiveAndEnabled() || s->color.a <= 0.0f) return;
-        const glm::mat4 model = s->transform().localToWorldMatrix();
         const glm::vec2 half = s->size * 0.5f;
-        const Shape shape = s->shape;
-        const glm::vec4 color = s->color;
-        const float radius = s->cornerRadius;
-        transparent.push_back(TransparentDraw{ViewDistance(view, s->transform().position()),
-                                              [model, half, shape, color, radius, viewProjection](Renderer& self) {
-                                                  ShapeBatch batch;
-                                                  batch.AddShape(model, -half, half, shape, color, radius);
-                                                  self.DrawShapes(batch, viewProjection, true);
-                                              }});
+        const size_t index = NextShapeBatch();
+        shapeBatches_[index].AddShape(s->transform().localToWorldMatrix(), -half, half, s->shape, s->color, s->cornerRadius);
+        transparent.push_back(TransparentDraw{ViewDistance(view, s->transform().position()), DrawShapeBatch(index)});
     });
 
     const glm::vec3 camRight = camera.transform().right();
@@ -650,7 +649,8 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     World::Get().ForEachObjectOfType<ParticleSystem>([&](ParticleSystem& system) {
         const ParticleSystem* ps = &system;
         if (!ps->isActiveAndEnabled() || ps->particles().empty()) return;
-        auto batch = std::make_shared<ShapeBatch>();
+        const size_t index = NextShapeBatch();
+        ShapeBatch& batch = shapeBatches_[index];
         const bool round = ps->preset == ParticleSystem::Preset::HazardPuff;
         for (const ParticleSystem::Particle& p : ps->particles()) {
             const float c = std::cos(p.rotation), s = std::sin(p.rotation);
@@ -660,13 +660,10 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
             style.mode = round ? ShapeBatch::Mode::Ellipse : ShapeBatch::Mode::Box;
             style.radius = round ? 0.5f : 0.0f;
             style.color = p.color;
-            batch->AddQuad({p.position - ax - ay, p.position + ax - ay, p.position + ax + ay, p.position - ax + ay},
+            batch.AddQuad({p.position - ax - ay, p.position + ax - ay, p.position + ax + ay, p.position - ax + ay},
                            p.size, style);
         }
-        transparent.push_back(TransparentDraw{ViewDistance(view, ps->transform().position()),
-                                              [batch, viewProjection](Renderer& self) {
-                                                  self.DrawShapes(*batch, viewProjection, true);
-                                              }});
+        transparent.push_back(TransparentDraw{ViewDistance(view, ps->transform().position()), DrawShapeBatch(index)});
     });
     for (auto& e : extensions_) e->CollectTransparent(camera, transparent);
 
@@ -693,8 +690,8 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     if (!blobs.empty()) DrawShapes(blobs, viewProjection, true);
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const TransparentDraw& a, const TransparentDraw& b) { return a.distance > b.distance; });
+    StableSort(transparent, transparentScratch_,
+               [](const TransparentDraw& a, const TransparentDraw& b) { return a.distance > b.distance; });
     for (const TransparentDraw& t : transparent) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -854,7 +851,7 @@ GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, const MeshPtr& source,
 }
 
 void Renderer::BatchAndUpload() {
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    StableSort(opaque_, opaqueScratch_, [](const MeshDraw& a, const MeshDraw& b) {
         return std::tie(a.ground, a.distance) < std::tie(b.ground, b.distance);
     });
     order_.resize(opaque_.size());
@@ -866,7 +863,7 @@ void Renderer::BatchAndUpload() {
         return std::make_tuple(reinterpret_cast<uintptr_t>(d.gpu), d.submesh, d.lit, d.cullBack, d.ground, shared ? 0u : i + 1);
     };
     if (features.instancing)
-        std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+        StableSort(order_, orderScratch_, [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
     batches_.clear();
     for (uint32_t k = 0; k < order_.size(); ++k) {
         if (k > 0 && key(order_[k]) == key(order_[k - 1])) ++batches_.back().count;
@@ -984,6 +981,17 @@ void Renderer::Blit(RenderTarget& src, RenderTarget* dst) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++stats_.drawCalls;
+}
+
+size_t Renderer::NextShapeBatch() {
+    if (shapeBatchesUsed_ == shapeBatches_.size()) shapeBatches_.emplace_back();
+    shapeBatches_[shapeBatchesUsed_].Clear();
+    return shapeBatchesUsed_++;
+}
+
+std::function<void(Renderer&)> Renderer::DrawShapeBatch(size_t index) {
+    // Small enough for std::function to hold without the heap: the camera's matrix is the renderer's.
+    return [this, index](Renderer&) { DrawShapes(shapeBatches_[index], viewProjection_, true); };
 }
 
 GpuMesh* Renderer::UploadStatic(const MeshPtr& mesh, GpuMesh::Kind kind) {

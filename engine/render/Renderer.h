@@ -9,6 +9,7 @@
 
 #include "engine/render/GpuMesh.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ShapeBatch.h"
 
 namespace hl {
 
@@ -18,7 +19,7 @@ class MeshRenderer;
 class Renderer;
 class SkinnedMeshRenderer;
 class RenderTarget;
-class ShapeBatch;
+class CameraEffect;
 
 // Something drawn with the transparent pass of a camera, back to front.
 struct TransparentDraw {
@@ -119,6 +120,10 @@ private:
     void BatchAndUpload();
     void DrawMesh(const MeshDraw& draw, size_t firstInstance, size_t instances);
     void DropStaleMeshes();
+    // A kept batch for one sprite or particle system of the camera being drawn, emptied; its index.
+    size_t NextShapeBatch();
+    // Draws shapeBatches_[index] with the drawing camera's view-projection.
+    std::function<void(Renderer&)> DrawShapeBatch(size_t index);
 
     std::unique_ptr<Programs> programs_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> staticMeshes_;
@@ -133,6 +138,16 @@ private:
     std::vector<MeshDraw> faded_;           // meshes drawn in the transparent pass, by index
     std::vector<Batch> batches_;
     std::vector<uint32_t> order_;
+    // The sorts' merge buffers (StableSort), kept like the lists they sort.
+    std::vector<TransparentDraw> transparentScratch_;
+    std::vector<MeshDraw> opaqueScratch_;
+    std::vector<uint32_t> orderScratch_;
+    std::vector<CameraEffect*> effects_;       // the camera's effects, then those that take its image
+    std::vector<CameraEffect*> imageEffects_;
+    ShapeBatch blobs_;                         // the camera's shadow blobs
+    std::vector<ShapeBatch> shapeBatches_;     // sprites and particle systems, refilled by each camera
+    size_t shapeBatchesUsed_ = 0;
+    glm::mat4 viewProjection_{1.0f};           // of the camera being drawn
     std::vector<GpuMesh::Instance> instances_;
     std::vector<glm::mat3x4> boneMatrices_;  // every GPU-skinned renderer's pose rows in the world, back to back
     std::vector<glm::mat4> poseScratch_;

@@ -10,6 +10,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/HeapCounter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -439,6 +440,42 @@ TEST_F(RendererTest, SpritesAndParticlesAreDrawn) {
     for (int dy = -6; dy <= 6; ++dy)
         for (int dx = -6; dx <= 6; ++dx) lit += Pixel(int(c.x) + dx, int(c.y) + dy).r > 20 ? 1 : 0;
     EXPECT_GT(lit, 40);
+}
+
+// A frame drawn again allocates nothing and shows the same: more opaque and faded boxes than
+// a sort's first run, shadow blobs, sprites and particle systems of both outlines, each
+// system's batch refilled. Sanitizer builds count nothing.
+TEST_F(RendererTest, AFrameDrawnAgainAllocatesNothing) {
+    if (!HeapCounter::counting()) GTEST_SKIP() << "heap not counted in this build";
+    constexpr int kBoxes = 40;
+    MakeCamera();
+    for (int i = 0; i < kBoxes; ++i) {
+        const glm::vec3 at(static_cast<float>(i % 8) - 3.5f, static_cast<float>(i / 8) - 2.0f, static_cast<float>(i % 5));
+        MeshRenderer& box = MakeBox(at, glm::vec4(0.1f * static_cast<float>(i % 10), 0.5f, 1, i % 2 ? 1.0f : 0.5f),
+                                    glm::vec3(0.4f));
+        box.castShadowBlob = i % 3 == 0;
+    }
+    for (const float x : {-1.5f, 1.5f}) {
+        GameObject& tag = GameObject::Create("Tag");
+        tag.transform().SetPosition(glm::vec3(x, 1.0f, -1.0f));
+        tag.AddComponent<SpriteRenderer>().color = glm::vec4(1, 0, 1, 0.5f);
+    }
+    for (const ParticleSystem::Preset preset : {ParticleSystem::Preset::HazardPuff, ParticleSystem::Preset::MoneyBurst,
+                                                ParticleSystem::Preset::Confetti}) {
+        GameObject& fx = GameObject::Create("Burst");
+        fx.transform().SetPosition(glm::vec3(0, -1.0f, -2.0f));
+        auto& ps = fx.AddComponent<ParticleSystem>();
+        ps.preset = preset;
+        ps.SetSeed(7);
+        ps.Play();
+    }
+    Render();
+    const std::vector<uint8_t> first = pixels();
+    const int64_t before = HeapCounter::allocations();
+    surface()->Render();
+    EXPECT_EQ(HeapCounter::allocations() - before, 0);
+    Render();
+    EXPECT_TRUE(pixels() == first) << "the frame drawn again differs";
 }
 
 }  // namespace
