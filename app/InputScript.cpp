@@ -15,6 +15,23 @@ namespace hl::app {
 namespace {
 
 constexpr double kTimeSlack = 1e-9;  // a line due at exactly a frame's start time counts as due
+// A line holds one action, a few dozen bytes; the bound stops a file with no line ends
+// (such as /dev/zero) from being read into memory whole.
+constexpr size_t kMaxLineBytes = size_t{1} << 20;
+
+enum class LineRead { Line, TooLong, End };
+
+// Reads up to the next '\n' (dropped) into `text`, reading no more than kMaxLineBytes of it.
+LineRead ReadLine(std::istream& in, std::string& text) {
+    text.clear();
+    std::streambuf& buffer = *in.rdbuf();
+    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+        if (c == '\n') return LineRead::Line;
+        if (text.size() == kMaxLineBytes) return LineRead::TooLong;
+        text += static_cast<char>(c);
+    }
+    return text.empty() ? LineRead::End : LineRead::Line;
+}
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r") == std::string::npos; }
 
@@ -104,7 +121,11 @@ InputScript InputScript::Parse(std::istream& in, const std::string& source, glm:
     script.source_ = source;
     const LineReader reader(script.source_, screenSize);
     std::string text;
-    for (int number = 1; std::getline(in, text); ++number) {
+    for (int number = 1;; ++number) {
+        const LineRead read = ReadLine(in, text);
+        if (read == LineRead::End) break;
+        if (read == LineRead::TooLong)
+            reader.Fail(number, "longer than " + std::to_string(kMaxLineBytes) + " bytes; a line holds one action");
         if (IsBlank(text)) continue;
         Line line = reader.Read(text, number);
         if (!script.lines_.empty() && line.t < script.lines_.back().t)

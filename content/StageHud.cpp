@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "game/core/Vocabulary.h"
+#include "game/ui/FitText.h"
 #include "game/ui/SoundToggle.h"
 #include "game/ui/UIController.h"
 
@@ -20,6 +21,11 @@ constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kTopCentre{0.5f, 1.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr float kCashLabelRestScale = 1.29f;  // the runner's pulses come back to this size
+constexpr glm::vec2 kPlateSize{230.0f, 84.0f};
+constexpr float kIconCentre = 48.0f;          // from the plate's left end
+constexpr glm::vec2 kIconSize{70.0f, 60.0f};
+constexpr float kLabelGap = 6.0f;             // between the icon and the number
+constexpr float kLabelEndInset = 14.0f;       // from the plate's right end
 
 // A counter on a translucent plate: an icon at the left, the number beside it.
 struct Counter {
@@ -31,11 +37,16 @@ struct Counter {
 Counter BuildCounter(const char* name, const char* labelName, Transform& parent, glm::vec2 anchor, glm::vec2 at,
                      Shape icon, const glm::vec4& iconColour) {
     Counter out;
-    out.plate = &UiParts::Node(name, parent, anchor, {230.0f, 84.0f}, at);
+    out.plate = &UiParts::Node(name, parent, anchor, kPlateSize, at);
     UiParts::AddImage(*out.plate, Shape::RoundedRect, kPlate).cornerRadius = 42.0f;
-    out.icon = &hud::Icon("Icon", out.plate->transform(), icon, iconColour, {48.0f, 0.0f}, {70.0f, 60.0f}).gameObject();
-    GameObject& label = UiParts::Node(labelName, out.plate->transform(), {0.5f, 0.5f}, {140.0f, 84.0f}, {30.0f, 0.0f});
+    out.icon = &hud::Icon("Icon", out.plate->transform(), icon, iconColour, {kIconCentre, 0.0f}, kIconSize).gameObject();
+    // The number fills the room between the icon and the plate's rounded end, and a long count
+    // shrinks to fit it rather than run over the icon or off the plate.
+    const float from = kIconCentre + 0.5f * kIconSize.x + kLabelGap, to = kPlateSize.x - kLabelEndInset;
+    GameObject& label = UiParts::Node(labelName, out.plate->transform(), {0.0f, 0.5f}, {to - from, kPlateSize.y},
+                                      {0.5f * (from + to), 0.0f});
     out.label = &UiParts::AddText(label, "0", 52.0f, hud::kWhite);
+    label.AddComponent<FitText>();
     return out;
 }
 

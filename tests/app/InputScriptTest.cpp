@@ -79,6 +79,7 @@ TEST_F(InputScriptTest, BadLinesAreNamedByFileAndLine) {
         {"{\"t\":1,\"up\":1}", "\"up\" must be true"},
         {"{\"t\":1,\"click\":\"\"}", "\"click\" must name a control"},
         {"{\"t\":1,\"click\":7}", "\"click\" must name a control"},
+        {std::string((size_t{1} << 20) + 1, ' '), "longer than 1048576 bytes"},
     };
     for (const auto& [line, what] : cases) {
         const std::string error = ErrorOf("{\"t\":0,\"up\":true}\n" + line + "\n");
@@ -99,6 +100,16 @@ TEST_F(InputScriptTest, MissingFileIsNamed) {
         FAIL();
     } catch (const UsageError& e) {
         EXPECT_THAT(e.what(), HasSubstr("/no/such/input.jsonl"));
+    }
+}
+
+// A file of no line ends would otherwise be read whole (gigabytes of it), then taken for an empty script.
+TEST_F(InputScriptTest, AFileWithoutLineEndsIsRefusedAtTheLineBound) {
+    try {
+        InputScript::Load("/dev/zero", kScreen);
+        FAIL() << "loaded";
+    } catch (const UsageError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("/dev/zero:1: longer than"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/ServiceCards.h"
@@ -87,6 +88,55 @@ TEST_F(RunSceneShotTest, TheSteeringHintReadsOnItsPlateClearOfTheDesigner) {
         ASSERT_GT(p.z, 0.0f);
         const bool inside = p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
         EXPECT_FALSE(inside) << "the hint covers her at " << up << " m, screen " << p.x << "," << p.y;
+    }
+}
+
+// A long-time player's counters: six digits of diamonds and five of cash stay on their plates,
+// clear of the plates' icons, instead of running over the icon and out past the plate's end.
+TEST_F(RunSceneShotTest, LongCountsStayOnTheirPlatesClearOfTheIcons) {
+    surface()->Resize(270, 480);
+    GameManager::SessionStarted = true;
+    GameManager::SetDiamond(123456);
+    GameManager::SetStartingMoney(12350);
+    World::Get().LoadScene(scenes::kBoot);
+    for (int i = 0; i < 90; ++i) World::Get().Step(1.0f / 60.0f);
+    ASSERT_EQ(UIController::instance->diamondTxt->text, "123456");
+    ASSERT_EQ(UIController::instance->txtMoney->text, "12350");
+    // What a part covers: where the frame changes when it is hidden.
+    const auto covers = [this](GameObject& part) {
+        Render();
+        const std::vector<uint8_t> with = pixels();
+        part.SetActive(false);
+        Render();
+        part.SetActive(true);
+        std::vector<bool> out(with.size() / 4);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = !test::Near(glm::ivec4(with[4 * i], with[4 * i + 1], with[4 * i + 2], 255),
+                                 glm::ivec3(pixels()[4 * i], pixels()[4 * i + 1], pixels()[4 * i + 2]), 24);
+        return out;
+    };
+    const int width = surface()->width();
+    const std::pair<const char*, const char*> counters[] = {{"CashUi", "Icon"}, {"DiamondUi", "imgDiamondBar"}};
+    for (const auto& [plateName, iconName] : counters) {
+        GameObject* plate = World::Get().Find(plateName);
+        ASSERT_NE(plate, nullptr);
+        ASSERT_NE(plate->transform().Find(iconName), nullptr) << iconName;
+        GameObject& icon = plate->transform().Find(iconName)->gameObject();
+        const Text* label = plate->GetComponentInChildren<Text>();
+        ASSERT_NE(label, nullptr);
+        const auto letters = covers(label->gameObject()), iconPixels = covers(icon);
+        const auto [from, to] = ScreenBox(*plate);
+        int shown = 0, onIcon = 0, offPlate = 0;
+        for (size_t i = 0; i < letters.size(); ++i) {
+            if (!letters[i]) continue;
+            ++shown;
+            onIcon += iconPixels[i] ? 1 : 0;
+            const float x = static_cast<float>(static_cast<int>(i) % width), y = static_cast<float>(static_cast<int>(i) / width);
+            offPlate += x < from.x || x > to.x || y < from.y || y > to.y ? 1 : 0;
+        }
+        EXPECT_GT(shown, 60) << plateName;
+        EXPECT_EQ(onIcon, 0) << plateName;
+        EXPECT_EQ(offPlate, 0) << plateName;
     }
 }
 
