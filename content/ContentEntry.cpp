@@ -13,6 +13,7 @@ nlohmann::json ContentEntry::ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(file.string(), "file", "cannot be opened");
     JsonText::Result parsed = JsonText::Parse(in);
+    if (parsed.unreadable) throw ContentError(file.string(), "file", "cannot be read (" + parsed.error + ")");
     if (!parsed.ok()) throw ContentError(file.string(), "file", "is not valid JSON (" + parsed.error + ")");
     return std::move(parsed.value);
 }

@@ -239,6 +239,7 @@ GarmentCatalogue GarmentCatalogue::Load(const std::filesystem::path& file) {
     std::ifstream stream(file);
     if (!stream) in.Fail("file", "cannot be opened");
     const hl::JsonText::Result parsed = hl::JsonText::Parse(stream);
+    if (parsed.unreadable) in.Fail("file", "cannot be read (" + parsed.error + ")");
     if (!parsed.ok()) in.Fail("file", "is not valid JSON (" + parsed.error + ")");
     return Parse(in, parsed.value);
 }

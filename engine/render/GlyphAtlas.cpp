@@ -15,6 +15,7 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "engine/render/TrueTypeCheck.h"
 #include "engine/runtime/ContentFolder.h"
 #include "engine/runtime/Log.h"
 
@@ -323,9 +324,12 @@ std::filesystem::path& GlyphAtlas::CacheDirectory() {
 void GlyphAtlas::BakeFont() {
     const std::string path = FontPath();
     const std::vector<uint8_t> font = ReadFile(path);
+    // The check comes first: stb would read a damaged font's tables wherever they claim to be.
+    const std::string problem = font.empty() ? "it is missing or empty" : TrueTypeCheck::Problem(font);
     stbtt_fontinfo info;
-    if (font.empty() || !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0))) {
-        Log::Error("font {} could not be read; text labels stay empty (put DejaVuSans.ttf there)", path);
+    if (!problem.empty() || !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0))) {
+        Log::Error("font {} could not be read ({}); text labels stay empty (put DejaVuSans.ttf there)", path,
+                   problem.empty() ? "stb_truetype refused it" : problem);
         return;
     }
     hasFont_ = true;

@@ -12,6 +12,13 @@ std::string Reason(const Json::exception& e) {
     return std::string(close == std::string_view::npos ? what : what.substr(close + 2));
 }
 
+// libstdc++ says "basic_filebuf::underflow error reading the file: Is a directory"; the last part is the cause.
+std::string Reason(const std::ios_base::failure& e) {
+    const std::string_view what = e.what();
+    const size_t colon = what.rfind(": ");
+    return std::string(colon == std::string_view::npos ? what : what.substr(colon + 2));
+}
+
 template <class Input> JsonText::Result ParseBounded(Input&& input) {
     bool tooDeep = false;
     // Refusing the deep value keeps it from being built; the parse itself is iterative.
@@ -25,6 +32,8 @@ template <class Input> JsonText::Result ParseBounded(Input&& input) {
         result.value = Json::parse(std::forward<Input>(input), limit);
     } catch (const Json::exception& e) {
         return {Json(), Reason(e)};
+    } catch (const std::ios_base::failure& e) {
+        return {Json(), Reason(e), true};
     }
     if (tooDeep) return {Json(), "nested deeper than " + std::to_string(JsonText::kMaxDepth) + " levels"};
     return result;

@@ -8,7 +8,8 @@
 namespace hl {
 
 // JSON from outside the program (files, script lines, remote values), parsed
-// without throwing and without deep recursion.
+// without throwing and without deep recursion. A file stream that fails under the
+// parse (libstdc++ throws from a read of a directory) is a refusal too.
 class JsonText {
 public:
     // Deeper nesting is refused: copying or comparing such a value recurses once per level.
@@ -17,6 +18,7 @@ public:
     struct Result {
         nlohmann::json value;  // null when the text was refused
         std::string error;     // empty when it parsed, else one line: why not
+        bool unreadable = false;  // the stream itself failed (a directory, an I/O error); `error` says how
         bool ok() const { return error.empty(); }
     };
 

@@ -129,6 +129,10 @@ Json ReadFile(const std::filesystem::path& file) {
         return Json::object();
     }
     JsonText::Result parsed = JsonText::Parse(in);
+    if (parsed.unreadable) {
+        Log::Warn("remote config {}: cannot be read ({}); every value uses its default", file.string(), parsed.error);
+        return Json::object();
+    }
     if (!parsed.ok()) {
         Log::Warn("remote config {}: not valid JSON ({}); every value uses its default", file.string(), parsed.error);
         return Json::object();

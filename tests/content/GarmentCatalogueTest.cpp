@@ -145,6 +145,19 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(GarmentCatalogueTest, AFolderInThePlaceOfTheFileIsRefused) {
+    TempDir dir;
+    const auto file = dir.path() / "catalogue.json";
+    std::filesystem::create_directory(file);
+    try {
+        GarmentCatalogue::Load(file);
+        FAIL();
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.entry(), "file");
+        EXPECT_EQ(e.reason(), "cannot be read (Is a directory)");
+    }
+}
+
 TEST(GarmentCatalogueTest, AFileThatIsNotJsonIsRefused) {
     TempDir dir;
     const auto file = dir.path() / "catalogue.json";

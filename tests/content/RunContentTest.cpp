@@ -237,6 +237,23 @@ TEST_F(RunContentTest, AStartClearOfTheEndAndOfTheShownGatesLoads) {
     }
 }
 
+// A folder opens as a file stream whose first read throws; the load must name the file instead.
+TEST_F(RunContentTest, AContentFileThatIsAFolderIsNamed) {
+    for (const char* name : {"levels.json", "track.json"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(ErrorOf(SomeLevels(), ATrack()), "");
+        std::filesystem::remove(dir / name);
+        std::filesystem::create_directory(dir / name);
+        try {
+            RunContent::Load(dir.path());
+            FAIL() << "loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), (dir / name).string() + ": file: cannot be read (Is a directory)");
+        }
+        std::filesystem::remove(dir / name);
+    }
+}
+
 TEST_F(RunContentTest, AnUnreadableOrMalformedFileIsNamed) {
     EXPECT_EQ(ErrorOf(SomeLevels(), ATrack()), "");
     std::filesystem::remove(dir / "track.json");

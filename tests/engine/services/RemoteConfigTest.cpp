@@ -92,6 +92,15 @@ TEST_F(RemoteConfigTest, AFileThatDoesNotParseWarnsOnceAndGivesDefaults) {
     }
 }
 
+TEST_F(RemoteConfigTest, AFolderInThePlaceOfTheFileWarnsAndGivesDefaults) {
+    std::filesystem::create_directory(dir.path() / RemoteConfig::kFileName);
+    LogCapture log;
+    RemoteConfig::Load(dir.path());
+    EXPECT_EQ(RemoteConfig::GetInt("freq", 30), 30);
+    EXPECT_EQ(log.lineCount(), 1);
+    EXPECT_NE(log.text().find("remote_config.json: cannot be read (Is a directory)"), std::string::npos) << log.text();
+}
+
 TEST_F(RemoteConfigTest, OverridesWinAndTheirTextIsParsedAtLookUp) {
     WriteConfig(R"({"freq": 45, "speed": 3.0, "on": true})");
     for (auto [key, text] : {std::pair{"freq", "60"}, {"speed", "4.5"}, {"on", "false"}, {"extra", "7"}})
