@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -18,9 +19,11 @@ using test::ZoneScope;
 
 TEST_F(LocalClockTest, TicksCountFromYearOneInLocalTime) {
     const ZoneScope zone("XYZ-3");  // three hours east of UTC, no summer time
-    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    // Read the clock the game reads: std::time() is the coarse clock and may lag it by a tick.
+    const auto unixSeconds = [] { return static_cast<int64_t>(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())); };
+    const int64_t before = unixSeconds();
     const int64_t ticks = LocalClock::NowTicks();
-    const int64_t after = static_cast<int64_t>(std::time(nullptr));
+    const int64_t after = unixSeconds();
     const int64_t localSeconds = (ticks - LocalClock::kUnixEpochTicks) / LocalClock::kTicksPerSecond;
     constexpr int64_t kOffset = 3 * 3600;
     EXPECT_GE(localSeconds, before + kOffset);
