@@ -58,11 +58,19 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     out.skin.clear();
     out.blendShapes.clear();
     out.bindPoses.clear();
+    BakePositions(out.positions);
+    out.RecalculateNormals();
+}
+
+void SkinnedMeshRenderer::BakePositions(std::vector<glm::vec3>& out) const {
+    if (!mesh) {
+        out.clear();
+        return;
+    }
     static thread_local std::vector<glm::mat4> matrices;  // kept: posing runs every frame
     PoseMatrices(matrices);
-    out.positions.resize(src.positions.size());
-    for (size_t v = 0; v < src.positions.size(); ++v) out.positions[v] = PosedPosition(v, matrices);
-    out.RecalculateNormals();
+    out.resize(mesh->positions.size());
+    for (size_t v = 0; v < out.size(); ++v) out[v] = PosedPosition(v, matrices);
 }
 
 std::pair<glm::vec3, glm::vec3> SkinnedMeshRenderer::PosedBounds(const std::vector<glm::mat4>& matrices) const {

@@ -21,6 +21,8 @@ public:
     bool HasBlendShapeWeight() const;
     // The posed mesh in this renderer's local space (blend shapes, then skinning): what a touch shape is baked from.
     void BakeMesh(Mesh& out) const;
+    // Only the positions of the posed mesh (BakeMesh's), into `out`'s storage (empty without a mesh).
+    void BakePositions(std::vector<glm::vec3>& out) const;
     // Per bone, the matrix carrying a rest-space vertex to this renderer's local space (identity for a missing
     // bone): what the vertex shader poses with. Empty when the mesh has no skin or the renderer no bones.
     void PoseMatrices(std::vector<glm::mat4>& out) const;

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/runtime/HeapCounter.h"
 #include "engine/runtime/World.h"
 #include "game/core/AnotherModel.h"
 #include "game/dressing/DressingStageController.h"
@@ -50,6 +51,31 @@ TEST_F(GarmentLifeTest, InTheDressingStageTheTouchShapeIsBakedFromThePoseHalfASe
     ASSERT_EQ(baked->vertexCount(), rest->vertexCount());
     EXPECT_NEAR(baked->Bounds().first.y - rest->Bounds().first.y, 0.3f, 1e-3f);
     EXPECT_TRUE(skirt.isActive);
+}
+
+// A touch shape is baked for every garment shown in the dressing room, so it keeps only what a
+// touch needs: the posed positions and every triangle of the mesh in order. Its heap is the shape,
+// its positions and one triangle list in a list of one (sanitizer builds count nothing).
+TEST_F(GarmentLifeTest, ABakedTouchShapeHoldsThePoseAndEveryTriangleAndNothingMore) {
+    hl::GameObject::Create("Part2Controller").AddComponent<Part2Controller>();
+    AnotherModel& model = ModelPrefab::Build("Model");
+    Clothes& skirt = ShowPosedSkirt(model);
+    StepFor(0.1f);
+    hl::Mesh posed;
+    skirt.meshRenderer->BakeMesh(posed);
+    std::vector<uint32_t> triangles;
+    for (const auto& submesh : posed.submeshes) triangles.insert(triangles.end(), submesh.begin(), submesh.end());
+
+    const int64_t before = hl::HeapCounter::allocations();
+    skirt.UpdateCollider();
+    const int64_t allocations = hl::HeapCounter::allocations() - before;
+    const hl::Mesh& shape = *skirt.collider->sharedMesh();
+    EXPECT_TRUE(shape.positions == posed.positions);
+    ASSERT_EQ(shape.submeshes.size(), 1u);
+    EXPECT_EQ(shape.submeshes[0], triangles);
+    if (hl::HeapCounter::counting()) {
+        EXPECT_LE(allocations, 4);
+    }
 }
 
 // The refresh is timed: a garment taken off (or put on) before it runs keeps the flag of
