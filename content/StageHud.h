@@ -23,7 +23,7 @@ inline const glm::vec4 kVideoOrange{1.0f, 0.62f, 0.2f, 1.0f};  // controls that 
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottomCentre{0.5f, 0.0f};
 
-// An icon of `size` whose left edge's middle is `at` from its parent's left middle.
+// An icon of `size` whose centre is `at` from its parent's left middle.
 Image& Icon(const char* name, Transform& parent, Shape shape, const glm::vec4& colour, glm::vec2 at, glm::vec2 size);
 }  // namespace hud
 
