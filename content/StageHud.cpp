@@ -79,6 +79,14 @@ void BuildSoundToggle(Transform& canvas) {
     root.AddComponent<Button>().AddListener([&toggle] { toggle.Toggle(); });
 }
 
+// The full-screen cover with the game's name, filling `canvas`.
+GameObject& BuildCover(Transform& canvas) {
+    GameObject& cover = UiParts::Stretched("Transition", canvas);
+    UiParts::AddImage(cover, Shape::Rect, kCover);
+    UiParts::Label("Title", cover.transform(), "Hemline", 140.0f, hud::kWhite);
+    return cover;
+}
+
 }  // namespace
 
 Image& hud::Icon(const char* name, Transform& parent, Shape shape, const glm::vec4& colour, glm::vec2 at,
@@ -96,10 +104,13 @@ StageHud BuildStageHud() {
 
 void BuildTransition(const StageHud& stage) {
     BuildSoundToggle(stage.canvas);
-    GameObject& cover = UiParts::Stretched("Transition", stage.canvas);
-    UiParts::AddImage(cover, Shape::Rect, kCover);
-    UiParts::Label("Title", cover.transform(), "Hemline", 140.0f, hud::kWhite);
-    stage.ui.transition = cover.GetComponent<RectTransform>();
+    stage.ui.transition = BuildCover(stage.canvas).GetComponent<RectTransform>();
+}
+
+void BuildBootCover() {
+    GameObject& root = GameObject::Create("BootCover");
+    root.AddComponent<Canvas>();
+    BuildCover(root.transform());
 }
 
 }  // namespace hl::content

@@ -42,5 +42,8 @@ StageHud BuildStageHud();
 // "Transition", the cover, placed covering: created last so it lies over everything;
 // the controller's start slides it out to the right.
 void BuildTransition(const StageHud& stage);
+// "BootCover", a screen canvas holding only the cover, as it stands over a stage before sliding
+// out: the boot scene's one frame shows it, so the launch opens on the cover, not a black screen.
+void BuildBootCover();
 
 }  // namespace hl::content

@@ -21,6 +21,20 @@ namespace {
 // Scene 1 as the game loads it, drawn offscreen.
 class RunSceneShotTest : public test::SceneShotTest {};
 
+// The launch's first frame, drawn while the boot scene hands over, already shows the pink cover
+// the run stage then slides away, not an empty black screen that flashes before it.
+TEST_F(RunSceneShotTest, TheFirstFrameShowsTheCover) {
+    surface()->Resize(270, 480);
+    World::Get().LoadScene(scenes::kBoot);
+    World::Get().Step(1.0f / 60.0f);
+    ASSERT_EQ(World::Get().activeScene(), scenes::kBoot);
+    Render();
+    int pink = 0, all = 0;
+    for (int y = 0; y < 480; y += 8)
+        for (int x = 0; x < 270; x += 8, ++all) pink += test::Near(Pixel(x, y), {245, 128, 184}, 12) ? 1 : 0;
+    EXPECT_GT(pink, all * 9 / 10);
+}
+
 TEST_F(RunSceneShotTest, TheRunStageShowsItsTrackUnderTheSky) {
     surface()->Resize(270, 480);
     World::Get().LoadScene(scenes::kBoot);
