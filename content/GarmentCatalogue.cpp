@@ -90,9 +90,10 @@ std::map<std::string, float> Params(const Reader& in, const json& garment, const
     for (const auto& [key, value] : it->items()) {
         if (!value.is_number()) in.Fail(entry + ".params." + key, "expected a number");
         const double number = value.get<double>();
-        const std::string bound = std::to_string(static_cast<int>(GarmentCatalogue::kMaxParam));
-        if (!(std::fabs(number) <= GarmentCatalogue::kMaxParam))
+        if (!(std::fabs(number) <= GarmentCatalogue::kMaxParam)) {
+            const std::string bound = std::to_string(static_cast<int>(GarmentCatalogue::kMaxParam));
             in.Fail(entry + ".params." + key, "expected a number from -" + bound + " to " + bound);
+        }
         params[key] = static_cast<float>(number);
     }
     return params;
