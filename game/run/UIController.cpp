@@ -6,7 +6,6 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/MakerClient.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/AnotherModelManager.h"
@@ -16,6 +15,7 @@
 #include "game/core/Vocabulary.h"
 #include "game/dressing/ClothesManager.h"
 #include "game/run/RunStageController.h"
+#include "game/ui/FitText.h"
 #include "game/ui/UpgradeButton.h"
 
 namespace tween = hl::tween;
@@ -70,19 +70,11 @@ std::string UIController::TooFewModels(size_t hired, size_t needed) {
     return "Too few models: " + std::to_string(hired) + " of " + std::to_string(needed);
 }
 
-// A line longer than its rectangle is wide shrinks until it fits, rather than run off the screen.
-void UIController::FitToWidth(hl::Text& line) {
-    const hl::RectTransform* rect = line.gameObject().GetComponent<hl::RectTransform>();
-    const float room = rect ? rect->size().x : 0.0f;
-    const float wide = line.preferredSize().x;
-    if (room > 0.0f && wide > room) line.fontSize *= room / wide;
-}
-
 void UIController::OpenFailedPanel(bool atGate, const std::string& reason) {
     if (notAgainFailed) return;
     if (hl::Text* line = failedReason.get()) {
         line->SetText(reason);
-        FitToWidth(*line);
+        FitText::ToWidth(*line, line->fontSize);  // a long reason shrinks rather than run off the screen
     }
     hl::MakerClient::LevelFailed(GameManager::LevelNumber());
     hl::Haptics::Play(hl::HapticKind::Failure);

@@ -25,9 +25,13 @@ void FitText::LateUpdate() {
 
 void FitText::Fit(hl::Text& label) {
     fittedLength_ = label.text.size();
-    label.fontSize = largest_;
-    const hl::RectTransform* rect = gameObject().GetComponent<hl::RectTransform>();
+    ToWidth(label, largest_);
+}
+
+void FitText::ToWidth(hl::Text& label, float size) {
+    label.fontSize = size;
+    const hl::RectTransform* rect = label.gameObject().GetComponent<hl::RectTransform>();
     const float room = rect ? rect->size().x : 0.0f;
     const float wide = label.preferredSize().x;
-    if (room > 0.0f && wide > room) label.fontSize = largest_ * room / wide;
+    if (room > 0.0f && wide > room) label.fontSize = size * room / wide;
 }

@@ -16,6 +16,9 @@ public:
     void Start() override;
     void LateUpdate() override;
 
+    // Draws `label` at `size`, or smaller where that would be wider than its rectangle, just fitting.
+    static void ToWidth(hl::Text& label, float size);
+
 private:
     static constexpr size_t kRoom = 24;  // characters the measuring layout is grown for at the start
 

@@ -81,7 +81,6 @@ public:
     // the run ended with `hired` models of the `needed`.
     static std::string NotEnoughCash(int32_t cash, int32_t price);
     static std::string TooFewModels(size_t hired, size_t needed);
-    static void FitToWidth(hl::Text& line);  // shrinks the font of a line wider than its rectangle
     void FadeFailedPanel();
     void RetryLevel();
     void RestartLevel();

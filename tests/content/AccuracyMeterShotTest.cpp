@@ -114,20 +114,7 @@ TEST_F(AccuracyMeterShotTest, AFullMetersPercentKeepsOffItsCheckMark) {
     AccuracyRateControl& meter = *full.accuracyRateControl;
     ASSERT_EQ(meter.accuracyRateText->text, "%100");
     ASSERT_EQ(meter.tick->GetAlpha(), 1.0f) << "the check-mark is in its flash";
-    // What each part covers: where the frame changes when it is hidden.
-    const auto covers = [this](GameObject& part) {
-        Render();
-        const std::vector<uint8_t> with = pixels();
-        part.SetActive(false);
-        Render();
-        part.SetActive(true);
-        std::vector<bool> out(with.size() / 4);
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = !Near(glm::ivec4(with[4 * i], with[4 * i + 1], with[4 * i + 2], 255),
-                           glm::ivec3(pixels()[4 * i], pixels()[4 * i + 1], pixels()[4 * i + 2]), 24);
-        return out;
-    };
-    const auto text = covers(meter.accuracyRateText->gameObject()), tick = covers(meter.tick->gameObject());
+    const auto text = Covers(meter.accuracyRateText->gameObject()), tick = Covers(meter.tick->gameObject());
     // The check-mark grown by a few pixels: the letters keep that much clear of it.
     constexpr int kGap = 3;
     const int width = surface()->width(), height = surface()->height();

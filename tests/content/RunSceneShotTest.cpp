@@ -116,19 +116,6 @@ TEST_F(RunSceneShotTest, LongCountsStayOnTheirPlatesClearOfTheIcons) {
     for (int i = 0; i < 90; ++i) World::Get().Step(1.0f / 60.0f);
     ASSERT_EQ(UIController::instance->diamondTxt->text, "123456");
     ASSERT_EQ(UIController::instance->txtMoney->text, "12350");
-    // What a part covers: where the frame changes when it is hidden.
-    const auto covers = [this](GameObject& part) {
-        Render();
-        const std::vector<uint8_t> with = pixels();
-        part.SetActive(false);
-        Render();
-        part.SetActive(true);
-        std::vector<bool> out(with.size() / 4);
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = !test::Near(glm::ivec4(with[4 * i], with[4 * i + 1], with[4 * i + 2], 255),
-                                 glm::ivec3(pixels()[4 * i], pixels()[4 * i + 1], pixels()[4 * i + 2]), 24);
-        return out;
-    };
     const int width = surface()->width();
     const std::pair<const char*, const char*> counters[] = {{"CashUi", "Icon"}, {"DiamondUi", "imgDiamondBar"}};
     for (const auto& [plateName, iconName] : counters) {
@@ -138,7 +125,7 @@ TEST_F(RunSceneShotTest, LongCountsStayOnTheirPlatesClearOfTheIcons) {
         GameObject& icon = plate->transform().Find(iconName)->gameObject();
         const Text* label = plate->GetComponentInChildren<Text>();
         ASSERT_NE(label, nullptr);
-        const auto letters = covers(label->gameObject()), iconPixels = covers(icon);
+        const auto letters = Covers(label->gameObject()), iconPixels = Covers(icon);
         const auto [from, to] = ScreenBox(*plate);
         int shown = 0, onIcon = 0, offPlate = 0;
         for (size_t i = 0; i < letters.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/UiRenderer.h"
 #include "tests/support/FreshProcess.h"
@@ -63,6 +64,8 @@ protected:
     glm::ivec4 Pixel(glm::vec2 p) const { return Pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     const Renderer::Stats& stats() { return surface()->renderer().lastFrameStats(); }
+    // The pixels `part` covers in a frame drawn now: those that change (beyond `tolerance`) when it is hidden.
+    std::vector<bool> Covers(GameObject& part, int tolerance = 24);
 
 private:
     std::vector<uint8_t> pixels_;
@@ -72,6 +75,19 @@ private:
 // Whether two colours agree within `tolerance` per channel (rgb only).
 inline bool Near(const glm::ivec4& a, const glm::ivec3& b, int tolerance = 6) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+inline std::vector<bool> OffscreenTest::Covers(GameObject& part, int tolerance) {
+    Render();
+    const std::vector<uint8_t> with = pixels();
+    part.SetActive(false);
+    Render();
+    part.SetActive(true);
+    std::vector<bool> out(with.size() / 4);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = !Near(glm::ivec4(with[4 * i], with[4 * i + 1], with[4 * i + 2], 255),
+                       glm::ivec3(pixels()[4 * i], pixels()[4 * i + 1], pixels()[4 * i + 2]), tolerance);
+    return out;
 }
 
 inline std::string Str(const glm::ivec4& c) {
