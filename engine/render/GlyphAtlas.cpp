@@ -22,6 +22,9 @@
 namespace hl {
 namespace {
 
+constexpr uint32_t kLastKernedCodepoint = 126;  // kerning matters for the everyday letters only
+constexpr uint32_t kMostKerningPairs = (kLastKernedCodepoint + 1) * (kLastKernedCodepoint + 1);
+
 constexpr int kGlyphPadding = 6;                  // pixels of distance field around each glyph
 constexpr float kDistanceScale = 128.0f / kGlyphPadding;  // field units per pixel
 constexpr int kIconPadding = 8;
@@ -240,7 +243,7 @@ BakedFont BakeWithStb(const stbtt_fontinfo& info, const std::vector<uint32_t>& c
     }
     for (uint32_t a : charset)
         for (uint32_t b : charset) {
-            if (a > 126 || b > 126) continue;  // kerning matters for the everyday letters only
+            if (a > kLastKernedCodepoint || b > kLastKernedCodepoint) continue;
             const int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
             if (k != 0) out.kerning.emplace_back((static_cast<uint64_t>(a) << 32) | b, k * scale);
         }
@@ -305,7 +308,8 @@ std::optional<BakedFont> ReadCache(const std::filesystem::path& path, uint64_t k
         if (!in.read(reinterpret_cast<char*>(g.sdf.data()), bytes)) return std::nullopt;
     }
     uint32_t kerns = 0;
-    if (!Take(in, kerns) || kerns > kMostGlyphs * kMostGlyphs) return std::nullopt;
+    // Bounded by what a bake can hold, before anything is made of it: a damaged count asked for ~270 MB.
+    if (!Take(in, kerns) || kerns > kMostKerningPairs) return std::nullopt;
     font.kerning.resize(kerns);
     for (auto& [pair, pixels] : font.kerning)
         if (!Take(in, pair) || !Take(in, pixels)) return std::nullopt;

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <unistd.h>
@@ -13,6 +17,7 @@
 #include "tests/support/HemlineProcess.h"
 #include "tests/support/SaveFiles.h"
 #include "tests/support/StatsTable.h"
+#include "tests/support/TextFiles.h"
 
 namespace hl {
 namespace {
@@ -183,24 +188,67 @@ TEST_F(HemlineBinaryTest, HeadlessScreenshotIsWrittenAtTheAskedTimeAndTheRunGoes
     EXPECT_THAT(late.err, HasSubstr("--at"));
 }
 
+// The kept bake ends with its kerning pairs (a count, then 12 bytes a pair): where that count lies.
+std::streamoff KerningCountAt(const std::string& bake) {
+    for (size_t pairs = 0; 4 + 12 * pairs <= bake.size(); ++pairs) {
+        const size_t at = bake.size() - 4 - 12 * pairs;
+        uint32_t count = 0;
+        std::memcpy(&count, bake.data() + at, sizeof count);
+        if (count == pairs) return static_cast<std::streamoff>(at);
+    }
+    return -1;
+}
+
 TEST_F(HemlineBinaryTest, TheBakedFontIsKeptInTheDataDirAndADamagedCopyIsBakedAgain) {
+    struct Shot {
+        std::string png;
+        double peakHeapMb = 0;
+    };
     auto shot = [this](const std::string& name) {
         const auto file = scratch.path() / name;
         const auto r = Run({"--headless", "--seconds", "1.5", "--screenshot", file.string(), "--at", "1.4", "--size",
-                            "180x320"});
+                            "180x320", "--stats"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
+        Shot taken;
+        const std::string peak = "peak ";
+        const size_t at = r.out.rfind(peak);
+        if (at != std::string::npos) taken.peakHeapMb = std::atof(r.out.c_str() + at + peak.size());
         std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        taken.png.assign(std::istreambuf_iterator<char>(in), {});
+        return taken;
     };
     const auto cache = data.path() / "glyph-atlas.bin";
-    const std::string baked = shot("baked.png");
+    const Shot baked = shot("baked.png");
     ASSERT_TRUE(std::filesystem::exists(cache));
-    const auto cacheSize = std::filesystem::file_size(cache);
-    EXPECT_EQ(shot("cached.png"), baked) << "text from the kept bake looks the same";
+    const std::string bake = test::ReadText(cache);
+    EXPECT_EQ(shot("cached.png").png, baked.png) << "text from the kept bake looks the same";
 
-    std::filesystem::resize_file(cache, cacheSize / 2);
-    EXPECT_EQ(shot("rebaked.png"), baked);
-    EXPECT_EQ(std::filesystem::file_size(cache), cacheSize) << "a damaged copy is replaced";
+    const std::streamoff kerningCount = KerningCountAt(bake);
+    ASSERT_GE(kerningCount, 0);
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+    } damages[] = {
+        {"cut in half", [&] { std::filesystem::resize_file(cache, bake.size() / 2); }},
+        {"a kerning count past what a bake holds",
+         [&] {
+             std::fstream file(cache, std::ios::binary | std::ios::in | std::ios::out);
+             const uint32_t huge = 0x00FFFFFF;
+             file.seekp(kerningCount);
+             file.write(reinterpret_cast<const char*>(&huge), sizeof huge);
+         }},
+    };
+    constexpr double kHeapSlackMb = 16;  // far below what the damaged count asked for (~270 MB)
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        d.damage();
+        const Shot rebaked = shot("rebaked.png");
+        EXPECT_EQ(rebaked.png, baked.png);
+        EXPECT_EQ(test::ReadText(cache), bake) << "a damaged copy is replaced";
+        if (baked.peakHeapMb > 0) {
+            EXPECT_LT(rebaked.peakHeapMb, baked.peakHeapMb + kHeapSlackMb);
+        }
+    }
 }
 
 TEST_F(HemlineBinaryTest, BadScriptLineIsNamedWithItsLineNumber) {
