@@ -58,6 +58,7 @@ void UIController::InputMovement_TouchStarted() {
     for (const hl::Ref<hl::CanvasGroup>& button : upgradeButtons) {
         hl::CanvasGroup* group = button.get();
         if (group == nullptr) continue;
+        group->interactable = false;  // she is running: a purchase now would set her cash mid-run
         tween::Fade(*group, 0.0f, kUpgradeFadeOutSeconds).OnComplete([group] { group->gameObject().SetActive(false); });
     }
 }

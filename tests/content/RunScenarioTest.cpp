@@ -241,6 +241,20 @@ TEST_F(TapAnywhereTest, ATapOnAnUpgradeButtonBuysAndLeavesThePromptWaiting) {
     EXPECT_EQ(GameManager::StartingCoinLevel(), 2);
 }
 
+// Once she walks, the fading upgrade buttons take no press: a starting-cash purchase then
+// would set her cash mid-run.
+TEST_F(TapAnywhereTest, AnUpgradeButtonFadingOutAfterTheStartBuysNothing) {
+    LoadWithUpgrades();
+    const double duringTheFade = 0.5 * UIController::kUpgradeFadeOutSeconds;
+    PlayScript({{{"t", 0.0}, {"down", {540, 500}}},
+                {{"t", 0.02}, {"up", true}},
+                {{"t", duringTheFade}, {"click", controls::kUpgradeStartingCoin}}},
+               0.5);
+    EXPECT_TRUE(Session().move);
+    EXPECT_EQ(GameManager::StartingCoinLevel(), 1);
+    EXPECT_EQ(GameManager::Diamond(), 30);
+}
+
 TEST_F(TapAnywhereTest, ATapWhileTheCoverIsOverTheScreenDoesNotStart) {
     GameManager::SetLevel(2);
     LoadRun(SmallTrack(10, 40).Gate(20, {0}), 0);
