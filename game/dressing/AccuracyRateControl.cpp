@@ -43,11 +43,10 @@ Clothes* SameName(const AnotherModel& model, ClothesCategory c, const Clothes* g
     return garment ? model.GarmentByName(c, garment->gameObject().name) : nullptr;
 }
 
-// A garment's colourway ids as they are now; none when it has no colourways.
+// A copy of a garment's colourway ids as they are now; none when it has no colourways.
 std::optional<std::vector<int32_t>> ColoursOf(const Clothes* garment) {
-    const RandomMaterialControl* colourways = garment ? garment->randomMaterialControl.get() : nullptr;
-    if (colourways == nullptr) return std::nullopt;
-    return *colourways->materialIds;
+    const auto ids = RandomMaterialControl::IdsOf(garment);
+    return ids ? std::optional(*ids) : std::nullopt;
 }
 
 // Gives `to` its own copy of `ids` and shows them. An empty list is given too unless

@@ -4,6 +4,7 @@
 
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/Random.h"
+#include "game/core/Clothes.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ bool ShownAnywhere(const hl::SkinnedMeshRenderer& renderer, const hl::Material& 
 }
 
 }  // namespace
+
+std::shared_ptr<std::vector<int32_t>> RandomMaterialControl::IdsOf(const Clothes* garment) {
+    if (garment == nullptr) return nullptr;
+    const RandomMaterialControl* colourways = garment->randomMaterialControl.get();
+    return colourways ? colourways->materialIds : nullptr;
+}
 
 void RandomMaterialControl::SetRandomMat() {
     hl::SkinnedMeshRenderer* renderer = skinnedMeshRenderer.get();

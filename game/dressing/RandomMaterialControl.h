@@ -15,8 +15,13 @@ class SkinnedMeshRenderer;
 // materials, variant v of every slot belonging to colourway v. `materialIds` (one
 // variant index per slot) is what travels between models and stages; it may be
 // shared with another garment, so it is cleared and refilled in place.
+class Clothes;
+
 class RandomMaterialControl : public hl::Component {
 public:
+    // The colourway ids `garment` shows (its own list, not a copy); null for none or no colourways.
+    static std::shared_ptr<std::vector<int32_t>> IdsOf(const Clothes* garment);
+
     // One material slot's variants.
     struct MaterialControl {
         std::vector<hl::MaterialPtr> materials;

@@ -71,12 +71,6 @@ void ShowUnderwear(const AnotherModel& model, size_t piece, bool shown) {
     if (Clothes* g = model.underWear[piece].get()) g->gameObject().SetActive(shown);
 }
 
-std::shared_ptr<std::vector<int32_t>> IdsOf(const Clothes* garment) {
-    if (garment == nullptr) return nullptr;
-    const RandomMaterialControl* colourways = garment->randomMaterialControl.get();
-    return colourways ? colourways->materialIds : nullptr;
-}
-
 // Colour transfer: a non-empty list replaces the garment's ids (an empty one keeps
 // them), then the garment shows its ids. The list is copied first, since it may be
 // the garment's own.
@@ -254,7 +248,7 @@ void TouchHandler::OnDown() {
     activeAnotherModelFirst = model;
     activeClothesFirstParentId = parent;
     if (parent->id != static_cast<int>(ClothesCategory::Accessories))
-        if (const auto ids = IdsOf(picked)) firstRandomMaterialIds->insert(firstRandomMaterialIds->end(), ids->begin(), ids->end());
+        if (const auto ids = RandomMaterialControl::IdsOf(picked)) firstRandomMaterialIds->insert(firstRandomMaterialIds->end(), ids->begin(), ids->end());
     holding_ = true;
     ++holdCount_;
     ClothesControl(parent->id, object->name, *model);
@@ -481,7 +475,7 @@ void TouchHandler::ExchangeSingle() {
         TakeOff(*d);
         Clothes* given = s->GarmentByName(c, m);
         Show(given);
-        if (const auto ids = IdsOf(d)) TransferColours(*ids, given);
+        if (const auto ids = RandomMaterialControl::IdsOf(d)) TransferColours(*ids, given);
     }
     hitClothesAnother = t->GarmentByName(c, n);
     Clothes* dropped = hitClothesAnother.get();
@@ -511,7 +505,7 @@ void TouchHandler::ExchangeOutwear() {
         TakeOff(*d);
         given = s->GarmentByName(ClothesCategory::Outwear, d->gameObject().name);
         Show(given);
-        if (const auto ids = IdsOf(d)) givenColours = *ids;
+        if (const auto ids = RandomMaterialControl::IdsOf(d)) givenColours = *ids;
     }
     hitClothesAnother = t->GarmentByName(ClothesCategory::Outwear, picked->gameObject().name);
     Show(hitClothesAnother.get());
@@ -520,7 +514,7 @@ void TouchHandler::ExchangeOutwear() {
         return;
     }
     TransferColours(*firstRandomMaterialIds, FirstActive(list));
-    if (IdsOf(d)) TransferColours(givenColours, given);
+    if (RandomMaterialControl::IdsOf(d)) TransferColours(givenColours, given);
 }
 
 void TouchHandler::ExchangeAccessory() {
