@@ -17,6 +17,7 @@ using hud::Icon;
 using hud::kBottomCentre;
 using hud::kCashGreen;
 using hud::kCentre;
+using hud::kHintPlate;
 using hud::kDiamondBlue;
 using hud::kVideoOrange;
 using hud::kInk;
@@ -25,7 +26,6 @@ using hud::kWhite;
 
 const glm::vec4 kButtonFace{1.0f, 0.96f, 0.98f, 1.0f};
 const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.72f};
-const glm::vec4 kHintPlate{kInk.r, kInk.g, kInk.b, 0.85f};
 constexpr float kReasonMargin = 50.0f;  // canvas units from each side of the screen
 const glm::vec4 kFlashRed{1.0f, 0.1f, 0.12f, 0.0f};  // clear until a hazard flashes it
 
