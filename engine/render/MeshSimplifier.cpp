@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -276,15 +275,16 @@ private:
     }
 
     uint32_t AddPlane(const glm::dvec3& n, const glm::dvec3& through) {
-        planes_.emplace_back(n, -glm::dot(n, through));
+        planes_.emplace_back(glm::vec3(n), static_cast<float>(-glm::dot(n, through)));
         return static_cast<uint32_t>(planes_.size() - 1);
     }
 
     // The farthest `p` lies from the planes of `v`, or something past `cap` once it is over.
-    double Farthest(uint32_t v, const glm::dvec3& p, double cap) const {
-        double most = 0.0;
+    float Farthest(uint32_t v, const glm::vec3& p, float cap) const {
+        const glm::vec4 point(p, 1.0f);
+        float most = 0.0f;
         for (uint32_t i : planesOf_[v]) {
-            most = std::max(most, std::abs(glm::dot(glm::dvec3(planes_[i]), p) + planes_[i].w));
+            most = std::max(most, std::abs(glm::dot(planes_[i], point)));
             if (most > cap) break;
         }
         return most;
@@ -374,8 +374,7 @@ private:
         if (shared == 0 || shared > 2 || (border_[u] && shared != 1) || (!border_[u] && shared != 2)) return kRefused;
         if (Live(u) == shared && Live(v) == shared) return kRefused;  // the last of a piece would go
         const glm::vec3& to = mesh_.positions[v];
-        const double within = static_cast<double>(cap);
-        float error = static_cast<float>(std::max(Farthest(u, to, within), Farthest(v, to, within)));
+        float error = std::max(Farthest(u, to, cap), Farthest(v, to, cap));
         if (!(error <= cap)) return kRefused;
         error += skinSpan_ * SkinChange(u, v);
         if (!(error <= cap)) return kRefused;
@@ -411,6 +410,10 @@ private:
     float SkinChange(uint32_t u, uint32_t v) const {
         const Mesh& m = mesh_;
         if (skinSpan_ == 0.0f || m.skin.size() != m.positions.size()) return 0.0f;
+        bool alike = SameSkin(m, u, v);  // every corner around weighted as `u` is: nothing drifts
+        for (uint32_t t : around_[u])
+            for (int k = 0; alike && alive_[t] && k < 3; ++k) alike = SameSkin(m, u, corners_[t * 3 + k]);
+        if (alike) return 0.0f;
         const glm::dvec3 at = m.positions[u];
         double nearest = std::numeric_limits<double>::infinity();
         float change = 0.0f;
@@ -489,7 +492,7 @@ private:
     std::vector<double> volume_, leastVolume_;          // per closed piece, six times over
     std::vector<uint32_t> vertexGroup_;
     std::vector<std::vector<uint32_t>> around_;  // live triangles of each vertex
-    std::vector<glm::dvec4> planes_;                // unit normal and offset of every plane kept to
+    std::vector<glm::vec4> planes_;                // unit normal and offset of every plane kept to
     std::vector<std::vector<uint32_t>> planesOf_;  // the planes each vertex answers to, sorted
     std::vector<glm::vec3> normals_;  // joined corners' normals averaged
     std::vector<uint8_t> locked_, border_;
