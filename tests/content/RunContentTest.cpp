@@ -202,6 +202,23 @@ TEST_F(RunContentTest, BrokenContentIsRefusedNamingFileEntryAndReason) {
          "levels.json: allLevelsGeneral[0]: fashionDesginerZPos lies behind the floor, which starts at -10"},
         {"count past 32 bits", [](Json& l, Json&) { l["allLevels"][0]["gateCount"] = 18446744073709551615ull; },
          "levels.json: allLevels[0].gateCount: is out of range"},
+        {"count below 32 bits", [](Json& l, Json&) { l["allLevels"][0]["singleGateMaxCount"] = -2147483649ll; },
+         "levels.json: allLevels[0].singleGateMaxCount: is out of range"},
+        // A price is the base plus a draw from [min, max): the cheapest must not go below 0 ...
+        {"prices below 0",
+         [](Json& l, Json&) {
+             l["allLevels"][0]["gateMoneyMinValue"] = -10;
+             l["allLevels"][0]["decreaseMoneyValueMin"] = 9;
+         },
+         "levels.json: allLevels[0].gateMoneyMinValue: with decreaseMoneyValueMin gives prices below 0"},
+        // ... and base plus bound must stay a 32-bit price (equal bounds give exactly that sum).
+        {"prices past 32 bits",
+         [](Json& l, Json&) {
+             l["allLevelsGeneral"][0]["gateMoneyMinValue"] = 2147483647;
+             l["allLevelsGeneral"][0]["decreaseMoneyValueMin"] = 1;
+             l["allLevelsGeneral"][0]["decreaseMoneyValueMax"] = 1;
+         },
+         "levels.json: allLevelsGeneral[0].decreaseMoneyValueMax: gives prices out of range"},
         // A start inside a trigger meets it before the first tap: the run ends (or hires) at once.
         {"runner in the end trigger", [](Json& l, Json&) { l["allLevels"][0]["fashionDesginerZPos"] = 39.3; },
          "levels.json: allLevels[0]: fashionDesginerZPos reaches the end trigger at 40"},
@@ -225,6 +242,26 @@ TEST_F(RunContentTest, ThingsAtTheFloorsEdgesLoad) {
     track["obstacles"][0]["width"] = 5.6;
     track["notes"][0]["position"] = {-2.8, 0, 70};
     EXPECT_EQ(ErrorOf(SomeLevels(), track), "");
+}
+
+TEST_F(RunContentTest, PricesAtTheEdgesOfTheirRangeLoad) {
+    struct Case {
+        const char* what;
+        int32_t base, min, max;
+    };
+    const Case cases[] = {
+        {"cheapest exactly 0", -10, 10, 20},
+        {"dearest exactly the 32-bit top", 2147483647 - 5, 0, 5},
+        {"equal bounds at the top", 2147483647 - 5, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json levels = SomeLevels();
+        levels["allLevels"][0]["gateMoneyMinValue"] = c.base;
+        levels["allLevels"][0]["decreaseMoneyValueMin"] = c.min;
+        levels["allLevels"][0]["decreaseMoneyValueMax"] = c.max;
+        EXPECT_EQ(ErrorOf(levels, ATrack()), "");
+    }
 }
 
 TEST_F(RunContentTest, AStartClearOfTheEndAndOfTheShownGatesLoads) {
