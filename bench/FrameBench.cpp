@@ -171,6 +171,7 @@ void BM_WholeFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["culled"] = stats.culled;
     state.counters["far"] = stats.far;
+    state.counters["triangles"] = stats.triangles;
     bench::Note(kFrameRow, "baseline in this run, the plain path (all drawn in full detail, skinned on the CPU, a call per submesh): " +
                                Ms(Median(plainMs)) + "; fast/plain " + std::to_string(Median(fastMs) / Median(plainMs)));
     app::Launcher::StopGame();

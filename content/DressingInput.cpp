@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ModelPrefab.h"
+#include "content/StageHud.h"
 #include "content/UiParts.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -38,6 +39,8 @@ constexpr float kBinDepth = 0.8f;             // of its drop box, so copies in f
 constexpr int kTutorialSortingOrder = -1;     // under the HUD, so the cover hides it too
 constexpr glm::vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr glm::vec4 kLabelColour{1.0f, 1.0f, 1.0f, 0.0f};
+// White on the room's mauve wall reads poorly: each line sits on the run's dark hint plate.
+constexpr glm::vec2 kLinePadding{30.0f, 8.0f};  // canvas units around each line
 // Both lines hang from the screen's top, under the heads-up's sound toggle and above the mirror
 // and the models' heads on screens from 3:4 to 19.5:9; at the bottom the models' feet come too
 // close on the wider ones.
@@ -92,6 +95,10 @@ TutorialForPart2& BuildTutorial(GameObject*& pointerHand) {
                                              "Drag clothes onto another model", 52.0f, kLabelColour);
     tutorial.tapToChoose = &UiParts::AddText(UiParts::Node("tapToChoose", t, kTop, {900.0f, 80.0f}, kPromptAt),
                                              "Tap a garment to choose it", 44.0f, kLabelColour);
+    for (Text* line : {tutorial.tutorialTxt.get(), tutorial.tapToChoose.get()}) {
+        line->backdrop = hud::kHintPlate;
+        line->backdropPadding = kLinePadding;
+    }
     GameObject& start = UiParts::Node("handStart", t, centre, kHandSize, kHandStart);
     GameObject& end = UiParts::Node("handEnd", t, centre, kHandSize, kHandEnd);
     end.transform().SetLocalScale(glm::vec3(kHandEndScale));

@@ -26,6 +26,7 @@ PropLook ObstacleLook();      // a striped barrier on two feet (~1.6 wide)
 PropLook GateFrameLook();     // a pair of posts with a lintel and a door panel; the door (slot 1) fades
 PropLook FinishArchLook();    // the dressing-room entrance at the end of the track
 PropLook TrackSegmentLook(float length, float halfWidth);  // the catwalk floor with its edge lines
+constexpr float kTrackEdgeWidth = 0.16f;  // the catwalk's white edge lines, outside its half-width on both sides
 
 // A renderer on `object` drawing `look`.
 MeshRenderer& DrawLook(GameObject& object, const PropLook& look);

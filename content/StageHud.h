@@ -20,6 +20,7 @@ inline const glm::vec4 kPink{1.0f, 0.45f, 0.68f, 1.0f};
 inline const glm::vec4 kCashGreen{0.3f, 0.8f, 0.42f, 1.0f};
 inline const glm::vec4 kDiamondBlue{0.42f, 0.82f, 1.0f, 1.0f};
 inline const glm::vec4 kVideoOrange{1.0f, 0.62f, 0.2f, 1.0f};  // controls that play a rewarded video
+inline const glm::vec4 kHintPlate{kInk.r, kInk.g, kInk.b, 0.85f};  // under white hints, so they read over any background
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottomCentre{0.5f, 0.0f};
 

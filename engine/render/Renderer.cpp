@@ -914,6 +914,7 @@ void Renderer::DrawMesh(const MeshDraw& d, size_t firstInstance, size_t instance
                             static_cast<GLsizei>(instances));
     ++stats_.drawCalls;
     stats_.meshSubsets += static_cast<int>(instances);
+    stats_.triangles += static_cast<int>(count / 3 * instances);
     if (instances > 1) stats_.instanced += static_cast<int>(instances);
 }
 

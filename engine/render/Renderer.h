@@ -53,6 +53,7 @@ public:
         int instanced = 0;    // submeshes drawn by calls that draw more than one
         int gpuSkinned = 0;   // skinned renderers posed by the vertex shader
         int far = 0;          // renderers drawn with their far mesh
+        int triangles = 0;    // triangles of mesh draws submitted, both sides of an open surface counted
     };
 
     // What the renderer may use to draw faster; all on by default. Each switched off

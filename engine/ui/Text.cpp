@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/ShapeBatch.h"
 #include "engine/ui/RectTransform.h"
@@ -41,6 +43,20 @@ void Text::Draw(ShapeBatch& batch, const glm::mat4& worldMatrix, const glm::vec4
     if (row == 2) top = r.min.y + blockHeight;
     // The glyphs' own ascent, centred in the line, keeps caps and digits visually centred.
     const float lead = (layout.lineHeight - layout.ascent) * 0.5f;
+
+    if (backdrop.a > 0.0f) {
+        float widest = 0.0f;
+        for (const TextLayout::Line& line : layout.lines) widest = std::max(widest, line.width);
+        float left = r.min.x;
+        if (column == 1) left = r.center().x - widest * 0.5f;
+        if (column == 2) left = r.max.x - widest;
+        const glm::vec2 min(left - backdropPadding.x, top - blockHeight - backdropPadding.y);
+        const glm::vec2 max(left + widest + backdropPadding.x, top + backdropPadding.y);
+        const glm::vec4 plate(glm::vec3(backdrop) * glm::vec3(tint), backdrop.a * tint.a);
+        // Round ends as tall as one line, so a plate of several lines keeps its corners off the letters.
+        const float radius = layout.lineHeight * 0.5f + backdropPadding.y;
+        batch.AddShape(worldMatrix, min, max, Shape::RoundedRect, plate, radius);
+    }
 
     const GlyphAtlas& atlas = GlyphAtlas::Get();
     const float alphaScale = color.a > 0.0f ? tint.a / color.a : 0.0f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/core/Vocabulary.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/TutorialForPart2.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/DressedModels.h"
 #include "tests/support/SceneShot.h"
 
@@ -103,6 +105,29 @@ TEST_P(DressingSceneShotTest, TheTutorialLinesKeepClearOfTheHeadsUpAndTheSides) 
     }
     EXPECT_EQ(underHud, 0);
     EXPECT_EQ(atSides, 0);
+}
+
+// Each line reads against what lies behind it: its brightest pixel (the letters) against the
+// middle one of its text's box (what shows between them), at the contrast body text wants.
+TEST_P(DressingSceneShotTest, TheTutorialLinesStandOutFromTheRoom) {
+    Render();
+    const TutorialForPart2& tutorial = *TutorialForPart2::instance;
+    for (const Text* line : {tutorial.tutorialTxt.get(), tutorial.tapToChoose.get()}) {
+        const auto [from, to] = ScreenBox(line->gameObject());
+        const float pixelsPerUnit = (to.x - from.x) / line->rectTransform()->size().x;
+        const glm::vec2 centre = (from + to) * 0.5f, half = line->preferredSize() * pixelsPerUnit * 0.5f;
+        std::vector<glm::ivec4> box;
+        for (int y = std::max(0, static_cast<int>(centre.y - half.y)); y < std::min(surface()->height(), static_cast<int>(centre.y + half.y)); ++y)
+            for (int x = std::max(0, static_cast<int>(centre.x - half.x)); x < std::min(surface()->width(), static_cast<int>(centre.x + half.x)); ++x)
+                box.push_back(Pixel(x, y));
+        ASSERT_GT(box.size(), 100u) << line->text;
+        const auto darker = [](const glm::ivec4& a, const glm::ivec4& b) { return test::RelativeLuminance(a) < test::RelativeLuminance(b); };
+        const glm::ivec4 letters = *std::max_element(box.begin(), box.end(), darker);
+        std::nth_element(box.begin(), box.begin() + static_cast<std::ptrdiff_t>(box.size() / 2), box.end(), darker);
+        const glm::ivec4 behind = box[box.size() / 2];
+        EXPECT_GE(test::ContrastRatio(letters, behind), 4.5f)
+            << line->text << ": letters " << test::Str(letters) << " on " << test::Str(behind);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DressingSceneShotTest, ::testing::ValuesIn(kScreens),

@@ -244,11 +244,13 @@ TEST_F(RendererTest, RenderersOutOfViewAreSkippedUnlessCullingIsOff) {
     Render();
     EXPECT_EQ(stats().culled, 2);
     EXPECT_EQ(stats().meshSubsets, 1);
+    EXPECT_EQ(stats().triangles, 12);  // a box's
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, 0}))), {0, 255, 0}));
     surface()->renderer().features.viewCulling = false;
     Render();
     EXPECT_EQ(stats().culled, 0);
     EXPECT_EQ(stats().meshSubsets, 3);
+    EXPECT_EQ(stats().triangles, 36);
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, 0}))), {0, 255, 0}));
 }
 

@@ -104,6 +104,42 @@ TEST_F(UiRenderTest, TextIsDrawnAtItsAnchoredSpotInItsColour) {
     EXPECT_EQ(RedCount(0, 0, kWidth, kHeight), 0);
 }
 
+// A backdrop is a plate fitted to the lines, wherever they are aligned, under the letters, and it
+// fades with the text.
+TEST_F(UiRenderTest, ATextsBackdropFitsItsLinesAndFadesWithIt) {
+    Canvas& canvas = MakeCanvas();
+    auto& label = Make<Text>(canvas, {0, 0}, {10, 100}, {140, 40});  // x 10..150, y 100..140
+    label.text = "HEM";
+    label.fontSize = 20;
+    label.color = glm::vec4(0, 0, 1, 1);
+    label.alignment = Text::Alignment::MiddleLeft;
+    label.backdrop = glm::vec4(1, 0, 0, 1);
+    label.backdropPadding = glm::vec2(6, 4);
+    Render();
+    const float width = label.preferredSize().x;
+    const int right = 10 + static_cast<int>(width);
+    EXPECT_TRUE(Near(Pixel(7, 120), {255, 0, 0})) << "the plate reaches past the first letter: " << Str(Pixel(7, 120));
+    EXPECT_TRUE(Near(Pixel(right + 3, 120), {255, 0, 0})) << "and past the last: " << Str(Pixel(right + 3, 120));
+    EXPECT_EQ(RedCount(right + 8, 100, 150, 140), 0) << "but no further than its padding";
+    EXPECT_EQ(RedCount(0, 0, kWidth, 104), 0) << "nor below the line's padding";
+    int letters = 0;
+    for (int y = 100; y < 140; ++y)
+        for (int x = 10; x < right; ++x) letters += Pixel(x, y).b > 128 ? 1 : 0;
+    EXPECT_GT(letters, 30) << "the letters draw over it";
+
+    label.alignment = Text::Alignment::MiddleRight;
+    Render();
+    EXPECT_EQ(RedCount(10, 100, 150 - static_cast<int>(width) - 8, 140), 0) << "it follows the lines";
+    EXPECT_TRUE(Near(Pixel(153, 120), {255, 0, 0})) << Str(Pixel(153, 120));
+
+    label.color.a = 0.5f;
+    Render();
+    EXPECT_TRUE(Near(Pixel(153, 120), {128, 0, 0}, 3)) << "half faded: " << Str(Pixel(153, 120));
+    label.color.a = 0.0f;
+    Render();
+    EXPECT_EQ(RedCount(0, 0, kWidth, kHeight), 0) << "a faded label draws no plate";
+}
+
 TEST_F(UiRenderTest, IconsAndWorldCanvasesDraw) {
     Canvas& canvas = MakeCanvas();
     auto& diamond = Make<Image>(canvas, {0.5f, 0.5f}, {0, 0}, {60, 60});
