@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/AnotherModel.h"
+#include "game/core/Clothes.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/TutorialForPart2.h"
@@ -127,6 +128,38 @@ TEST_P(DressingSceneShotTest, TheTutorialLinesStandOutFromTheRoom) {
         const glm::ivec4 behind = box[box.size() / 2];
         EXPECT_GE(test::ContrastRatio(letters, behind), 4.5f)
             << line->text << ": letters " << test::Str(letters) << " on " << test::Str(behind);
+    }
+}
+
+// The hand shows a garment being dragged: at the start of its glide its fingertip (the highest
+// point of the hand, its finger points up) is on the first model's top, at the end on the next
+// model's top, whatever the screen's shape frames of the row.
+TEST_P(DressingSceneShotTest, TheHandsFingertipRestsOnTheTopItDrags) {
+    TutorialForPart2& tutorial = *TutorialForPart2::instance;
+    Transform& hand = tutorial.hand->transform();
+    const std::vector<Ref<AnotherModel>>& models = Part2Controller::instance->listOfAllActiveModels;
+    ASSERT_GE(models.size(), 2u);
+    const int width = surface()->width();
+    const std::pair<const GameObject*, size_t> poses[] = {{tutorial.firstPos.get(), 0}, {tutorial.secondPos.get(), 1}};
+    for (const auto& [pose, model] : poses) {
+        SCOPED_TRACE(pose->name);
+        GameObject* top = nullptr;
+        for (const Ref<Clothes>& piece : models[model]->forClothes.listOfTop)
+            if (piece && piece->isActive) top = &piece->gameObject();
+        ASSERT_NE(top, nullptr) << "model " << model << " wears no top";
+        hand.SetLocalPosition(pose->transform().localPosition());
+        hand.SetLocalScale(pose->transform().localScale());
+        hand.gameObject().SetActive(false);
+        const auto garment = Covers(*top);
+        hand.gameObject().SetActive(true);
+        const auto shown = Covers(hand.gameObject());
+        int tip = -1;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i]) tip = static_cast<int>(i);  // rows go up: the last one found is the highest
+        ASSERT_GE(tip, 0) << "the hand shows";
+        const int below = tip - 2 * width;  // just under the finger's rounded end
+        EXPECT_TRUE(garment[static_cast<size_t>(below)])
+            << "fingertip at " << below % width << "," << below / width << " is off model " << model << "'s top";
     }
 }
 
