@@ -152,6 +152,47 @@ TEST_F(RunwaySceneShotTest, TheRewardPanelShowsTheDialAndNeedle) {
               1500);
 }
 
+// The dial's total and its diamond sit together inside the dark hub, centred on it, whatever the
+// total's length: none of the diamond over the hub's edge, none of it on the letters.
+TEST_F(RunwaySceneShotTest, TheTotalsDiamondSitsInsideTheHubBesideTheTotal) {
+    ASSERT_TRUE(RunUntil([] {
+        const AnimatedMultiplier* dial = UIController::instance->levelCompleted->animatedMultiplier.get();
+        return UIController::instance->levelCompleted->gameObject().GetComponent<CanvasGroup>()->alpha >= 1.0f &&
+               dial->layout->alpha >= 1.0f;
+    }));
+    AnimatedMultiplier& dial = *UIController::instance->levelCompleted->animatedMultiplier;
+    dial.active = false;  // the total stays as set
+    GameObject& total = dial.txtTotal->gameObject();
+    GameObject& icon = dial.txtTotal->transform().parent()->Find("Icon")->gameObject();
+    // The hub is dark on a dark hall: where it is drawn is read from its circle, not its pixels.
+    const auto [hubFrom, hubTo] = ScreenBox(dial.arrow->transform().parent()->Find("Hub")->gameObject());
+    const glm::vec2 hubCentre = (hubFrom + hubTo) * 0.5f;
+    const float hubRadius = (hubTo.x - hubFrom.x) * 0.5f;
+    const int width = surface()->width();
+    for (const char* shown : {"8", "105", "1250", "123450"}) {
+        SCOPED_TRACE(shown);
+        dial.txtTotal->SetText(shown);
+        World::Get().Step(1.0f / 60.0f);
+        const auto diamond = Covers(icon), letters = Covers(total);
+        int diamondShown = 0, offHub = 0, onLetters = 0, lettersOffHub = 0;
+        float rowLeft = static_cast<float>(width), rowRight = 0.0f;
+        for (size_t i = 0; i < diamond.size(); ++i) {
+            const glm::vec2 p(static_cast<float>(static_cast<int>(i) % width) + 0.5f, static_cast<float>(static_cast<int>(i) / width) + 0.5f);
+            const bool inHub = glm::distance(p, hubCentre) <= hubRadius;
+            diamondShown += diamond[i] ? 1 : 0;
+            offHub += diamond[i] && !inHub ? 1 : 0;
+            onLetters += diamond[i] && letters[i] ? 1 : 0;
+            lettersOffHub += letters[i] && !inHub ? 1 : 0;
+            if (diamond[i] || letters[i]) rowLeft = std::min(rowLeft, p.x), rowRight = std::max(rowRight, p.x);
+        }
+        EXPECT_GT(diamondShown, 40);
+        EXPECT_EQ(offHub, 0) << "the diamond runs over the hub's edge";
+        EXPECT_EQ(onLetters, 0);
+        EXPECT_EQ(lettersOffHub, 0);
+        EXPECT_NEAR((rowLeft + rowRight) * 0.5f, hubCentre.x, 2.0f) << "the diamond and the total centred on the hub";
+    }
+}
+
 // Scene 3 with three dressed models on a screen of the case's shape.
 class RunwayJuryScreensShotTest : public test::SceneShotTest, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
