@@ -27,11 +27,14 @@ using hud::kWhite;
 const glm::vec4 kButtonFace{1.0f, 0.96f, 0.98f, 1.0f};
 const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.72f};
 constexpr float kReasonMargin = 50.0f;  // canvas units from each side of the screen
+// The hand's fingertip just under the tap pill's lower edge, right of the designer and the marker
+// over her head (from the prompt group's left middle; the group hangs 260 under the screen's middle).
+constexpr glm::vec2 kPromptHandAt{530.0f, 142.0f};
 const glm::vec4 kFlashRed{1.0f, 0.1f, 0.12f, 0.0f};  // clear until a hazard flashes it
 
 void BuildPrompt(UIController& ui, Transform& canvas) {
     GameObject& tutorial = UiParts::Node("tutorial", canvas, kCentre, {600.0f, 260.0f}, {0.0f, -260.0f});
-    Icon("Hand", tutorial.transform(), Shape::Hand, kWhite, {300.0f, 40.0f}, {150.0f, 150.0f});
+    Icon("Hand", tutorial.transform(), Shape::Hand, kWhite, kPromptHandAt, {150.0f, 150.0f});
     // Above the prompt, clear of the designer, on a dark plate that reads over any background.
     GameObject& hint = UiParts::Node("Hint", tutorial.transform(), kCentre, {640.0f, 100.0f}, {0.0f, 560.0f});
     UiParts::AddImage(hint, Shape::RoundedRect, kHintPlate).cornerRadius = 50.0f;

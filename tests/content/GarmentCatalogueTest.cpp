@@ -122,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown shape", [](json& d) { Garments(d, "bottom")[1]["shape"] = "boots"; },
                    "garments.bottom[1] \"wide trousers\".shape", "not a bottom shape"},
         BrokenCase{"one underwear piece", [](json& d) { d["underwear"].erase(1); }, "underwear", "exactly two pieces"},
+        // The lower piece shows under a missing bottom, the upper under a missing top: swapped, the bra would cover the hips.
+        BrokenCase{"underwear pieces swapped", [](json& d) { std::swap(d["underwear"][0], d["underwear"][1]); },
+                   "underwear[0].shape", "\"bra\" is not a lower underwear shape"},
+        BrokenCase{"two lower underwear pieces", [](json& d) { d["underwear"][1]["shape"] = "briefs"; },
+                   "underwear[1].shape", "\"briefs\" is not an upper underwear shape"},
         BrokenCase{"missing pools", [](json& d) { d.erase("pools"); }, "catalogue", "missing \"pools\""},
         BrokenCase{"duplicate variant name",
                    [](json& d) { Garments(d, "top")[0]["slots"][1]["variants"][0]["name"] = "tee fabric 1"; },

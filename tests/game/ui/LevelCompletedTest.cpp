@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "content/RunwayHud.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/AnalyticsLog.h"
@@ -272,6 +274,61 @@ TEST_F(LevelCompletedTest, StopPauseAndResumeWriteTheirErrorLines) {
     EXPECT_EQ(Needle(), paused) << "Resume never restarts a paused swing";
     Dial().Stop();
     EXPECT_EQ(log.text(), "error: Pause\nerror: Resume\nerror: Stop\n");
+}
+
+// The dial's fades take the in-out sine: a third of the way in time is a quarter of the way in alpha.
+TEST_F(LevelCompletedTest, TheDialFadesInAndOutOverItsOwnTimesWithAnInOutSine) {
+    struct Case {
+        const char* what;
+        void (AnimatedMultiplier::*fade)();
+        float from, to, seconds;
+    };
+    const Case cases[] = {
+        {"show", &AnimatedMultiplier::Show, 0.0f, 1.0f, AnimatedMultiplier::kShowSeconds},
+        {"hide", &AnimatedMultiplier::Hide, 1.0f, 0.0f, AnimatedMultiplier::kHideSeconds},
+    };
+    OpenPanel();
+    hl::CanvasGroup& group = *Dial().layout;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        group.alpha = c.from;
+        (Dial().*c.fade)();
+        Run(c.seconds / 3.0f);
+        EXPECT_NEAR(group.alpha, c.from + (c.to - c.from) * 0.25f, 0.03f);
+        Run(c.seconds * 2.0f / 3.0f - 0.5f * kStep);
+        EXPECT_NE(group.alpha, c.to) << "not there before its time";
+        Run(kStep);
+        EXPECT_EQ(group.alpha, c.to);
+    }
+}
+
+// The jump punches the needle along its own up (44 degrees off the dial's), 12 units at most, over
+// and over; stopping it completes the punch, which leaves the needle where it stood.
+TEST_F(LevelCompletedTest, TheArrowJumpsAlongTheNeedleUntilStoppedAndLandsWhereItStood) {
+    OpenPanel(44.0f);
+    Dial().Stop();
+    hl::Transform& needle = Dial().arrow->transform();
+    const glm::vec3 rest = needle.localPosition();
+    const glm::vec3 along = needle.localRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+    Dial().PlayArrowJump();
+    float furthest = 0.0f;
+    float furthestInSecondJump = 0.0f;
+    for (int frame = 1; frame <= static_cast<int>(2.0f * AnimatedMultiplier::kJumpSeconds / kStep); ++frame) {
+        Frame();
+        const glm::vec3 offset = needle.localPosition() - rest;
+        EXPECT_NEAR(glm::length(glm::cross(offset, along)), 0.0f, 1e-3f) << "frame " << frame << " off the needle's line";
+        EXPECT_LE(glm::length(offset), AnimatedMultiplier::kJumpUnits + 1e-3f) << "frame " << frame;
+        furthest = std::max(furthest, glm::length(offset));
+        if (frame * kStep > AnimatedMultiplier::kJumpSeconds) furthestInSecondJump = std::max(furthestInSecondJump, glm::length(offset));
+    }
+    EXPECT_GT(furthest, AnimatedMultiplier::kJumpUnits / 2);
+    EXPECT_GT(furthestInSecondJump, AnimatedMultiplier::kJumpUnits / 2) << "the jump repeats";
+    Run(0.1);
+    Dial().StopArrowJump();
+    EXPECT_EQ(needle.localPosition(), rest);
+    Run(0.3);
+    EXPECT_EQ(needle.localPosition(), rest);
+    EXPECT_EQ(Needle(), 44.0f) << "the needle keeps its angle";
 }
 
 // The coins chime as they burst out; with sound off, nothing.
