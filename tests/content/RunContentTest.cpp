@@ -162,6 +162,7 @@ TEST_F(RunContentTest, BrokenContentIsRefusedNamingFileEntryAndReason) {
          "track.json: obstacleSlots[1].position: must be [x, y, z]"},
         {"wrong end tag", [](Json&, Json& t) { t["end"]["tag"] = "END"; },
          "track.json: end.tag: must be \"PART2\""},
+        {"end tag as a number", [](Json&, Json& t) { t["end"]["tag"] = 2; }, "track.json: end.tag: must be a text"},
         {"end before the gates", [](Json&, Json& t) { t["end"]["z"] = 25; },
          "track.json: end.z: must lie beyond the last gate group"},
         {"end too far to build", [](Json&, Json& t) { t["end"]["z"] = 1e5; }, "track.json: end.z: must be at most 2000"},

@@ -276,6 +276,56 @@ TEST_F(LevelCompletedTest, StopPauseAndResumeWriteTheirErrorLines) {
     EXPECT_EQ(log.text(), "error: Pause\nerror: Resume\nerror: Stop\n");
 }
 
+struct CoinTargetCase {
+    const char* what;
+    bool preset;  // the animator was given a target in the scene
+    bool given;   // a target is passed in
+    const char* expected;  // "preset", "given" or "counter"
+};
+
+class CoinTargetTest : public LevelCompletedTest, public ::testing::WithParamInterface<CoinTargetCase> {};
+
+// A target set in the scene wins; else the one passed in; else the diamond counter. The coins
+// come down on it.
+TEST_P(CoinTargetTest, TheCoinsFlyToTheSceneTargetElseTheOneGivenElseTheCounter) {
+    const CoinTargetCase& c = GetParam();
+    OpenPanel();
+    CoinAnimator& coins = *Panel().coinAnimator;
+    hl::GameObject& preset = hl::GameObject::Create("preset target");
+    preset.transform().SetPosition({-300.0f, 900.0f, 0.0f});
+    hl::GameObject& given = hl::GameObject::Create("given target");
+    given.transform().SetPosition({400.0f, 100.0f, 0.0f});
+    if (c.preset) coins.target = &preset;
+    coins.AnimateCoinsTo(c.given ? &given : nullptr, false);
+    const std::string expected = c.expected;
+    const hl::GameObject* to = expected == "preset" ? &preset : expected == "given" ? &given : UIController::instance->imgDiamondBar.get();
+    ASSERT_NE(to, nullptr);
+    EXPECT_EQ(coins.target.get(), to);
+    hl::Transform& first = *coins.transform().children().front();
+    const float start = glm::distance(first.position(), to->transform().position());
+    float nearest = start;
+    bool burst = false;
+    bool vanished = false;
+    for (int frame = 0; frame < static_cast<int>(1.5f / kStep) && !vanished; ++frame) {
+        Frame();
+        if (first.localScale().x == 0.0f) {
+            vanished = burst;
+            continue;
+        }
+        burst = true;
+        nearest = std::min(nearest, glm::distance(first.position(), to->transform().position()));
+    }
+    EXPECT_TRUE(vanished) << "the coin burst out and vanished into its target";
+    EXPECT_LT(nearest, 0.05f * start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CoinTargetTest,
+                         ::testing::Values(CoinTargetCase{"SceneTargetOnly", true, false, "preset"},
+                                           CoinTargetCase{"SceneTargetBeatsTheGivenOne", true, true, "preset"},
+                                           CoinTargetCase{"GivenOnly", false, true, "given"},
+                                           CoinTargetCase{"NeitherGoesToTheCounter", false, false, "counter"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 // The dial's fades take the in-out sine: a third of the way in time is a quarter of the way in alpha.
 TEST_F(LevelCompletedTest, TheDialFadesInAndOutOverItsOwnTimesWithAnInOutSine) {
     struct Case {
