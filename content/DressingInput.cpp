@@ -1,6 +1,9 @@
 #include "content/DressingInput.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -48,9 +51,10 @@ constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kInstructionAt{0.0f, -330.0f};
 constexpr glm::vec2 kPromptAt{0.0f, -410.0f};
 constexpr glm::vec2 kHandSize{150.0f, 150.0f};
-constexpr glm::vec2 kHandStart{-230.0f, -60.0f};  // canvas units from the screen centre
-constexpr glm::vec2 kHandEnd{230.0f, -60.0f};
+constexpr glm::vec2 kFingertip{-16.0f, 68.0f};  // the hand icon's fingertip from its middle, at kHandSize
 constexpr float kHandEndScale = 0.85f;
+constexpr float kViewNear = 0.1f;               // clip planes for placing the hand; any that hold the row will do
+constexpr float kViewFar = 100.0f;
 constexpr float kDragPlaneLead = 0.45f;  // the copies move this far in front of the row
 
 // A lid and three ribs, so the bin reads as a bin; only the body takes the highlight.
@@ -84,7 +88,17 @@ GarbageControl& BuildBin(const DressingInputLayout& layout) {
     return control;
 }
 
-TutorialForPart2& BuildTutorial(GameObject*& pointerHand) {
+// Where the room's view shows a world point, in canvas units from the screen's middle.
+glm::vec2 OnCanvas(const DressingInputLayout& layout, const Canvas& canvas, const glm::vec3& world) {
+    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(std::max(Screen::height(), 1)));
+    const glm::mat4 view = glm::lookAtLH(layout.viewPosition, layout.viewPosition + layout.viewForward, glm::vec3(0, 1, 0));
+    const glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(layout.fieldOfView), screen.x / screen.y, kViewNear, kViewFar);
+    const glm::vec4 clip = projection * view * glm::vec4(world, 1.0f);
+    return glm::vec2(clip) / std::max(clip.w, kViewNear) * 0.5f * canvas.size();
+}
+
+TutorialForPart2& BuildTutorial(const DressingInputLayout& layout, GameObject*& pointerHand) {
     GameObject& root = GameObject::Create("DressingTutorial");
     auto& canvas = root.AddComponent<Canvas>();
     canvas.sortingOrder = kTutorialSortingOrder;
@@ -99,12 +113,15 @@ TutorialForPart2& BuildTutorial(GameObject*& pointerHand) {
         line->backdrop = hud::kHintPlate;
         line->backdropPadding = kLinePadding;
     }
-    GameObject& start = UiParts::Node("handStart", t, centre, kHandSize, kHandStart);
-    GameObject& end = UiParts::Node("handEnd", t, centre, kHandSize, kHandEnd);
+    // Each pose puts the fingertip, as scaled there, on its garment.
+    const glm::vec2 handStart = OnCanvas(layout, canvas, layout.handFrom) - kFingertip;
+    const glm::vec2 handEnd = OnCanvas(layout, canvas, layout.handTo) - kFingertip * kHandEndScale;
+    GameObject& start = UiParts::Node("handStart", t, centre, kHandSize, handStart);
+    GameObject& end = UiParts::Node("handEnd", t, centre, kHandSize, handEnd);
     end.transform().SetLocalScale(glm::vec3(kHandEndScale));
     tutorial.firstPos = &start;
     tutorial.secondPos = &end;
-    GameObject& hand = UiParts::Node("tutorialHand", t, centre, kHandSize, kHandStart);
+    GameObject& hand = UiParts::Node("tutorialHand", t, centre, kHandSize, handStart);
     Image& handImage = UiParts::AddImage(hand, Shape::Hand, kClear);
     handImage.raycastTarget = false;
     tutorial.hand = &handImage;
@@ -179,7 +196,7 @@ DressingInput BuildDressingInput(const DressingInputLayout& layout) {
     DressingInput out;
     out.bin = &BuildBin(layout);
     GameObject* pointerHand = nullptr;
-    out.tutorial = &BuildTutorial(pointerHand);
+    out.tutorial = &BuildTutorial(layout, pointerHand);
     GameObject& marker = GameObject::Create("HandMarker");
 
     GameObject& object = GameObject::Create("TouchHandler");

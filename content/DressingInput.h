@@ -18,6 +18,10 @@ struct DressingInputLayout {
     glm::vec3 viewForward{0.0f, 0.0f, 1.0f};
     float fieldOfView = 60.0f;                  // degrees, vertical
     float modelsZ = 0.0f;                       // world z of the models' row
+    // The first-level tutorial's hand shows a garment dragged from one model to the next: the
+    // world points its fingertip glides between (the first model's top, the next model's).
+    glm::vec3 handFrom{-0.5f, 1.25f, 0.0f};
+    glm::vec3 handTo{0.5f, 1.25f, 0.0f};
 };
 
 struct DressingInput {
@@ -30,7 +34,8 @@ struct DressingInput {
 //   "Garbage"           the bin: GarbageControl, SpriteRenderer, BoxCollider, tag "Garbage",
 //                       on the drop-target layer; hidden until the room shows it
 //   "DressingTutorial"  screen canvas under the HUD: TutorialForPart2 with "tutorialTxt",
-//                       "tapToChoose", the hand's poses "handStart" and "handEnd" and the hand
+//                       "tapToChoose", the hand's poses "handStart" and "handEnd" (its fingertip
+//                       on the layout's handFrom and handTo as the room's view shows them) and the hand
 //                       "tutorialHand" (hidden, transparent); the pointer hand "hand2d" (hidden)
 //   "HandMarker"        the world hand marker
 //   "TouchHandler"      TouchHandler: picks on the garment layer, drops on the drop-target layer

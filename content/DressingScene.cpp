@@ -35,6 +35,7 @@ constexpr float kFeet = -0.2f;            // lowest height the view keeps in sig
 constexpr float kTop = 3.5f;              // highest: the meters, and the bin above the row
 constexpr float kBinHeight = 2.95f;       // the bin hangs over the row's right end, clear of the models
 constexpr float kBinInset = 0.3f;         // from the last model in play towards the middle
+constexpr float kChest = 1.25f;           // where a model's top hangs, for the tutorial's hand to point at
 constexpr glm::vec3 kFacingCamera{0.0f, 180.0f, 0.0f};
 constexpr float kRoomFieldOfView = 50.0f;
 constexpr int kRoomViewPriority = 20;
@@ -47,6 +48,7 @@ constexpr int kSlotPoses = 4;             // the slots take the showcase poses i
 // back as the row and the bin need at the screen's aspect.
 struct RoomLayout {
     std::vector<float> slotX;
+    float firstX = 0.0f;  // the row's first model; the next stands kSlotSpacing on, whatever is in play
     glm::vec3 viewPosition{0.0f};
     glm::vec3 binPosition{0.0f};
 };
@@ -56,6 +58,7 @@ RoomLayout LayOut(size_t slots, size_t inPlay) {
     const size_t row = std::max<size_t>(inPlay, 2);
     const float first = -0.5f * kSlotSpacing * static_cast<float>(row - 1);
     for (size_t i = 0; i < slots; ++i) layout.slotX.push_back(first + kSlotSpacing * static_cast<float>(i));
+    layout.firstX = first;
     const float halfWidth = -first + kSideMargin;
     const float tanHalf = std::tan(glm::radians(kRoomFieldOfView) * 0.5f);
     const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
@@ -136,6 +139,8 @@ void BuildDressingScene() {
     inputLayout.viewForward = {0.0f, 0.0f, 1.0f};
     inputLayout.fieldOfView = kRoomFieldOfView;
     inputLayout.modelsZ = kRowZ;
+    inputLayout.handFrom = {layout.firstX, kChest, kRowZ};
+    inputLayout.handTo = {layout.firstX + kSlotSpacing, kChest, kRowZ};
     const DressingInput input = BuildDressingInput(inputLayout);
     Part2Controller& room = BuildPart2Controller(std::move(slots), BuildRoomView(layout), *input.bin);
     AccuracyMeter::BuildTouchHandler();

@@ -13,6 +13,8 @@
 #include "game/core/Vocabulary.h"
 #include "game/ui/AnimatedMultiplier.h"
 #include "game/ui/CoinAnimator.h"
+#include "game/ui/FitText.h"
+#include "game/ui/LeadingIcon.h"
 #include "game/ui/LevelCompleted.h"
 #include "game/ui/UIController.h"
 
@@ -41,6 +43,9 @@ constexpr float kCaptionSize = 40.0f;
 constexpr float kHubRadius = 190.0f;
 constexpr float kNeedleLength = 330.0f;
 constexpr float kNeedleStartDegrees = 44.0f;  // the swing then covers the dial exactly
+constexpr glm::vec2 kTotalSize{210.0f, 120.0f};    // the total's letters at most: with the diamond, inside the hub
+constexpr float kTotalY = 40.0f;                   // above the dial's bottom; the hub's middle is at 120
+constexpr glm::vec2 kTotalIconSize{72.0f, 64.0f};
 // The title and the level's diamonds sit this far above the screen's centre: low enough that on
 // a screen as wide as 3:4 they stay under the heads-up's counters and the sound toggle.
 constexpr float kTitleY = 490.0f;
@@ -91,10 +96,14 @@ AnimatedMultiplier& BuildDial(Transform& panel) {
     dial.arrow = &needle;
     UiParts::AddImage(UiParts::Node("Pin", face.transform(), kCentre, {70.0f, 70.0f}), Shape::Circle, kNeedle);
 
-    GameObject& total = UiParts::Node("Total", root.transform(), {0.5f, 0.0f}, {520.0f, 120.0f}, {0.0f, 40.0f});
-    UiParts::AddImage(UiParts::Node("Icon", total.transform(), {0.0f, 0.5f}, {90.0f, 80.0f}, {60.0f, 0.0f}),
-                      Shape::Diamond, kDiamondBlue);
+    // The total and its diamond, centred together in the hub's lower half, under the needle's pin:
+    // a long total is drawn smaller rather than pushing the diamond over the hub's edge.
+    GameObject& total = UiParts::Node("Total", root.transform(), {0.5f, 0.0f}, kTotalSize, {0.0f, kTotalY});
+    Image& diamond = UiParts::AddImage(UiParts::Node("Icon", total.transform(), kCentre, kTotalIconSize), Shape::Diamond,
+                                       kDiamondBlue);
     dial.txtTotal = &UiParts::Label("txtTotal", total.transform(), "0", 96.0f, kGold);
+    dial.txtTotal->gameObject().AddComponent<FitText>();
+    dial.txtTotal->gameObject().AddComponent<LeadingIcon>().icon = diamond.rectTransform();
     return dial;
 }
 

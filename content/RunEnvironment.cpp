@@ -30,6 +30,58 @@ constexpr float kSceneryOffset = 4.2f;  // distance of the trees and lamps from 
 constexpr float kShopOffset = 8.5f;
 constexpr int kRowsPerChunk = 3;        // scenery rows built into one mesh: a stretch the camera can skip whole
 constexpr float kSceneryStart = -6.0f;
+constexpr float kTrackStart = -10.0f;    // the catwalk begins this far behind the start line
+constexpr float kPlazaHalfWidth = 30.0f;
+constexpr float kPlazaBeyond = 40.0f;    // the plaza reaches this far behind the start line and past the arch
+constexpr float kPlazaTop = -0.25f;
+constexpr float kPlazaThickness = 0.2f;
+
+// A slab between heights y0 and y1 over the rectangle [lo, hi] of x and z, with the rectangle
+// [holeLo, holeHi] cut out. It stays a closed solid (the hole has walls), so its back faces are
+// still skipped, and it is cut on the grid the hole's sides make, so no corner of one face lies
+// on another face's edge (such corners can open single-pixel cracks).
+void AddSlabAround(Primitives& b, glm::vec2 lo, glm::vec2 hi, glm::vec2 holeLo, glm::vec2 holeHi, float y0, float y1) {
+    const float xs[] = {lo.x, holeLo.x, holeHi.x, hi.x};
+    const float zs[] = {lo.y, holeLo.y, holeHi.y, hi.y};
+    // Upright walls, wound clockwise seen from the side they face (+x or -x; +z or -z).
+    const auto wallAcrossX = [&](float x, float za, float zb, bool facesPlusX) {
+        if (facesPlusX) b.AddQuad({x, y0, za}, {x, y1, za}, {x, y1, zb}, {x, y0, zb});
+        else b.AddQuad({x, y0, zb}, {x, y1, zb}, {x, y1, za}, {x, y0, za});
+    };
+    const auto wallAcrossZ = [&](float z, float xa, float xb, bool facesPlusZ) {
+        if (facesPlusZ) b.AddQuad({xb, y0, z}, {xb, y1, z}, {xa, y1, z}, {xa, y0, z});
+        else b.AddQuad({xa, y0, z}, {xa, y1, z}, {xb, y1, z}, {xb, y0, z});
+    };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            if (i == 1 && j == 1) continue;
+            const float xa = xs[i], xb = xs[i + 1], za = zs[j], zb = zs[j + 1];
+            b.AddQuad({xa, y1, za}, {xa, y1, zb}, {xb, y1, zb}, {xb, y1, za});  // top
+            b.AddQuad({xa, y0, zb}, {xa, y0, za}, {xb, y0, za}, {xb, y0, zb});  // bottom
+        }
+    for (int k = 0; k < 3; ++k) {
+        wallAcrossX(xs[0], zs[k], zs[k + 1], false);
+        wallAcrossX(xs[3], zs[k], zs[k + 1], true);
+        wallAcrossZ(zs[0], xs[k], xs[k + 1], false);
+        wallAcrossZ(zs[3], xs[k], xs[k + 1], true);
+    }
+    wallAcrossX(xs[1], zs[1], zs[2], true);  // the hole's walls face into it
+    wallAcrossX(xs[2], zs[1], zs[2], false);
+    wallAcrossZ(zs[1], xs[1], xs[2], true);
+    wallAcrossZ(zs[2], xs[1], xs[2], false);
+}
+
+// The plaza under everything, cut away under the catwalk: every view of the run looks down on
+// the catwalk from above it, so what lies under the catwalk never shows, and drawing it only to
+// fail the depth test was a quarter of the fragments a frame of the run rasterized.
+PropLook Plaza(const RunEnvironmentLayout& layout) {
+    Primitives b;
+    const float trackEdge = layout.trackHalfWidth + kTrackEdgeWidth;
+    AddSlabAround(b, {-kPlazaHalfWidth, -kPlazaBeyond},
+                  {kPlazaHalfWidth, layout.trackLength + kPlazaBeyond}, {-trackEdge, kTrackStart},
+                  {trackEdge, layout.trackLength}, kPlazaTop - kPlazaThickness, kPlazaTop);
+    return {b.BuildShared(), {MakeMaterial("plaza", kPlaza)}};
+}
 
 // How many rows of scenery line a track of `length`.
 int SceneryRows(float length) {
@@ -84,12 +136,9 @@ GameObject& BuildRunEnvironment(const RunEnvironmentLayout& layout) {
     RenderSettings::Reset();
     GameObject& root = GameObject::Create("Environment");
 
-    PropLook plaza;
-    plaza.mesh = Primitives().AddBox(glm::vec3(0, -0.35f, layout.trackLength * 0.5f),
-                                     glm::vec3(60.0f, 0.2f, layout.trackLength + 80.0f)).BuildShared();
-    plaza.materials = {MakeMaterial("plaza", kPlaza)};
-    PlaceLook(root, "Plaza", plaza).ground = true;
-    PlaceLook(root, "Track", TrackSegmentLook(layout.trackLength + 10.0f, layout.trackHalfWidth), glm::vec3(0, 0, -10.0f)).ground = true;
+    PlaceLook(root, "Plaza", Plaza(layout)).ground = true;
+    PlaceLook(root, "Track", TrackSegmentLook(layout.trackLength - kTrackStart, layout.trackHalfWidth),
+              glm::vec3(0, 0, kTrackStart)).ground = true;
     PlaceLook(root, "FinishArch", FinishArchLook(), glm::vec3(0, 0, layout.trackLength));
 
     const int rows = SceneryRows(layout.trackLength);

@@ -27,11 +27,14 @@ using hud::kWhite;
 const glm::vec4 kButtonFace{1.0f, 0.96f, 0.98f, 1.0f};
 const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.72f};
 constexpr float kReasonMargin = 50.0f;  // canvas units from each side of the screen
+// The hand's fingertip just under the tap pill's lower edge, right of the designer and the marker
+// over her head (from the prompt group's left middle; the group hangs 260 under the screen's middle).
+constexpr glm::vec2 kPromptHandAt{530.0f, 142.0f};
 const glm::vec4 kFlashRed{1.0f, 0.1f, 0.12f, 0.0f};  // clear until a hazard flashes it
 
 void BuildPrompt(UIController& ui, Transform& canvas) {
     GameObject& tutorial = UiParts::Node("tutorial", canvas, kCentre, {600.0f, 260.0f}, {0.0f, -260.0f});
-    Icon("Hand", tutorial.transform(), Shape::Hand, kWhite, {300.0f, 40.0f}, {150.0f, 150.0f});
+    Icon("Hand", tutorial.transform(), Shape::Hand, kWhite, kPromptHandAt, {150.0f, 150.0f});
     // Above the prompt, clear of the designer, on a dark plate that reads over any background.
     GameObject& hint = UiParts::Node("Hint", tutorial.transform(), kCentre, {640.0f, 100.0f}, {0.0f, 560.0f});
     UiParts::AddImage(hint, Shape::RoundedRect, kHintPlate).cornerRadius = 50.0f;
@@ -53,40 +56,55 @@ void BuildPrompt(UIController& ui, Transform& canvas) {
     ui.tapToStart = &tap;
 }
 
+// The two cards sit side by side under the designer's feet. She stands at the same share of the
+// screen's height whatever its shape, which is the fewest canvas units on the widest screens (3:4):
+// the cards are sized to fit under her there.
+constexpr glm::vec2 kCardSize{380.0f, 250.0f};
+constexpr float kCardBottom = 25.0f;           // canvas units above the screen's bottom
+constexpr float kCardSpacing = 410.0f;         // between the cards' middles
+constexpr glm::vec2 kCardLineSize{360.0f, 60.0f};
+constexpr glm::vec2 kCardPanelSize{320.0f, 76.0f};  // the price (or free video) panel
+constexpr float kCardPanelAt = 56.0f;          // the panel's middle above the card's bottom
+constexpr float kCardPanelIconAt = 52.0f;      // the panel's icon from its left end
+constexpr glm::vec2 kCardPanelLabelSize{180.0f, 76.0f};
+constexpr float kCardPanelLabelShift = 26.0f;  // right of the panel's middle, past the icon
+
 UpgradeButton& BuildUpgradeButton(UIController& ui, Transform& canvas, const char* name, UpgradeType type,
                                   const char* title, float x) {
-    GameObject& root = UiParts::Node(name, canvas, kBottomCentre, {440.0f, 300.0f}, {x, 250.0f});
+    GameObject& root = UiParts::Node(name, canvas, kBottomCentre, kCardSize, {x, kCardBottom + kCardSize.y * 0.5f});
     auto& group = root.AddComponent<CanvasGroup>();
     group.alpha = 0.0f;  // faded in with the prompt
     ui.upgradeButtons.emplace_back(&group);
-    UiParts::AddImage(root, Shape::RoundedRect, kButtonFace).cornerRadius = 40.0f;
+    UiParts::AddImage(root, Shape::RoundedRect, kButtonFace).cornerRadius = 36.0f;
     auto& button = root.AddComponent<UpgradeButton>();
     button.type = type;
     auto& click = root.AddComponent<Button>();
     click.AddListener([&button] { button.WatchAdOrUpgrade(); });
     button.btn = &click;
 
-    UiParts::AddText(UiParts::Node("Title", root.transform(), {0.5f, 1.0f}, {420.0f, 70.0f}, {0.0f, -50.0f}), title,
-                     40.0f, kInk);
+    UiParts::AddText(UiParts::Node("Title", root.transform(), {0.5f, 1.0f}, kCardLineSize, {0.0f, -40.0f}), title,
+                     36.0f, kInk);
     button.txtLevel = &UiParts::AddText(
-        UiParts::Node("txtLevel", root.transform(), {0.5f, 1.0f}, {420.0f, 70.0f}, {0.0f, -115.0f}), "LVL 1", 52.0f, kPink);
+        UiParts::Node("txtLevel", root.transform(), {0.5f, 1.0f}, kCardLineSize, {0.0f, -92.0f}), "LVL 1", 46.0f, kPink);
 
-    GameObject& pricePanel = UiParts::Node("pricePanel", root.transform(), {0.5f, 0.0f}, {360.0f, 90.0f}, {0.0f, 70.0f});
-    UiParts::AddImage(pricePanel, Shape::RoundedRect, kInk).cornerRadius = 45.0f;
-    Icon("Icon", pricePanel.transform(), Shape::Diamond, kDiamondBlue, {60.0f, 0.0f}, {60.0f, 52.0f});
-    button.txtPrice = &UiParts::AddText(
-        UiParts::Node("txtPrice", pricePanel.transform(), {0.5f, 0.5f}, {200.0f, 90.0f}, {30.0f, 0.0f}), "25", 52.0f, kWhite);
+    const float panelRadius = kCardPanelSize.y * 0.5f;
+    GameObject& pricePanel = UiParts::Node("pricePanel", root.transform(), {0.5f, 0.0f}, kCardPanelSize, {0.0f, kCardPanelAt});
+    UiParts::AddImage(pricePanel, Shape::RoundedRect, kInk).cornerRadius = panelRadius;
+    Icon("Icon", pricePanel.transform(), Shape::Diamond, kDiamondBlue, {kCardPanelIconAt, 0.0f}, {52.0f, 46.0f});
+    button.txtPrice = &UiParts::AddText(UiParts::Node("txtPrice", pricePanel.transform(), kCentre, kCardPanelLabelSize,
+                                                      {kCardPanelLabelShift, 0.0f}),
+                                        "25", 46.0f, kWhite);
     button.pricePanel = &pricePanel;
 
-    GameObject& adPanel = UiParts::Node("freeAdPanel", root.transform(), {0.5f, 0.0f}, {360.0f, 90.0f}, {0.0f, 70.0f});
-    UiParts::AddImage(adPanel, Shape::RoundedRect, kVideoOrange).cornerRadius = 45.0f;
-    Icon("Icon", adPanel.transform(), Shape::Play, kWhite, {60.0f, 0.0f}, {70.0f, 56.0f});
-    UiParts::AddText(UiParts::Node("Free", adPanel.transform(), {0.5f, 0.5f}, {200.0f, 90.0f}, {30.0f, 0.0f}), "FREE",
-                     52.0f, kWhite);
+    GameObject& adPanel = UiParts::Node("freeAdPanel", root.transform(), {0.5f, 0.0f}, kCardPanelSize, {0.0f, kCardPanelAt});
+    UiParts::AddImage(adPanel, Shape::RoundedRect, kVideoOrange).cornerRadius = panelRadius;
+    Icon("Icon", adPanel.transform(), Shape::Play, kWhite, {kCardPanelIconAt, 0.0f}, {60.0f, 48.0f});
+    UiParts::AddText(UiParts::Node("Free", adPanel.transform(), kCentre, kCardPanelLabelSize, {kCardPanelLabelShift, 0.0f}),
+                     "FREE", 46.0f, kWhite);
     adPanel.SetActive(false);
     button.freeAdPanel = &adPanel;
 
-    GameObject& arrow = UiParts::Node("Arrow", root.transform(), {0.85f, 0.6f}, {56.0f, 56.0f}, {0.0f, 0.0f});
+    GameObject& arrow = UiParts::Node("Arrow", root.transform(), {0.85f, 0.6f}, {48.0f, 48.0f}, {0.0f, 0.0f});
     Image& arrowImage = UiParts::AddImage(arrow, Shape::Diamond, kCashGreen);
     arrowImage.SetAlpha(0.0f);
     button.Arrow = &arrowImage;
@@ -95,9 +113,9 @@ UpgradeButton& BuildUpgradeButton(UIController& ui, Transform& canvas, const cha
 
 void BuildUpgrades(UIController& ui, Transform& canvas) {
     UpgradeButton& coin = BuildUpgradeButton(ui, canvas, controls::kUpgradeStartingCoin, UpgradeType::startingCoin,
-                                             "STARTING CASH", -240.0f);
+                                             "STARTING CASH", -kCardSpacing * 0.5f);
     UpgradeButton& income = BuildUpgradeButton(ui, canvas, controls::kUpgradePassiveIncome, UpgradeType::passiveIncome,
-                                               "OFFLINE INCOME", 240.0f);
+                                               "OFFLINE INCOME", kCardSpacing * 0.5f);
     coin.anotherUpgradeButton = &income;
     income.anotherUpgradeButton = &coin;
 }

@@ -47,7 +47,8 @@ float Envelope(float t, const Tone& tone) {
 void AddTone(const Tone& tone, std::vector<float>& out, NoiseSource& noise) {
     const int rate = Mixer::kSampleRate;
     const size_t first = static_cast<size_t>(std::lround(tone.at * rate));
-    const size_t count = static_cast<size_t>(std::lround(tone.seconds * rate));
+    if (first >= out.size()) return;
+    const size_t count = std::min(static_cast<size_t>(std::lround(tone.seconds * rate)), out.size() - first);
     double phase = 0.0;
     for (size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / rate;
@@ -57,6 +58,16 @@ void AddTone(const Tone& tone, std::vector<float>& out, NoiseSource& noise) {
     }
 }
 
+SoundClip RenderSamples(std::span<const Tone> tones, uint32_t noiseSeed, size_t sampleCount) {
+    SoundClip clip;
+    clip.samples.assign(sampleCount, 0.0f);
+    NoiseSource noise(noiseSeed);
+    for (const Tone& tone : tones)
+        if (tone.seconds > 0.0f) AddTone(tone, clip.samples, noise);
+    for (float& s : clip.samples) s = std::clamp(s, -1.0f, 1.0f);
+    return clip;
+}
+
 }  // namespace
 
 double SoundClip::seconds() const { return static_cast<double>(samples.size()) / Mixer::kSampleRate; }
@@ -64,13 +75,11 @@ double SoundClip::seconds() const { return static_cast<double>(samples.size()) /
 SoundClip Synth::Render(std::span<const Tone> tones, uint32_t noiseSeed) {
     float end = 0.0f;
     for (const Tone& tone : tones) end = std::max(end, tone.at + tone.seconds);
-    SoundClip clip;
-    clip.samples.assign(static_cast<size_t>(std::lround(end * Mixer::kSampleRate)) + 1, 0.0f);
-    NoiseSource noise(noiseSeed);
-    for (const Tone& tone : tones)
-        if (tone.seconds > 0.0f) AddTone(tone, clip.samples, noise);
-    for (float& s : clip.samples) s = std::clamp(s, -1.0f, 1.0f);
-    return clip;
+    return RenderSamples(tones, noiseSeed, static_cast<size_t>(std::lround(end * Mixer::kSampleRate)) + 1);
+}
+
+SoundClip Synth::RenderLoop(std::span<const Tone> tones, float seconds) {
+    return RenderSamples(tones, 1, static_cast<size_t>(std::lround(std::max(seconds, 0.0f) * Mixer::kSampleRate)));
 }
 
 }  // namespace hl

@@ -28,6 +28,9 @@ struct Tone {
 class Synth {
 public:
     static SoundClip Render(std::span<const Tone> tones, uint32_t noiseSeed = 1);
+    // A music loop exactly `seconds` long, so its beat carries on across the seam; a
+    // tone reaching past the end is cut there (give the loop's tones room to fade).
+    static SoundClip RenderLoop(std::span<const Tone> tones, float seconds);
 };
 
 }  // namespace hl

@@ -56,7 +56,8 @@ std::vector<Recipe> Recipes() {
 }
 
 // A two-bar loop: a bass note per beat pair and an eighth-note arpeggio over each
-// chord (root frequencies, major or minor third). Tones end at zero, so it loops cleanly.
+// chord (root frequencies, major or minor third). Tones end at zero, so it loops cleanly,
+// and the loop lasts its whole chords, so the beat keeps its spacing across the seam.
 hl::SoundClipPtr MusicLoop(std::array<float, 4> chordRoots, bool minor) {
     std::vector<Tone> tones;
     const float third = minor ? 1.1892f : 1.2599f;
@@ -68,7 +69,8 @@ hl::SoundClipPtr MusicLoop(std::array<float, 4> chordRoots, bool minor) {
         for (size_t i = 0; i < arp.size(); ++i)
             tones.push_back({Wave::Sine, arp[i], arp[i], bar + static_cast<float>(i) * kBeat, kBeat - 0.01f, 0.25f, 0.005f});
     }
-    return std::make_shared<hl::SoundClip>(hl::Synth::Render(tones));
+    const float length = static_cast<float>(chordRoots.size()) * 4 * kBeat;
+    return std::make_shared<hl::SoundClip>(hl::Synth::RenderLoop(tones, length));
 }
 
 struct Bank {
@@ -131,6 +133,11 @@ void Sfx::Play(SfxCue cue) { hl::Mixer::Get().Play(Clip(cue), kEffectGain); }
 hl::SoundClipPtr Sfx::Clip(SfxCue cue) {
     if (!Built()) Build(TheBank());
     return TheBank().effects[static_cast<size_t>(cue)];
+}
+
+hl::SoundClipPtr Sfx::Music(int scene) {
+    if (!Built()) Build(TheBank());
+    return MusicFor(scene);
 }
 
 void Sfx::SetMuted(bool muted) {

@@ -27,4 +27,5 @@ public:
 
     static std::string_view Name(SfxCue cue);  // "note", "hazard", ...
     static hl::SoundClipPtr Clip(SfxCue cue);   // the cue's sound (built on first use)
+    static hl::SoundClipPtr Music(int scene);   // the stage's music loop, null for a scene without one
 };

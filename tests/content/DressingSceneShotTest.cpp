@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/AnotherModel.h"
+#include "game/core/Clothes.h"
 #include "game/core/Vocabulary.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/TutorialForPart2.h"
@@ -128,6 +129,69 @@ TEST_P(DressingSceneShotTest, TheTutorialLinesStandOutFromTheRoom) {
         EXPECT_GE(test::ContrastRatio(letters, behind), 4.5f)
             << line->text << ": letters " << test::Str(letters) << " on " << test::Str(behind);
     }
+}
+
+// The hand shows a garment being dragged: at the start of its glide its fingertip (the highest
+// point of the hand, its finger points up) is on the first model's top, at the end on the next
+// model's top, whatever the screen's shape frames of the row.
+TEST_P(DressingSceneShotTest, TheHandsFingertipRestsOnTheTopItDrags) {
+    TutorialForPart2& tutorial = *TutorialForPart2::instance;
+    Transform& hand = tutorial.hand->transform();
+    const std::vector<Ref<AnotherModel>>& models = Part2Controller::instance->listOfAllActiveModels;
+    ASSERT_GE(models.size(), 2u);
+    const int width = surface()->width();
+    const std::pair<const GameObject*, size_t> poses[] = {{tutorial.firstPos.get(), 0}, {tutorial.secondPos.get(), 1}};
+    for (const auto& [pose, model] : poses) {
+        SCOPED_TRACE(pose->name);
+        GameObject* top = nullptr;
+        for (const Ref<Clothes>& piece : models[model]->forClothes.listOfTop)
+            if (piece && piece->isActive) top = &piece->gameObject();
+        ASSERT_NE(top, nullptr) << "model " << model << " wears no top";
+        hand.SetLocalPosition(pose->transform().localPosition());
+        hand.SetLocalScale(pose->transform().localScale());
+        hand.gameObject().SetActive(false);
+        const auto garment = Covers(*top);
+        hand.gameObject().SetActive(true);
+        const auto shown = Covers(hand.gameObject());
+        int tip = -1;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i]) tip = static_cast<int>(i);  // rows go up: the last one found is the highest
+        ASSERT_GE(tip, 0) << "the hand shows";
+        const int below = tip - 2 * width;  // just under the finger's rounded end
+        EXPECT_TRUE(garment[static_cast<size_t>(below)])
+            << "fingertip at " << below % width << "," << below / width << " is off model " << model << "'s top";
+    }
+}
+
+// The mirror behind the middle model reads as a mirror, not a blank blue panel: a frame round its
+// glass (read just above the glass's top, in the screen's middle column) and a light reflection
+// band across the glass over her head.
+TEST_P(DressingSceneShotTest, TheMirrorHasAFrameAndAReflection) {
+    World::Get().Find("HUD")->SetActive(false);
+    TutorialForPart2::instance->gameObject().SetActive(false);
+    Render();
+    const int width = surface()->width(), middle = width / 2;
+    const auto glass = [](const glm::ivec4& p) { return p.b > p.r + 25 && p.b > 120; };
+    int top = -1;
+    for (int y = surface()->height() - 1; y >= 0 && top < 0; --y)
+        if (glass(Pixel(middle, y))) top = y;
+    ASSERT_GE(top, 0) << "no mirror glass in the middle column";
+    const glm::ivec4 above = Pixel(middle, top + 2);
+    EXPECT_GT(above.r - above.b, 60) << "no frame over the glass: " << test::Str(above);
+
+    const int from = top - surface()->height() / 8;  // the glass's upper part, over the middle model's head
+    int left = middle, right = middle;
+    const int underTop = top - 2;  // above where any band reaches
+    while (left > 0 && glass(Pixel(left - 1, underTop))) --left;
+    while (right < width - 1 && glass(Pixel(right + 1, underTop))) ++right;
+    ASSERT_GT(right - left, width / 10) << "the glass is too narrow to read";
+    std::vector<float> light;
+    for (int y = from; y <= top; ++y)
+        for (int x = left; x <= right; ++x) light.push_back(test::RelativeLuminance(Pixel(x, y)));
+    std::nth_element(light.begin(), light.begin() + static_cast<std::ptrdiff_t>(light.size() / 2), light.end());
+    const float plain = light[light.size() / 2];
+    const auto band = std::count_if(light.begin(), light.end(), [plain](float l) { return l > plain + 0.15f; });
+    EXPECT_GT(band, static_cast<std::ptrdiff_t>(light.size() / 50)) << "no reflection band on the glass";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DressingSceneShotTest, ::testing::ValuesIn(kScreens),

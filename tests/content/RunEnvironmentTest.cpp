@@ -3,7 +3,9 @@
 #include "content/PropMeshes.h"
 #include "content/RunEnvironment.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GpuMesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
 namespace hl::content {
@@ -43,6 +45,57 @@ TEST_F(RunEnvironmentTest, TrackRunsUpTheScreenUnderTheSky) {
         previous = p;
     }
     EXPECT_GT(differentColours, 4);
+}
+
+// The plaza is cut away under the catwalk, where no view of the run can see it: from every
+// view the run takes (behind the runner at both ends of her steering, her face at the start,
+// the arch's door) the scenery looks the same as over the full slab the plaza was, and the
+// cut plaza is still a closed solid, so its underside is skipped, not drawn and hidden.
+TEST_F(RunEnvironmentTest, ThePlazaShowsNothingUnderTheCatwalk) {
+    surface()->Resize(270, 480);
+    RunEnvironmentLayout layout;
+    BuildRunEnvironment(layout);
+    Camera& cam = BuildMainCamera();
+    GameObject* plazaObject = World::Get().Find("Plaza");
+    ASSERT_NE(plazaObject, nullptr);
+    auto* plaza = plazaObject->GetComponent<MeshRenderer>();
+    const MeshPtr cut = plaza->mesh;
+    EXPECT_TRUE(IsClosedOutward(*cut));
+    const auto [lo, hi] = cut->Bounds();
+    const MeshPtr full = Primitives().AddBox((lo + hi) * 0.5f, hi - lo).BuildShared();
+
+    struct View {
+        glm::vec3 eye, target;
+    };
+    const float end = layout.trackLength;
+    const View views[] = {
+        {{0, 4.6f, -5.8f}, {0, 0.4f, 4.5f}},                  // behind the runner at the start
+        {{1.7f, 4.6f, 54.2f}, {1.7f, 0.4f, 64.5f}},           // mid-track, steered right
+        {{-1.7f, 4.6f, end - 20}, {-1.7f, 0.4f, end - 10}},   // near the end, steered left
+        {{0.4f, 1.1f, 2.4f}, {0, 0.9f, 0}},                   // her face at the start, the plaza behind her
+        {{0, 3.8f, end - 9}, {0, 1.6f, end + 4}},             // the arch's door
+    };
+    for (const View& view : views) {
+        cam.transform().SetPosition(view.eye);
+        cam.transform().LookAt(view.target);
+        plaza->mesh = cut;
+        Render();
+        const std::vector<uint8_t> withCut = pixels();
+        plaza->mesh = full;
+        Render();
+        int differing = 0;
+        for (size_t i = 0; i < withCut.size(); ++i) differing += withCut[i] != pixels()[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "view from " << view.eye.x << "," << view.eye.y << "," << view.eye.z;
+    }
+
+    // With the catwalk hidden, the sky shows where it lay: nothing of the plaza runs under it.
+    cam.transform().SetPosition(views[0].eye);
+    cam.transform().LookAt(views[0].target);
+    plaza->mesh = cut;
+    World::Get().Find("Track")->SetActive(false);
+    Render();
+    const glm::ivec4 underTrack = Pixel(glm::vec2(cam.WorldToScreenPoint({0.5f, 0, 8})));
+    EXPECT_TRUE(test::Near(underTrack, {158, 209, 250}, 3)) << test::Str(underTrack);
 }
 
 }  // namespace

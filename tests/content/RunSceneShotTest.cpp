@@ -6,9 +6,12 @@
 
 #include "content/ServiceCards.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/services/ReviewManager.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/core/GameManager.h"
 #include "game/run/FashionDesigner.h"
 #include "game/core/Vocabulary.h"
@@ -231,6 +234,104 @@ TEST_P(RunReviewCardShotTest, TheReviewCardCoversTheRunsControlsWholeOrNotAtAll)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RunReviewCardShotTest,
+                         ::testing::Values(glm::ivec2{270, 480}, glm::ivec2{300, 400}, glm::ivec2{270, 585}),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+// A later level's run opens with the prompt and the two upgrade cards, on screens of the case's shape.
+class RunPromptScreensShotTest : public test::SceneShotTest, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    void SetUp() override {
+        SceneShotTest::SetUp();
+        surface()->Resize(GetParam().x, GetParam().y);
+        GameManager::SessionStarted = true;  // the prompt and the upgrades show at once
+        GameManager::SetLevel(2);
+        World::Get().LoadScene(scenes::kBoot);
+        for (int i = 0; i < 90; ++i) World::Get().Step(1.0f / 60.0f);
+    }
+};
+
+// The designer the cards upgrade stands clear of them, and each is whole on screen and takes the
+// tap at its middle.
+TEST_P(RunPromptScreensShotTest, TheCardsLeaveTheDesignerInView) {
+    ASSERT_EQ(World::Get().activeScene(), scenes::kRun);
+    std::vector<GameObject*> cards;
+    for (const char* name : {controls::kUpgradeStartingCoin, controls::kUpgradePassiveIncome}) {
+        GameObject* card = World::Get().Find(name);
+        ASSERT_NE(card, nullptr) << name;
+        ASSERT_TRUE(card->activeInHierarchy()) << name;
+        cards.push_back(card);
+    }
+    // All of her figure, even what a card would hide; the soft shadow at her feet may go under them.
+    GameObject& her = FashionDesigner::instance->gameObject();
+    std::vector<MeshRenderer*> blobs;
+    for (MeshRenderer* part : her.GetComponentsInChildren<MeshRenderer>())
+        if (part->castShadowBlob) blobs.push_back(part);
+    ASSERT_FALSE(blobs.empty());
+    for (MeshRenderer* part : blobs) part->castShadowBlob = false;
+    for (GameObject* card : cards) card->SetActive(false);
+    const auto designer = Covers(her);
+    for (GameObject* card : cards) card->SetActive(true);
+    for (MeshRenderer* part : blobs) part->castShadowBlob = true;
+    const int width = surface()->width(), height = surface()->height(), margin = width / 50;
+    for (GameObject* card : cards) {
+        const auto covered = Covers(*card);
+        int shown = 0, onHer = 0;
+        for (size_t i = 0; i < covered.size(); ++i) {
+            shown += covered[i] ? 1 : 0;
+            onHer += covered[i] && designer[i] ? 1 : 0;
+        }
+        EXPECT_GT(shown, 200) << card->name;
+        EXPECT_EQ(onHer, 0) << card->name << " covers the designer";
+
+        const auto [from, to] = ScreenBox(*card);
+        EXPECT_GE(from.x, static_cast<float>(margin)) << card->name;
+        EXPECT_LE(to.x, static_cast<float>(width - margin)) << card->name;
+        EXPECT_GE(from.y, static_cast<float>(margin)) << card->name;
+        EXPECT_LE(to.y, static_cast<float>(height)) << card->name;
+        EXPECT_EQ(UiEventSystem::ButtonAt((from + to) * 0.5f), card->GetComponent<Button>()) << card->name;
+    }
+}
+
+// The prompt's hand points at the prompt: its fingertip (the highest point of the hand, its finger
+// points up) just under the pill's lower edge, and none of it over the designer or her marker.
+TEST_P(RunPromptScreensShotTest, TheHandPointsAtThePromptClearOfTheDesigner) {
+    ASSERT_EQ(World::Get().activeScene(), scenes::kRun);
+    GameObject* hand = World::Get().Find("Hand");
+    GameObject* pill = World::Get().Find("TapPill");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(pill, nullptr);
+    ASSERT_TRUE(hand->activeInHierarchy());
+    GameObject& her = FashionDesigner::instance->gameObject();  // her marker rides above her, under her object
+    std::vector<MeshRenderer*> blobs;
+    for (MeshRenderer* part : her.GetComponentsInChildren<MeshRenderer>())
+        if (part->castShadowBlob) blobs.push_back(part);
+    for (MeshRenderer* part : blobs) part->castShadowBlob = false;
+    hand->SetActive(false);
+    const auto designer = Covers(her);
+    hand->SetActive(true);
+    for (MeshRenderer* part : blobs) part->castShadowBlob = true;
+    const auto shown = Covers(*hand);
+    const int width = surface()->width();
+    int pixels = 0, onHer = 0, tip = -1;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (!shown[i]) continue;
+        ++pixels;
+        onHer += designer[i] ? 1 : 0;
+        tip = static_cast<int>(i);  // rows go up: the last one found is the highest
+    }
+    ASSERT_GT(pixels, 40) << "the hand shows";
+    EXPECT_EQ(onHer, 0) << "the hand covers the designer or her marker";
+    const auto [from, to] = ScreenBox(*pill);
+    const glm::vec2 fingertip(static_cast<float>(tip % width), static_cast<float>(tip / width));
+    EXPECT_GT(fingertip.x, from.x) << "under the pill";
+    EXPECT_LT(fingertip.x, to.x) << "under the pill";
+    EXPECT_LE(fingertip.y, from.y + 1.0f) << "below the pill's lower edge";
+    EXPECT_GE(fingertip.y, from.y - static_cast<float>(surface()->height()) / 60.0f) << "close under the pill's lower edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RunPromptScreensShotTest,
                          ::testing::Values(glm::ivec2{270, 480}, glm::ivec2{300, 400}, glm::ivec2{270, 585}),
                          [](const ::testing::TestParamInfo<glm::ivec2>& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);

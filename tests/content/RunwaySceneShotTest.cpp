@@ -152,6 +152,47 @@ TEST_F(RunwaySceneShotTest, TheRewardPanelShowsTheDialAndNeedle) {
               1500);
 }
 
+// The dial's total and its diamond sit together inside the dark hub, centred on it, whatever the
+// total's length: none of the diamond over the hub's edge, none of it on the letters.
+TEST_F(RunwaySceneShotTest, TheTotalsDiamondSitsInsideTheHubBesideTheTotal) {
+    ASSERT_TRUE(RunUntil([] {
+        const AnimatedMultiplier* dial = UIController::instance->levelCompleted->animatedMultiplier.get();
+        return UIController::instance->levelCompleted->gameObject().GetComponent<CanvasGroup>()->alpha >= 1.0f &&
+               dial->layout->alpha >= 1.0f;
+    }));
+    AnimatedMultiplier& dial = *UIController::instance->levelCompleted->animatedMultiplier;
+    dial.active = false;  // the total stays as set
+    GameObject& total = dial.txtTotal->gameObject();
+    GameObject& icon = dial.txtTotal->transform().parent()->Find("Icon")->gameObject();
+    // The hub is dark on a dark hall: where it is drawn is read from its circle, not its pixels.
+    const auto [hubFrom, hubTo] = ScreenBox(dial.arrow->transform().parent()->Find("Hub")->gameObject());
+    const glm::vec2 hubCentre = (hubFrom + hubTo) * 0.5f;
+    const float hubRadius = (hubTo.x - hubFrom.x) * 0.5f;
+    const int width = surface()->width();
+    for (const char* shown : {"8", "105", "1250", "123450"}) {
+        SCOPED_TRACE(shown);
+        dial.txtTotal->SetText(shown);
+        World::Get().Step(1.0f / 60.0f);
+        const auto diamond = Covers(icon), letters = Covers(total);
+        int diamondShown = 0, offHub = 0, onLetters = 0, lettersOffHub = 0;
+        float rowLeft = static_cast<float>(width), rowRight = 0.0f;
+        for (size_t i = 0; i < diamond.size(); ++i) {
+            const glm::vec2 p(static_cast<float>(static_cast<int>(i) % width) + 0.5f, static_cast<float>(static_cast<int>(i) / width) + 0.5f);
+            const bool inHub = glm::distance(p, hubCentre) <= hubRadius;
+            diamondShown += diamond[i] ? 1 : 0;
+            offHub += diamond[i] && !inHub ? 1 : 0;
+            onLetters += diamond[i] && letters[i] ? 1 : 0;
+            lettersOffHub += letters[i] && !inHub ? 1 : 0;
+            if (diamond[i] || letters[i]) rowLeft = std::min(rowLeft, p.x), rowRight = std::max(rowRight, p.x);
+        }
+        EXPECT_GT(diamondShown, 40);
+        EXPECT_EQ(offHub, 0) << "the diamond runs over the hub's edge";
+        EXPECT_EQ(onLetters, 0);
+        EXPECT_EQ(lettersOffHub, 0);
+        EXPECT_NEAR((rowLeft + rowRight) * 0.5f, hubCentre.x, 2.0f) << "the diamond and the total centred on the hub";
+    }
+}
+
 // Scene 3 with three dressed models on a screen of the case's shape.
 class RunwayJuryScreensShotTest : public test::SceneShotTest, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
@@ -188,6 +229,67 @@ TEST_P(RunwayJuryScreensShotTest, TheOuterJudgesBoardsShowWhole) {
         }
     EXPECT_GT(boards, 300) << "three boards";
     EXPECT_EQ(atSides, 0);
+}
+
+// How much of the outline of what `covered` marks is dark: the share of its edge pixels (those
+// with a 4-neighbour outside it) whose luma is under 100.
+float DarkRimShare(const std::vector<bool>& covered, int width, const std::function<glm::ivec4(int, int)>& pixel) {
+    const int height = static_cast<int>(covered.size()) / width;
+    int rim = 0, dark = 0;
+    const auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && covered[static_cast<size_t>(y * width + x)]; };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!at(x, y) || (at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1))) continue;
+            ++rim;
+            const glm::ivec4 p = pixel(x, y);
+            dark += 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b < 100.0f ? 1 : 0;
+        }
+    return rim > 0 ? static_cast<float>(dark) / static_cast<float>(rim) : 0.0f;
+}
+
+// The jury's boards read as score boards, not blank cards: each framed in dark, and the ones
+// standing on the table, before the scores, with the show's diamond on their face.
+TEST_P(RunwayJuryScreensShotTest, TheJurysBoardsAreFramedAndMarked) {
+    const auto jury = [] { return Part3Controller::instance->cvc && Part3Controller::instance->cvc->activeSelf(); };
+    for (int i = 0; i < 60 * 30 && !jury(); ++i) World::Get().Step(1.0f / 60.0f);
+    ASSERT_TRUE(jury());
+    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);  // the view has turned to the table
+    const int width = surface()->width();
+    const auto pixel = [this](int x, int y) { return Pixel(x, y); };
+    constexpr int kWholeBoard = 300;  // pixels a standing board shows whole at these sizes
+    int whole = 0;
+    for (const auto& member : Part3Controller::instance->listOfAllJuri) {
+        SCOPED_TRACE(member->gameObject().name);
+        ASSERT_TRUE(member->board->activeSelf());
+        const auto board = Covers(*member->board);
+        Render();
+        int shown = 0, diamond = 0;
+        for (size_t i = 0; i < board.size(); ++i) {
+            if (!board[i]) continue;
+            ++shown;
+            const glm::ivec4 p = Pixel(static_cast<int>(i) % width, static_cast<int>(i) / width);
+            diamond += p.b > p.r + 60 && p.b > 150 ? 1 : 0;
+        }
+        if (shown < kWholeBoard) continue;  // the outer judge's, at the screen's side on narrow screens
+        ++whole;
+        EXPECT_GT(diamond, 4) << "no diamond on the standing board";
+        EXPECT_GT(DarkRimShare(board, width, pixel), 0.5f) << "the standing board has no frame";
+    }
+    EXPECT_GE(whole, 2) << "the standing boards show";
+    const auto boardsUp = [] {
+        for (const auto& member : Part3Controller::instance->listOfAllJuri)
+            if (!member->boardAtHand->activeSelf()) return false;
+        return true;
+    };
+    for (int i = 0; i < 60 * 30 && !boardsUp(); ++i) World::Get().Step(1.0f / 60.0f);
+    ASSERT_TRUE(boardsUp());
+    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);
+    for (const auto& member : Part3Controller::instance->listOfAllJuri) {
+        SCOPED_TRACE(member->gameObject().name);
+        const auto held = Covers(*member->boardAtHand);
+        Render();
+        EXPECT_GT(DarkRimShare(held, width, pixel), 0.5f) << "the held board has no frame";
+    }
 }
 
 // The audience's view of the models walking: the hall's curtains rise above the top of the

@@ -111,7 +111,8 @@ TEST_F(SoundScenarioTest, AnAdSilencesEverythingWhileItIsOpenAndTheSoundComesBac
     for (int i = 0; i < 30; ++i) RecordedFrame();
     const WavFile file = Recording();
     EXPECT_TRUE(file.FirstSound(0, 100).value_or(adStart) < adStart) << "music before the ad";
-    EXPECT_TRUE(file.SilentBetween(adStart, adEnd)) << "sound at sample " << *file.FirstSound(adStart) << " under the ad";
+    const size_t faded = adStart + Mixer::kFadeSamples;  // the music fades out as the ad opens, so it stops without a click
+    EXPECT_TRUE(file.SilentBetween(faded, adEnd)) << "sound at sample " << *file.FirstSound(faded) << " under the ad";
     EXPECT_TRUE(file.FirstSound(adEnd, 100)) << "music after the ad";
     EXPECT_TRUE(answered);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/runtime/Prefs.h"
+#include "game/core/Vocabulary.h"
 #include "tests/support/FreshProcess.h"
 
 using hl::Mixer;
@@ -58,6 +59,21 @@ INSTANTIATE_TEST_SUITE_P(Cues, SfxCueTest, ::testing::ValuesIn(kAllCues), [](con
     std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
     return name;
 });
+
+// Each stage's loop lasts its two bars exactly (sixteen eighth notes at 120 bpm): a loop a
+// few milliseconds short or long would stumble on the beat at every seam. Its tones have
+// died away by the seam, so the wrap does not click either.
+TEST_F(SfxTest, EachStagesMusicLoopsOnTheBeat) {
+    constexpr size_t kTwoBars = 4 * Mixer::kSampleRate;
+    for (int scene : {scenes::kRun, scenes::kDressing, scenes::kRunway}) {
+        SCOPED_TRACE(scene);
+        const hl::SoundClipPtr loop = Sfx::Music(scene);
+        ASSERT_TRUE(loop);
+        EXPECT_EQ(loop->samples.size(), kTwoBars);
+        EXPECT_LT(std::abs(loop->samples.back() - loop->samples.front()), 0.01f);
+    }
+    EXPECT_FALSE(Sfx::Music(scenes::kBoot));
+}
 
 TEST_F(SfxTest, EveryCueHasANameOfItsOwn) {
     std::set<std::string_view> names;
