@@ -227,7 +227,7 @@ GarmentCatalogue Parse(const Reader& in, const json& root) {
         piece.name = in.Text(underwear[i], entry, "name");
         piece.shape = in.Text(underwear[i], entry, "shape");
         if (!CharacterMeshes::IsUnderwearShape(piece.shape, i == 0))
-            in.Fail(entry + ".shape", "\"" + piece.shape + "\" is not a " + (i == 0 ? "lower" : "upper") + " underwear shape");
+            in.Fail(entry + ".shape", "\"" + piece.shape + "\" is not " + (i == 0 ? "a lower" : "an upper") + " underwear shape");
         piece.colour = {piece.name, in.Rgb(underwear[i], entry)};
     }
     return cat;

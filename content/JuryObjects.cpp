@@ -8,11 +8,13 @@
 #include "content/CharacterRig.h"
 #include "content/DesignerLook.h"
 #include "content/PropMeshes.h"
+#include "content/StageHud.h"
 #include "content/UiParts.h"
 #include "engine/anim/FullBodyIK.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Screen.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Canvas.h"
 #include "game/runway/Juri.h"
 
@@ -30,6 +32,11 @@ constexpr glm::vec3 kHeldBoardFromLeft{2.2f, 1.2f, 0.6f};
 constexpr glm::vec3 kHeldBoardSize{5.6f, 3.8f, 0.3f};
 constexpr glm::vec3 kStandingBoard{0.55f, 1.18f, 1.0f};  // on the table at her right
 constexpr glm::vec3 kStandingBoardSize{0.45f, 0.34f, 0.04f};
+constexpr float kBoardRimShare = 0.05f;      // the frame's width round a board, as a share of its width
+constexpr float kBoardRimSetBack = 0.25f;    // the frame's middle behind the board's, in board depths
+constexpr float kBoardRimDepth = 0.8f;       // in board depths: its front stays behind the face
+constexpr glm::vec2 kEmblemCanvas{100.0f, 75.0f};
+constexpr glm::vec2 kEmblemSize{56.0f, 48.0f};
 constexpr glm::vec2 kScoreCanvas{200.0f, 140.0f};
 constexpr float kScoreCanvasScale = 0.026f;  // canvas units to the targets' local units
 constexpr glm::vec3 kCameraAt{0.0f, 2.0f, 22.9f};
@@ -50,14 +57,33 @@ const std::array<std::array<LookPiece, 4>, kMembers> kOutfits{{
     {{{ClothesCategory::Outwear, 2, 2}, {ClothesCategory::Top, 1, 0}, {ClothesCategory::Bottom, 7, 1}, {ClothesCategory::Hair, 4, 0}}},
 }};
 
+// A white board on a handle, in a dark frame that shows round its face (the face stands proud of
+// the frame on the side towards the catwalk, +z).
 GameObject& Board(const char* name, Transform& parent, const glm::vec3& at, const glm::vec3& size) {
     GameObject& board = GameObject::Create(name, &parent);
     board.transform().SetLocalPosition(at);
+    const float rim = size.x * kBoardRimShare;
     Primitives shape;
     shape.Slot(0).AddBox(glm::vec3(0.0f), size);
     shape.Slot(1).AddBox(glm::vec3(0.0f, -size.y * 0.6f, 0.0f), glm::vec3(size.x * 0.08f, size.y * 0.4f, size.z));
+    shape.AddBox(glm::vec3(0.0f, 0.0f, -size.z * kBoardRimSetBack),
+                 glm::vec3(size.x + 2.0f * rim, size.y + 2.0f * rim, size.z * kBoardRimDepth));
     DrawLook(board, {shape.BuildShared(), {MakeMaterial("score board", kBoardWhite), MakeMaterial("board handle", kBoardFrame)}});
     return board;
+}
+
+// The board waiting on the table carries the show's diamond on its face, towards the catwalk,
+// until its judge lifts her score.
+void AddEmblem(GameObject& board) {
+    GameObject& face = GameObject::Create("Emblem", &board.transform());
+    face.transform().SetLocalPosition({0.0f, 0.0f, kStandingBoardSize.z});
+    face.transform().SetLocalScale(glm::vec3(kStandingBoardSize.x / kEmblemCanvas.x));
+    face.transform().SetLocalEulerAngles({0.0f, kFacingCatwalk, 0.0f});
+    auto& canvas = face.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::WorldSpace;
+    canvas.worldSize = kEmblemCanvas;
+    UiParts::AddImage(UiParts::Node("Diamond", face.transform(), {0.5f, 0.5f}, kEmblemSize), Shape::Diamond, hud::kDiamondBlue)
+        .raycastTarget = false;
 }
 
 // The score on the held board's face, towards the catwalk.
@@ -86,6 +112,7 @@ Juri& BuildMember(int seat) {
     auto& member = root.AddComponent<Juri>();
 
     member.board = &Board("Board", root.transform(), kStandingBoard, kStandingBoardSize);
+    AddEmblem(*member.board);
     GameObject& targets = GameObject::Create("HandTargets", &root.transform());
     targets.transform().SetLocalScale(glm::vec3(kTargetsScale));
     GameObject& left = GameObject::Create("LeftHandTarget", &targets.transform());

@@ -14,6 +14,8 @@ const glm::vec4 kFloorWood{0.86f, 0.7f, 0.55f, 1.0f};
 const glm::vec4 kWallPink{0.98f, 0.8f, 0.86f, 1.0f};
 const glm::vec4 kMirror{0.75f, 0.88f, 0.95f, 1.0f};
 const glm::vec4 kBulb{1.0f, 0.97f, 0.8f, 1.0f};
+const glm::vec4 kMirrorFrame{0.95f, 0.8f, 0.35f, 1.0f};
+const glm::vec4 kMirrorSheen{0.9f, 0.96f, 1.0f, 1.0f};  // unlit: the room's light caught in the glass
 const glm::vec4 kRackMetal{0.75f, 0.75f, 0.8f, 1.0f};
 const glm::vec4 kClothColours[] = {{0.95f, 0.35f, 0.5f, 1}, {0.35f, 0.6f, 0.95f, 1}, {1.0f, 0.8f, 0.3f, 1},
                                    {0.55f, 0.85f, 0.5f, 1}};
@@ -40,6 +42,31 @@ Primitives Rack() {
     return b;
 }
 
+// A dressing-table mirror on the back wall, its glass's middle at x: the glass (slot 0) in a gilt
+// frame (slot 2) with bulbs down its left side (slot 1) and two slanting bands of reflected light
+// across its upper part (slot 3), kept inside the glass's rounded corners.
+void AddMirror(Primitives& b, float x) {
+    constexpr glm::vec3 kGlassSize{1.6f, 2.2f, 0.05f};
+    constexpr float kGlassY = 2.4f, kGlassZ = 3.95f, kGlassCorner = 0.3f;
+    constexpr float kFrameWidth = 0.09f;
+    constexpr float kFrameZ = 3.98f;                        // behind the glass, on the wall
+    constexpr float kSheenZ = 3.92f;                        // just in front of the glass
+    constexpr float kSheenSlant = 35.0f;                    // degrees from upright
+    const glm::vec2 kBandCentre[] = {{-0.2f, 0.35f}, {0.0f, 0.22f}};  // from the glass's middle
+    const glm::vec2 kBandSize[] = {{0.13f, 0.95f}, {0.05f, 0.6f}};
+    b.Slot(0).AddRoundedSlab(glm::vec3(x, kGlassY, kGlassZ), kGlassSize, kGlassCorner, 3);
+    b.Slot(2).AddRoundedSlab(glm::vec3(x, kGlassY, kFrameZ), glm::vec3(glm::vec2(kGlassSize) + 2.0f * kFrameWidth, 0.03f),
+                             kGlassCorner + kFrameWidth, 3);
+    for (int k = 0; k < 4; ++k) b.Slot(1).AddSphere(glm::vec3(x - 0.9f, 1.6f + 0.5f * k, 3.9f), glm::vec3(0.08f), 3, 6);
+    b.Slot(3);
+    for (size_t i = 0; i < 2; ++i) {
+        b.SetPlacement(glm::vec3(x + kBandCentre[i].x, kGlassY + kBandCentre[i].y, kSheenZ),
+                       Transform::QuatFromEuler({0.0f, 0.0f, -kSheenSlant}));
+        b.AddBox(glm::vec3(0.0f), glm::vec3(kBandSize[i], 0.01f));
+    }
+    b.ResetPlacement();
+}
+
 }  // namespace
 
 GameObject& BuildDressingRoom() {
@@ -53,12 +80,10 @@ GameObject& BuildDressingRoom() {
     Place(root, "BackWall", Primitives().AddBox(glm::vec3(0, 15, 4.1f), glm::vec3(18, 30, 0.2f)),
           {MakeMaterial("wall", kWallPink)});
     Primitives mirrors;
-    for (int i = 0; i < 3; ++i) {
-        const float x = -4.0f + 4.0f * i;
-        mirrors.Slot(0).AddRoundedSlab(glm::vec3(x, 2.4f, 3.95f), glm::vec3(1.6f, 2.2f, 0.05f), 0.3f, 3);
-        for (int k = 0; k < 4; ++k) mirrors.Slot(1).AddSphere(glm::vec3(x - 0.9f, 1.6f + 0.5f * k, 3.9f), glm::vec3(0.08f), 3, 6);
-    }
-    Place(root, "Mirrors", mirrors, {MakeMaterial("mirror", kMirror), MakeMaterial("bulb", kBulb, false)});
+    for (int i = 0; i < 3; ++i) AddMirror(mirrors, -4.0f + 4.0f * i);
+    Place(root, "Mirrors", mirrors,
+          {MakeMaterial("mirror", kMirror), MakeMaterial("bulb", kBulb, false), MakeMaterial("mirror frame", kMirrorFrame),
+           MakeMaterial("mirror sheen", kMirrorSheen, false)});
     std::vector<MaterialPtr> rackLook{MakeMaterial("rack", kRackMetal)};
     for (const glm::vec4& c : kClothColours) rackLook.push_back(MakeMaterial("cloth", c));
     Place(root, "RackLeft", Rack(), rackLook, glm::vec3(-5.5f, 0, 2));

@@ -163,6 +163,37 @@ TEST_P(DressingSceneShotTest, TheHandsFingertipRestsOnTheTopItDrags) {
     }
 }
 
+// The mirror behind the middle model reads as a mirror, not a blank blue panel: a frame round its
+// glass (read just above the glass's top, in the screen's middle column) and a light reflection
+// band across the glass over her head.
+TEST_P(DressingSceneShotTest, TheMirrorHasAFrameAndAReflection) {
+    World::Get().Find("HUD")->SetActive(false);
+    TutorialForPart2::instance->gameObject().SetActive(false);
+    Render();
+    const int width = surface()->width(), middle = width / 2;
+    const auto glass = [](const glm::ivec4& p) { return p.b > p.r + 25 && p.b > 120; };
+    int top = -1;
+    for (int y = surface()->height() - 1; y >= 0 && top < 0; --y)
+        if (glass(Pixel(middle, y))) top = y;
+    ASSERT_GE(top, 0) << "no mirror glass in the middle column";
+    const glm::ivec4 above = Pixel(middle, top + 2);
+    EXPECT_GT(above.r - above.b, 60) << "no frame over the glass: " << test::Str(above);
+
+    const int from = top - surface()->height() / 8;  // the glass's upper part, over the middle model's head
+    int left = middle, right = middle;
+    const int underTop = top - 2;  // above where any band reaches
+    while (left > 0 && glass(Pixel(left - 1, underTop))) --left;
+    while (right < width - 1 && glass(Pixel(right + 1, underTop))) ++right;
+    ASSERT_GT(right - left, width / 10) << "the glass is too narrow to read";
+    std::vector<float> light;
+    for (int y = from; y <= top; ++y)
+        for (int x = left; x <= right; ++x) light.push_back(test::RelativeLuminance(Pixel(x, y)));
+    std::nth_element(light.begin(), light.begin() + static_cast<std::ptrdiff_t>(light.size() / 2), light.end());
+    const float plain = light[light.size() / 2];
+    const auto band = std::count_if(light.begin(), light.end(), [plain](float l) { return l > plain + 0.15f; });
+    EXPECT_GT(band, static_cast<std::ptrdiff_t>(light.size() / 50)) << "no reflection band on the glass";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DressingSceneShotTest, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<glm::ivec2>& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);

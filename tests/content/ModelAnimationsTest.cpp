@@ -48,4 +48,29 @@ TEST(ModelAnimationsTest, TheStrideMovesTheSkirtBonesAndStancesHardly) {
     EXPECT_LT(behind, -2.0f * kNudge);
 }
 
+// The "State" a stage sets picks the clip; a state of none of them falls to the gate's "pose"
+// code, and a code with no stance of its own to the clip named "pose" (the model's override).
+TEST(ModelAnimationsTest, EachStateAndPoseCodePlaysItsOwnClip) {
+    struct Case {
+        int state, pose;
+        const char* clip;
+    };
+    const Case cases[] = {
+        {1, 2, "walk"},        {2, 0, "stand"},       {10, 3, "pushed"},     {444, 1, "beaten"},
+        {20, 0, "showcase 0"}, {21, 2, "showcase 1"}, {23, 0, "showcase 3"}, {24, 0, "pose"},
+        {19, 2, "pose 2"},     {0, 1, "pose 1"},      {0, 3, "pose 3"},      {0, 4, "pose"},
+        {0, 0, "pose"},        {0, -1, "pose"},       {100, 2, "pose 2"},
+    };
+    const auto controller = ModelAnimations::Controller();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "State " << c.state << ", pose " << c.pose);
+        hl::AnimatorParameters p;
+        p.SetInteger("State", c.state);
+        p.SetInteger("pose", c.pose);
+        const std::string clip = controller->chooseClip(p);
+        EXPECT_EQ(clip, c.clip);
+        EXPECT_NE(controller->FindClip(clip), nullptr) << "a clip the controller holds";
+    }
+}
+
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(RunContentTest, BrokenContentIsRefusedNamingFileEntryAndReason) {
          "track.json: obstacleSlots[1].position: must be [x, y, z]"},
         {"wrong end tag", [](Json&, Json& t) { t["end"]["tag"] = "END"; },
          "track.json: end.tag: must be \"PART2\""},
+        {"end tag as a number", [](Json&, Json& t) { t["end"]["tag"] = 2; }, "track.json: end.tag: must be a text"},
         {"end before the gates", [](Json&, Json& t) { t["end"]["z"] = 25; },
          "track.json: end.z: must lie beyond the last gate group"},
         {"end too far to build", [](Json&, Json& t) { t["end"]["z"] = 1e5; }, "track.json: end.z: must be at most 2000"},
@@ -188,6 +189,26 @@ TEST_F(RunContentTest, BrokenContentIsRefusedNamingFileEntryAndReason) {
          "track.json: obstacles[0].sweep: z must be from -10 to 70"},
         {"obstacle wider than the floor", [](Json&, Json& t) { t["obstacles"][0]["width"] = 1e9; },
          "track.json: obstacles[0].width: must be at most 5.6, the floor's width"},
+        // A hazard or note of negative worth would turn a loss into a gain and the other way round.
+        {"obstacle paying out", [](Json&, Json& t) { t["obstacles"][0]["value"] = -30; },
+         "track.json: obstacles[0].value: must not be below 0"},
+        {"hazard paying out", [](Json&, Json& t) { t["hazards"][0]["value"] = -50; },
+         "track.json: hazards[0].value: must not be below 0"},
+        {"note taking cash", [](Json&, Json& t) { t["notes"][0]["value"] = -20; },
+         "track.json: notes[0].value: must not be below 0"},
+        {"note without a value", [](Json&, Json& t) { t["notes"][0].erase("value"); },
+         "track.json: notes[0].value: is missing"},
+        {"obstacle of no width", [](Json&, Json& t) { t["obstacles"][0]["width"] = 0; },
+         "track.json: obstacles[0].width: must be above 0"},
+        {"width as text", [](Json&, Json& t) { t["obstacles"][0]["width"] = "wide"; },
+         "track.json: obstacles[0].width: must be a number"},
+        {"no slot list", [](Json&, Json& t) { t.erase("obstacleSlots"); }, "track.json: obstacleSlots: is missing"},
+        {"slots as an object", [](Json&, Json& t) { t["obstacleSlots"] = {{"a", 1}}; },
+         "track.json: obstacleSlots: must be a list"},
+        {"a level that is not an object", [](Json& l, Json&) { l["allLevelsGeneral"][0] = 7; },
+         "levels.json: allLevelsGeneral[0]: must be an object"},
+        {"levels as an object", [](Json& l, Json&) { l["allLevels"] = {{"first", ALevel()}}; },
+         "levels.json: allLevels: must be a list"},
         {"slot off the floor", [](Json&, Json& t) { t["obstacleSlots"][1] = {-40, 0, 15}; },
          "track.json: obstacleSlots[1].position: x must be from -2.8 to 2.8"},
         {"note beyond the floor", [](Json&, Json& t) { t["notes"][0]["position"] = {0, 0.6, 71}; },
@@ -202,6 +223,23 @@ TEST_F(RunContentTest, BrokenContentIsRefusedNamingFileEntryAndReason) {
          "levels.json: allLevelsGeneral[0]: fashionDesginerZPos lies behind the floor, which starts at -10"},
         {"count past 32 bits", [](Json& l, Json&) { l["allLevels"][0]["gateCount"] = 18446744073709551615ull; },
          "levels.json: allLevels[0].gateCount: is out of range"},
+        {"count below 32 bits", [](Json& l, Json&) { l["allLevels"][0]["singleGateMaxCount"] = -2147483649ll; },
+         "levels.json: allLevels[0].singleGateMaxCount: is out of range"},
+        // A price is the base plus a draw from [min, max): the cheapest must not go below 0 ...
+        {"prices below 0",
+         [](Json& l, Json&) {
+             l["allLevels"][0]["gateMoneyMinValue"] = -10;
+             l["allLevels"][0]["decreaseMoneyValueMin"] = 9;
+         },
+         "levels.json: allLevels[0].gateMoneyMinValue: with decreaseMoneyValueMin gives prices below 0"},
+        // ... and base plus bound must stay a 32-bit price (equal bounds give exactly that sum).
+        {"prices past 32 bits",
+         [](Json& l, Json&) {
+             l["allLevelsGeneral"][0]["gateMoneyMinValue"] = 2147483647;
+             l["allLevelsGeneral"][0]["decreaseMoneyValueMin"] = 1;
+             l["allLevelsGeneral"][0]["decreaseMoneyValueMax"] = 1;
+         },
+         "levels.json: allLevelsGeneral[0].decreaseMoneyValueMax: gives prices out of range"},
         // A start inside a trigger meets it before the first tap: the run ends (or hires) at once.
         {"runner in the end trigger", [](Json& l, Json&) { l["allLevels"][0]["fashionDesginerZPos"] = 39.3; },
          "levels.json: allLevels[0]: fashionDesginerZPos reaches the end trigger at 40"},
@@ -225,6 +263,26 @@ TEST_F(RunContentTest, ThingsAtTheFloorsEdgesLoad) {
     track["obstacles"][0]["width"] = 5.6;
     track["notes"][0]["position"] = {-2.8, 0, 70};
     EXPECT_EQ(ErrorOf(SomeLevels(), track), "");
+}
+
+TEST_F(RunContentTest, PricesAtTheEdgesOfTheirRangeLoad) {
+    struct Case {
+        const char* what;
+        int32_t base, min, max;
+    };
+    const Case cases[] = {
+        {"cheapest exactly 0", -10, 10, 20},
+        {"dearest exactly the 32-bit top", 2147483647 - 5, 0, 5},
+        {"equal bounds at the top", 2147483647 - 5, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json levels = SomeLevels();
+        levels["allLevels"][0]["gateMoneyMinValue"] = c.base;
+        levels["allLevels"][0]["decreaseMoneyValueMin"] = c.min;
+        levels["allLevels"][0]["decreaseMoneyValueMax"] = c.max;
+        EXPECT_EQ(ErrorOf(levels, ATrack()), "");
+    }
 }
 
 TEST_F(RunContentTest, AStartClearOfTheEndAndOfTheShownGatesLoads) {

@@ -231,6 +231,67 @@ TEST_P(RunwayJuryScreensShotTest, TheOuterJudgesBoardsShowWhole) {
     EXPECT_EQ(atSides, 0);
 }
 
+// How much of the outline of what `covered` marks is dark: the share of its edge pixels (those
+// with a 4-neighbour outside it) whose luma is under 100.
+float DarkRimShare(const std::vector<bool>& covered, int width, const std::function<glm::ivec4(int, int)>& pixel) {
+    const int height = static_cast<int>(covered.size()) / width;
+    int rim = 0, dark = 0;
+    const auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && covered[static_cast<size_t>(y * width + x)]; };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!at(x, y) || (at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1))) continue;
+            ++rim;
+            const glm::ivec4 p = pixel(x, y);
+            dark += 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b < 100.0f ? 1 : 0;
+        }
+    return rim > 0 ? static_cast<float>(dark) / static_cast<float>(rim) : 0.0f;
+}
+
+// The jury's boards read as score boards, not blank cards: each framed in dark, and the ones
+// standing on the table, before the scores, with the show's diamond on their face.
+TEST_P(RunwayJuryScreensShotTest, TheJurysBoardsAreFramedAndMarked) {
+    const auto jury = [] { return Part3Controller::instance->cvc && Part3Controller::instance->cvc->activeSelf(); };
+    for (int i = 0; i < 60 * 30 && !jury(); ++i) World::Get().Step(1.0f / 60.0f);
+    ASSERT_TRUE(jury());
+    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);  // the view has turned to the table
+    const int width = surface()->width();
+    const auto pixel = [this](int x, int y) { return Pixel(x, y); };
+    constexpr int kWholeBoard = 300;  // pixels a standing board shows whole at these sizes
+    int whole = 0;
+    for (const auto& member : Part3Controller::instance->listOfAllJuri) {
+        SCOPED_TRACE(member->gameObject().name);
+        ASSERT_TRUE(member->board->activeSelf());
+        const auto board = Covers(*member->board);
+        Render();
+        int shown = 0, diamond = 0;
+        for (size_t i = 0; i < board.size(); ++i) {
+            if (!board[i]) continue;
+            ++shown;
+            const glm::ivec4 p = Pixel(static_cast<int>(i) % width, static_cast<int>(i) / width);
+            diamond += p.b > p.r + 60 && p.b > 150 ? 1 : 0;
+        }
+        if (shown < kWholeBoard) continue;  // the outer judge's, at the screen's side on narrow screens
+        ++whole;
+        EXPECT_GT(diamond, 4) << "no diamond on the standing board";
+        EXPECT_GT(DarkRimShare(board, width, pixel), 0.5f) << "the standing board has no frame";
+    }
+    EXPECT_GE(whole, 2) << "the standing boards show";
+    const auto boardsUp = [] {
+        for (const auto& member : Part3Controller::instance->listOfAllJuri)
+            if (!member->boardAtHand->activeSelf()) return false;
+        return true;
+    };
+    for (int i = 0; i < 60 * 30 && !boardsUp(); ++i) World::Get().Step(1.0f / 60.0f);
+    ASSERT_TRUE(boardsUp());
+    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);
+    for (const auto& member : Part3Controller::instance->listOfAllJuri) {
+        SCOPED_TRACE(member->gameObject().name);
+        const auto held = Covers(*member->boardAtHand);
+        Render();
+        EXPECT_GT(DarkRimShare(held, width, pixel), 0.5f) << "the held board has no frame";
+    }
+}
+
 // The audience's view of the models walking: the hall's curtains rise above the top of the
 // screen, with no sky showing over them.
 TEST_P(RunwayJuryScreensShotTest, TheCurtainsFillTheTopOfTheShowView) {

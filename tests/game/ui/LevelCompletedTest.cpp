@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "content/RunwayHud.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Prefs.h"
+#include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/AnalyticsLog.h"
@@ -272,6 +274,111 @@ TEST_F(LevelCompletedTest, StopPauseAndResumeWriteTheirErrorLines) {
     EXPECT_EQ(Needle(), paused) << "Resume never restarts a paused swing";
     Dial().Stop();
     EXPECT_EQ(log.text(), "error: Pause\nerror: Resume\nerror: Stop\n");
+}
+
+struct CoinTargetCase {
+    const char* what;
+    bool preset;  // the animator was given a target in the scene
+    bool given;   // a target is passed in
+    const char* expected;  // "preset", "given" or "counter"
+};
+
+class CoinTargetTest : public LevelCompletedTest, public ::testing::WithParamInterface<CoinTargetCase> {};
+
+// A target set in the scene wins; else the one passed in; else the diamond counter. The coins
+// come down on it.
+TEST_P(CoinTargetTest, TheCoinsFlyToTheSceneTargetElseTheOneGivenElseTheCounter) {
+    const CoinTargetCase& c = GetParam();
+    OpenPanel();
+    CoinAnimator& coins = *Panel().coinAnimator;
+    hl::GameObject& preset = hl::GameObject::Create("preset target");
+    preset.transform().SetPosition({-300.0f, 900.0f, 0.0f});
+    hl::GameObject& given = hl::GameObject::Create("given target");
+    given.transform().SetPosition({400.0f, 100.0f, 0.0f});
+    if (c.preset) coins.target = &preset;
+    coins.AnimateCoinsTo(c.given ? &given : nullptr, false);
+    const std::string expected = c.expected;
+    const hl::GameObject* to = expected == "preset" ? &preset : expected == "given" ? &given : UIController::instance->imgDiamondBar.get();
+    ASSERT_NE(to, nullptr);
+    EXPECT_EQ(coins.target.get(), to);
+    hl::Transform& first = *coins.transform().children().front();
+    const float start = glm::distance(first.position(), to->transform().position());
+    float nearest = start;
+    bool burst = false;
+    bool vanished = false;
+    for (int frame = 0; frame < static_cast<int>(1.5f / kStep) && !vanished; ++frame) {
+        Frame();
+        if (first.localScale().x == 0.0f) {
+            vanished = burst;
+            continue;
+        }
+        burst = true;
+        nearest = std::min(nearest, glm::distance(first.position(), to->transform().position()));
+    }
+    EXPECT_TRUE(vanished) << "the coin burst out and vanished into its target";
+    EXPECT_LT(nearest, 0.05f * start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CoinTargetTest,
+                         ::testing::Values(CoinTargetCase{"SceneTargetOnly", true, false, "preset"},
+                                           CoinTargetCase{"SceneTargetBeatsTheGivenOne", true, true, "preset"},
+                                           CoinTargetCase{"GivenOnly", false, true, "given"},
+                                           CoinTargetCase{"NeitherGoesToTheCounter", false, false, "counter"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The dial's fades take the in-out sine: a third of the way in time is a quarter of the way in alpha.
+TEST_F(LevelCompletedTest, TheDialFadesInAndOutOverItsOwnTimesWithAnInOutSine) {
+    struct Case {
+        const char* what;
+        void (AnimatedMultiplier::*fade)();
+        float from, to, seconds;
+    };
+    const Case cases[] = {
+        {"show", &AnimatedMultiplier::Show, 0.0f, 1.0f, AnimatedMultiplier::kShowSeconds},
+        {"hide", &AnimatedMultiplier::Hide, 1.0f, 0.0f, AnimatedMultiplier::kHideSeconds},
+    };
+    OpenPanel();
+    hl::CanvasGroup& group = *Dial().layout;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        group.alpha = c.from;
+        (Dial().*c.fade)();
+        Run(c.seconds / 3.0f);
+        EXPECT_NEAR(group.alpha, c.from + (c.to - c.from) * 0.25f, 0.03f);
+        Run(c.seconds * 2.0f / 3.0f - 0.5f * kStep);
+        EXPECT_NE(group.alpha, c.to) << "not there before its time";
+        Run(kStep);
+        EXPECT_EQ(group.alpha, c.to);
+    }
+}
+
+// The jump punches the needle along its own up (44 degrees off the dial's), 12 units at most, over
+// and over; stopping it completes the punch, which leaves the needle where it stood.
+TEST_F(LevelCompletedTest, TheArrowJumpsAlongTheNeedleUntilStoppedAndLandsWhereItStood) {
+    OpenPanel(44.0f);
+    Dial().Stop();
+    hl::Transform& needle = Dial().arrow->transform();
+    const glm::vec3 rest = needle.localPosition();
+    const glm::vec3 along = needle.localRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+    Dial().PlayArrowJump();
+    float furthest = 0.0f;
+    float furthestInSecondJump = 0.0f;
+    for (int frame = 1; frame <= static_cast<int>(2.0f * AnimatedMultiplier::kJumpSeconds / kStep); ++frame) {
+        Frame();
+        const glm::vec3 offset = needle.localPosition() - rest;
+        EXPECT_NEAR(glm::length(glm::cross(offset, along)), 0.0f, 1e-3f) << "frame " << frame << " off the needle's line";
+        EXPECT_LE(glm::length(offset), AnimatedMultiplier::kJumpUnits + 1e-3f) << "frame " << frame;
+        furthest = std::max(furthest, glm::length(offset));
+        if (frame * kStep > AnimatedMultiplier::kJumpSeconds) furthestInSecondJump = std::max(furthestInSecondJump, glm::length(offset));
+    }
+    EXPECT_GT(furthest, AnimatedMultiplier::kJumpUnits / 2);
+    EXPECT_GT(furthestInSecondJump, AnimatedMultiplier::kJumpUnits / 2) << "the jump repeats";
+    Run(0.1);
+    Dial().StopArrowJump();
+    EXPECT_EQ(needle.localPosition(), rest);
+    Run(0.3);
+    EXPECT_EQ(needle.localPosition(), rest);
+    EXPECT_EQ(Needle(), 44.0f) << "the needle keeps its angle";
 }
 
 // The coins chime as they burst out; with sound off, nothing.

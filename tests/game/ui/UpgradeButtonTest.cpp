@@ -128,6 +128,36 @@ TEST_F(UpgradeButtonTest, ADeclinedVideoChangesNothing) {
     EXPECT_EQ(Events("rw_offline_income"), 0);
 }
 
+struct WatchedCase {
+    const char* control;
+    const char* placement;
+    const char* otherPlacement;
+    bool startingCash;
+};
+
+class WatchedVideoTest : public UpgradeButtonTest, public ::testing::WithParamInterface<WatchedCase> {};
+
+// A watched video names the upgrade it paid for and raises that upgrade alone.
+TEST_P(WatchedVideoTest, IsLoggedUnderItsOwnUpgradeAndRaisesOnlyThatOne) {
+    const WatchedCase& c = GetParam();
+    LoadLevel(2, 10);
+    UpgradeButton& pressed = *World::Get().Find(c.control)->GetComponent<UpgradeButton>();
+    ASSERT_TRUE(Click(c.control));
+    ASSERT_TRUE(RunUntil([&] { return pressed.btn->interactable; }, 8.0f));
+    EXPECT_EQ(Events(c.placement), 1);
+    EXPECT_EQ(Events(c.otherPlacement), 0);
+    EXPECT_EQ(GameManager::StartingCoinLevel(), c.startingCash ? 2 : 1);
+    EXPECT_EQ(GameManager::PassiveIncomeLevel(), c.startingCash ? 1 : 2);
+    EXPECT_EQ(GameManager::StartingMoney(), c.startingCash ? 50 : 0);
+    EXPECT_EQ(GameManager::Diamond(), 10);
+    EXPECT_EQ(pressed.txtLevel->text, "LVL 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, WatchedVideoTest,
+                         ::testing::Values(WatchedCase{controls::kUpgradeStartingCoin, "rw_starting_money", "rw_offline_income", true},
+                                           WatchedCase{controls::kUpgradePassiveIncome, "rw_offline_income", "rw_starting_money", false}),
+                         [](const auto& info) { return std::string(info.param.startingCash ? "StartingCash" : "PassiveIncome"); });
+
 // Saved values at the top of their range are held there: no level, cash or level number wraps around.
 TEST_F(UpgradeButtonTest, SavedValuesAtTheTopOfTheirRangeAreHeldThere) {
     GameManager::SetStartingCoinLevel(INT32_MAX);
