@@ -57,5 +57,29 @@ TEST_F(RecordAudioBinaryTest, TheMuteChoiceInTheSaveSilencesTheRunAndCanBeTurned
     EXPECT_TRUE(Recorded({}).FirstSound(0, 100));
 }
 
+// A recording that cannot be made is a failure naming the flag, not a run that silently records nothing.
+TEST_F(RecordAudioBinaryTest, ARecordingThatCannotBeWrittenFailsNamingTheFlag) {
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        int exitCode;
+        std::string message;
+    };
+    std::filesystem::create_directory(scratch / "taken.wav");
+    const Case cases[] = {
+        {"no such folder", scratch / "missing" / "run.wav", 2,
+         "hemline: --record-audio: there is no directory \"" + (scratch / "missing").string() + "\" to write \"run.wav\" in\n"},
+        {"a folder in its place", scratch / "taken.wav", 1,
+         "hemline: --record-audio: cannot write " + (scratch / "taken.wav").string() + ": Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = Run({"--headless", "--frames", "5", "--record-audio", c.file.string()});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_FALSE(std::filesystem::is_regular_file(c.file));
+    }
+}
+
 }  // namespace
 }  // namespace hl

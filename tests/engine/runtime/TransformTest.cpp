@@ -98,6 +98,28 @@ TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
     }
 }
 
+// Looking straight up or down, y and z turn about the same axis: the reading folds them into y
+// (y - z looking down at +90, y + z looking up at -90) and must still name the same rotation.
+TEST_F(TransformTest, EulerAnglesStraightUpOrDownStillNameTheRotation) {
+    struct Case {
+        glm::vec3 given;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {{90, 0, 0}, {90, 0, 0}},     {{90, 40, 0}, {90, 40, 0}},    {{90, 40, 30}, {90, 10, 0}},
+        {{90, 0, 30}, {90, 330, 0}},  {{-90, 40, 30}, {270, 70, 0}}, {{-90, 0, -30}, {270, 330, 0}},
+        {{270, 200, 100}, {270, 300, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "given " << c.given.x << ", " << c.given.y << ", " << c.given.z);
+        const glm::quat q = Transform::QuatFromEuler(c.given);
+        const glm::vec3 read = Transform::EulerFromQuat(q);
+        EXPECT_TRUE(SameAngles(read, c.expected));
+        const glm::quat again = Transform::QuatFromEuler(read);
+        EXPECT_NEAR(std::abs(glm::dot(again, q)), 1.0f, 1e-5f) << "the reading is the same rotation";
+    }
+}
+
 TEST_F(TransformTest, TinyNegativeAngleReadsAsZeroNot360) {
     const glm::vec3 read = Transform::EulerFromQuat(Transform::QuatFromEuler({0, -1e-5f, 0}));
     EXPECT_LT(read.y, 360.0f);
