@@ -284,8 +284,9 @@ glm::vec2 BlobHalf(const glm::vec3& lo, const glm::vec3& hi) {
 }
 
 // Whether a renderer with the local bounds [lo, hi] under `model`, and its shadow blob if it
-// casts one, lies wholly outside the camera's view.
-bool OutOfView(const Frustum& frustum, const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi, bool blob) {
+// casts one, lies wholly outside the camera's view or wholly behind an occluder (counted in `occluded`).
+bool OutOfView(const Frustum& frustum, const OcclusionCuller& occlusion, const glm::mat4& model, const glm::vec3& lo,
+               const glm::vec3& hi, bool blob, int& occluded) {
     auto [wlo, whi] = WorldBounds(model, lo, hi);
     if (blob) {
         const glm::vec2 half = BlobHalf(wlo, whi);
@@ -293,7 +294,10 @@ bool OutOfView(const Frustum& frustum, const glm::mat4& model, const glm::vec3& 
         wlo = glm::min(wlo, glm::vec3(c.x - half.x, RenderSettings::groundHeight, c.y - half.y));
         whi = glm::max(whi, glm::vec3(c.x + half.x, RenderSettings::groundHeight + 0.01f, c.y + half.y));
     }
-    return frustum.Excludes(wlo, whi);
+    if (frustum.Excludes(wlo, whi)) return true;
+    if (!occlusion.Hides(wlo, whi)) return false;
+    ++occluded;
+    return true;
 }
 
 }  // namespace
@@ -631,6 +635,7 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     faded_.clear();
     boneMatrices_.clear();
     const Frustum frustum(viewProjection);
+    occlusion_.Gather(viewProjection, camera.transform().position(), features.occlusionCulling && !camera.orthographic);
     World::Get().ForEachObjectOfType<MeshRenderer>([&](MeshRenderer& r) {
         if (r.isActiveAndEnabled() && r.mesh) CollectMesh(r, frustum, view, transparent, blobs);
     });
@@ -721,7 +726,7 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
             skinned = !poseScratch_.empty();
             std::tie(lo, hi) = skinned ? PosedBounds(gpu->boneBounds, poseScratch_)
                                        : std::make_pair(gpu->boundsMin, gpu->boundsMax);
-            if (cull && OutOfView(frustum, model, lo, hi, r.castShadowBlob)) {
+            if (cull && OutOfView(frustum, occlusion_, model, lo, hi, r.castShadowBlob, stats_.occluded)) {
                 ++stats_.culled;
                 return;
             }
@@ -741,8 +746,8 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
             if (auto last = dynamicMeshes_.find(key);
                 cull && last != dynamicMeshes_.end() && last->second->kind == GpuMesh::Kind::Smooth) {
                 const glm::vec3 grow = (last->second->boundsMax - last->second->boundsMin) * kPoseSlack + kPoseSlackUnits;
-                if (OutOfView(frustum, model, last->second->boundsMin - grow, last->second->boundsMax + grow,
-                              r.castShadowBlob)) {
+                if (OutOfView(frustum, occlusion_, model, last->second->boundsMin - grow, last->second->boundsMax + grow,
+                              r.castShadowBlob, stats_.occluded)) {
                     ++stats_.culled;
                     return;
                 }
@@ -756,7 +761,7 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
         const bool smooth = mesh->normals.size() == mesh->positions.size();
         gpu = UploadStatic(mesh, smooth ? GpuMesh::Kind::Smooth : GpuMesh::Kind::Flat);
         std::tie(lo, hi) = std::make_pair(gpu->boundsMin, gpu->boundsMax);
-        if (cull && OutOfView(frustum, model, lo, hi, r.castShadowBlob)) {
+        if (cull && OutOfView(frustum, occlusion_, model, lo, hi, r.castShadowBlob, stats_.occluded)) {
             ++stats_.culled;
             return;
         }

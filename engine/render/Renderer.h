@@ -9,6 +9,7 @@
 
 #include "engine/render/GpuMesh.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/OcclusionCuller.h"
 #include "engine/render/ShapeBatch.h"
 
 namespace hl {
@@ -49,7 +50,8 @@ public:
         int drawCalls = 0;
         int meshSubsets = 0;  // submeshes drawn
         int quads = 0;        // flat quads drawn
-        int culled = 0;       // mesh renderers skipped as out of the camera's view
+        int culled = 0;       // mesh renderers skipped as out of the camera's view or hidden behind an Occluder
+        int occluded = 0;     // of those, the ones hidden behind an Occluder
         int instanced = 0;    // submeshes drawn by calls that draw more than one
         int gpuSkinned = 0;   // skinned renderers posed by the vertex shader
         int far = 0;          // renderers drawn with their far mesh
@@ -64,6 +66,7 @@ public:
         bool gpuSkinning = true;  // pose skinned meshes in the vertex shader (else on the CPU, uploaded per frame)
         bool instancing = true;   // one call for opaque submeshes sharing a mesh and lighting
         bool farMeshes = true;    // renderers small on screen draw their far mesh (skinned ones where the shader poses them)
+        bool occlusionCulling = true;  // with viewCulling, also skip mesh renderers the camera sees wholly behind an Occluder
     };
     // Bones the vertex shader poses with; a skinned mesh with more is posed on the CPU.
     static constexpr size_t kMaxGpuBones = 32;
@@ -149,6 +152,7 @@ private:
     std::vector<ShapeBatch> shapeBatches_;     // sprites and particle systems, refilled by each camera
     size_t shapeBatchesUsed_ = 0;
     glm::mat4 viewProjection_{1.0f};           // of the camera being drawn
+    OcclusionCuller occlusion_;                // the drawing camera's occluders
     std::vector<GpuMesh::Instance> instances_;
     std::vector<glm::mat3x4> boneMatrices_;  // every GPU-skinned renderer's pose rows in the world, back to back
     std::vector<glm::mat4> poseScratch_;

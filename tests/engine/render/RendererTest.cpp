@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Occluder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
@@ -457,6 +458,9 @@ TEST_F(RendererTest, AFrameDrawnAgainAllocatesNothing) {
                                     glm::vec3(0.4f));
         box.castShadowBlob = i % 3 == 0;
     }
+    // A panel hiding the boxes behind it, so the occluders are gathered and tested too.
+    MeshRenderer& panel = MakeBox(glm::vec3(0, 0, -3), glm::vec4(1, 1, 1, 1), glm::vec3(2.0f, 2.0f, 0.1f));
+    panel.gameObject().AddComponent<Occluder>().halfSize = glm::vec2(1.0f);
     for (const float x : {-1.5f, 1.5f}) {
         GameObject& tag = GameObject::Create("Tag");
         tag.transform().SetPosition(glm::vec3(x, 1.0f, -1.0f));
@@ -476,6 +480,7 @@ TEST_F(RendererTest, AFrameDrawnAgainAllocatesNothing) {
     const int64_t before = HeapCounter::allocations();
     surface()->Render();
     EXPECT_EQ(HeapCounter::allocations() - before, 0);
+    EXPECT_GT(stats().occluded, 0);
     Render();
     EXPECT_TRUE(pixels() == first) << "the frame drawn again differs";
 }
