@@ -34,6 +34,7 @@ constexpr float kBlobSoftness = 0.65f;
 constexpr float kBlobSpread = 0.7f;      // blob radius per unit of the object's width
 constexpr float kPoseSlack = 0.5f;       // a skinned mesh's last bounds grow by this share of their size
 constexpr float kPoseSlackUnits = 0.25f; // and by this much, before they are judged out of view
+constexpr float kNearestJudged = 0.05f;  // a detail sphere nearer than this (or around the camera) draws the mesh itself
 constexpr GLint kUniformVectorsBesidesBones = 8;  // the mesh vertex shader's view-projection and flags
 constexpr GLint kUniformVectorsPerBone = 3;      // an affine pose's rows
 
@@ -611,8 +612,9 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     const glm::mat4 view = camera.worldToCameraMatrix();
     const glm::mat4 projection = camera.projectionMatrix();
     const glm::mat4 viewProjection = projection * view;
-    farMeshScale_ = projection[1][1] * 0.5f;  // clip space spans 2 over the screen's height
-    farMeshPerspective_ = !camera.orthographic;
+    const int targetHeight = target ? target->height() : screenHeight_;
+    pixelsPerUnit_ = projection[1][1] * 0.5f * static_cast<float>(targetHeight);  // clip space spans 2 over the height
+    perspective_ = !camera.orthographic;
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case Camera::ClearFlags::SolidColor: {
@@ -752,7 +754,7 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
                     return;
                 }
             }
-            s->BakeMesh(posed_);  // from the renderer's own mesh: the far one is for the shader's poses
+            s->BakeMesh(posed_);  // from the renderer's own mesh: its levels are for the shader's poses
             far = false;
             gpu = UploadDynamic(key, posed_, GpuMesh::Kind::Smooth);
             std::tie(lo, hi) = std::make_pair(gpu->boundsMin, gpu->boundsMax);
@@ -810,10 +812,21 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
 }
 
 const MeshPtr& Renderer::MeshToDraw(const MeshRenderer& r, const glm::mat4& model, const glm::mat4& view) {
-    if (!features.farMeshes || !r.farMesh) return r.mesh;
-    const float height = r.farHeight * glm::length(glm::vec3(model[1]));
-    const float depth = farMeshPerspective_ ? std::max(ViewDistance(view, glm::vec3(model[3])), 1e-3f) : 1.0f;
-    return height * farMeshScale_ / depth < RenderSettings::farMeshScreenShare ? r.farMesh : r.mesh;
+    if (!features.farMeshes || !r.detailLevels || r.detailLevels->empty()) return r.mesh;
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    float pixels = pixelsPerUnit_ * scale;  // per unit of the mesh, at the sphere's nearest point
+    if (perspective_) {
+        const float nearest = ViewDistance(view, glm::vec3(model * glm::vec4(r.detailCentre, 1.0f))) - r.detailRadius * scale;
+        if (nearest < kNearestJudged) return r.mesh;
+        pixels /= nearest;
+    }
+    const MeshPtr* chosen = &r.mesh;
+    for (const DetailLevel& level : *r.detailLevels) {
+        if (level.error * pixels > RenderSettings::detailPixels) break;
+        chosen = &level.mesh;
+    }
+    return *chosen;
 }
 
 GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, const MeshPtr& source, uint64_t key) {
@@ -835,6 +848,7 @@ GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, const MeshPtr& source,
                 for (size_t v = 0; w != 0.0f && v < posed_.positions.size() && v < deltas.size(); ++v)
                     posed_.positions[v] += deltas[v] * w;
             }
+            posed_.normals.clear();  // shaded from the blended triangles
             posed_.submeshes = mesh.submeshes;
             posed_.skin = mesh.skin;
             posed_.sidesMarked = mesh.sidesMarked;

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, RenderPathsTest,
                                            PathCase{"All", {true, true, true, true}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Once she walks, the models at the gates ahead stand small on screen: they draw their far
-// meshes, which change no more than the outlines of those small figures.
+// Once she walks, the models at the gates ahead stand small on screen: they draw coarser
+// levels, which change no more than the outlines of those small figures.
 class FarMeshShotTest : public test::RunStageOn<test::SceneShotTest> {};
 
 TEST_F(FarMeshShotTest, SmallFiguresDownTheTrackDrawTheirFarMeshesAlike) {
@@ -90,7 +90,7 @@ TEST_F(FarMeshShotTest, SmallFiguresDownTheTrackDrawTheirFarMeshesAlike) {
     renderer.features.farMeshes = true;
     Render();
     EXPECT_GT(renderer.lastFrameStats().far, 0);
-    EXPECT_LT(renderer.lastFrameStats().far, renderer.lastFrameStats().gpuSkinned);  // the near ones keep every triangle
+    EXPECT_LT(renderer.lastFrameStats().far, renderer.lastFrameStats().gpuSkinned);  // the designer has no coarser levels
     ExpectAlike(full, pixels(), kFarShareOverTolerance);
 }
 
