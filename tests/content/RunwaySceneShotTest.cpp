@@ -74,6 +74,53 @@ TEST_F(RunwaySceneShotTest, TheJuryHoldsUpItsScoreBoards) {
     EXPECT_GT(Count(all, whole, ScoreInk), 40) << "their scores";
 }
 
+// White as paper, not the grey the hall's light makes of a lit white.
+bool PaperWhite(const glm::ivec4& p) { return std::min({p.r, p.g, p.b}) >= 235; }
+
+// The jury's boards are white cards under the hall's dim light: their faces read white, the
+// standing ones as the judges wait and the held ones with the scores, and nothing else in the
+// hall turns white with them.
+TEST_F(RunwaySceneShotTest, TheJurysBoardsReadWhite) {
+    const auto jury = [] { return Part3Controller::instance->cvc && Part3Controller::instance->cvc->activeSelf(); };
+    ASSERT_TRUE(RunUntil(jury));
+    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);  // the view has turned to the table
+    World::Get().Find("HUD")->SetActive(false);                      // its letters are white too
+    const auto boardsUp = [] {
+        for (const auto& member : Part3Controller::instance->listOfAllJuri)
+            if (!member->boardAtHand->activeSelf()) return false;
+        return true;
+    };
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held up" : "standing");
+        if (held) {
+            ASSERT_TRUE(RunUntil(boardsUp));
+            for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);
+        }
+        std::vector<bool> anyBoard;
+        for (const auto& member : Part3Controller::instance->listOfAllJuri) {
+            SCOPED_TRACE(member->gameObject().name);
+            const auto board = Covers(held ? *member->boardAtHand : *member->board);
+            Render();
+            anyBoard.resize(board.size());
+            int shown = 0, white = 0;
+            for (size_t i = 0; i < board.size(); ++i) {
+                if (!board[i]) continue;
+                anyBoard[i] = true;
+                ++shown;
+                white += PaperWhite(Pixel(static_cast<int>(i) % kShotWidth, static_cast<int>(i) / kShotWidth)) ? 1 : 0;
+            }
+            if (shown < 100) continue;  // the outer judge's standing board, at the screen's side
+            EXPECT_GT(white, shown / 2) << "of " << shown << " board pixels";
+        }
+        // The judges and the curtains behind the table keep the hall's light (the catwalk below is white).
+        int elsewhere = 0;
+        for (int y = kShotHeight / 2; y < kShotHeight; ++y)
+            for (int x = 0; x < kShotWidth; ++x)
+                elsewhere += !anyBoard[static_cast<size_t>(y * kShotWidth + x)] && PaperWhite(Pixel(x, y)) ? 1 : 0;
+        EXPECT_EQ(elsewhere, 0);
+    }
+}
+
 // The hall behind the heads-up is a dark purple: the "Level N" label at the top centre must
 // stand out from it, not sink into it in dark ink.
 TEST_F(RunwaySceneShotTest, TheLevelLabelReadsOverTheDarkHall) {
