@@ -153,7 +153,7 @@ void BM_WholeFrame(benchmark::State& state) {
     app::AutoplayBot bot({1, app::AutoplayBot::kDefaultLevelSeconds}, botOutput);
     for (int i = 0; i < kLeadFrames; ++i) Step(bot);
     const Renderer::Features fast{};
-    const Renderer::Features plain{false, false, false, false};
+    const Renderer::Features plain{false, false, false, false, false};
     Block(*surface, bot, plain);  // uploads and Mesa's shader compiles of both paths
     Block(*surface, bot, fast);
     std::vector<double> fastMs, plainMs;
@@ -170,6 +170,7 @@ void BM_WholeFrame(benchmark::State& state) {
     state.counters["plain_cpu_ms"] = Median(plainMs);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["culled"] = stats.culled;
+    state.counters["occluded"] = stats.occluded;
     state.counters["far"] = stats.far;
     state.counters["triangles"] = stats.triangles;
     bench::Note(kFrameRow, "baseline in this run, the plain path (all drawn in full detail, skinned on the CPU, a call per submesh): " +

@@ -596,9 +596,9 @@ const ShapeTable& Shapes(ClothesCategory c) {
 
 }  // namespace
 
-hl::MeshPtr CharacterMeshes::Body(float detail) {
+hl::MeshPtr CharacterMeshes::Body() {
     enum : size_t { kSkin, kLipstick, kBrows, kLashes };
-    MeshBuilder b("body", kBodySlots, detail);
+    MeshBuilder b("body", kBodySlots);
     b.Slot(kSkin);
     b.Loft(TorsoRings(0.8f, kNeckY + 0.01f, 0.0f, 1.0f, 9));
     b.Loft({{{0.0f, kNeckY - 0.02f, 0.0f}, 0.045f, 0.043f, {B::Chest, B::Neck, 0.5f}},
@@ -628,8 +628,8 @@ hl::MeshPtr CharacterMeshes::Body(float detail) {
     return std::make_shared<hl::Mesh>(b.Build());
 }
 
-hl::MeshPtr CharacterMeshes::Eyes(float detail) {
-    MeshBuilder b("eyes", kEyeSlots, detail);
+hl::MeshPtr CharacterMeshes::Eyes() {
+    MeshBuilder b("eyes", kEyeSlots);
     for (int side : kSides) {
         const float x = static_cast<float>(side) * kEyeX;
         b.Slot(1);
@@ -640,16 +640,16 @@ hl::MeshPtr CharacterMeshes::Eyes(float detail) {
     return std::make_shared<hl::Mesh>(b.Build());
 }
 
-hl::MeshPtr CharacterMeshes::Garment(ClothesCategory category, const GarmentCatalogue::Garment& garment, float detail) {
-    MeshBuilder b(garment.name, HasColourways(category) ? garment.slots.size() : 1, detail);
+hl::MeshPtr CharacterMeshes::Garment(ClothesCategory category, const GarmentCatalogue::Garment& garment) {
+    MeshBuilder b(garment.name, HasColourways(category) ? garment.slots.size() : 1);
     Shape shape(b, garment);
     const ShapeTable& table = Shapes(category);
     if (const auto it = table.find(garment.shape); it != table.end()) it->second(shape);
     return std::make_shared<hl::Mesh>(b.Build());
 }
 
-hl::MeshPtr CharacterMeshes::Underwear(const GarmentCatalogue::Garment& piece, float detail) {
-    MeshBuilder b(piece.name, 1, detail);
+hl::MeshPtr CharacterMeshes::Underwear(const GarmentCatalogue::Garment& piece) {
+    MeshBuilder b(piece.name, 1);
     Shape shape(b, piece);
     if (piece.shape == "briefs")
         Briefs(shape);

@@ -40,6 +40,7 @@ constexpr glm::vec3 kFacingCamera{0.0f, 180.0f, 0.0f};
 constexpr float kRoomFieldOfView = 50.0f;
 constexpr int kRoomViewPriority = 20;
 constexpr float kEntranceBack = 3.0f;     // the main camera waits this much further back for the room's view
+constexpr int kEntranceViewPriority = kRoomViewPriority - 10;  // under the room's view, which takes over when it comes on
 constexpr int kSlotPoses = 4;             // the slots take the showcase poses in turn
 
 // Where the room's things stand for the models in play (known when the scene is built:
@@ -101,10 +102,19 @@ GameObject& BuildRoomView(const RoomLayout& layout) {
     return view;
 }
 
+// Where the main camera waits until the room's view comes on. It is a view of the rig
+// too, so the brain glides in from it to the room's view: with no view live before,
+// the room's would cut in, the camera jumping forward half a second after the room showed.
 void PlaceEntranceView(Camera& camera, const RoomLayout& layout) {
-    camera.transform().SetPosition(layout.viewPosition + glm::vec3(0.0f, 0.0f, -kEntranceBack));
+    const glm::vec3 entrance = layout.viewPosition + glm::vec3(0.0f, 0.0f, -kEntranceBack);
+    camera.transform().SetPosition(entrance);
     camera.transform().SetEulerAngles(glm::vec3(0.0f));
     camera.fieldOfView = kRoomFieldOfView;
+    GameObject& view = GameObject::Create("DressingEntranceCam");
+    view.transform().SetPosition(entrance);
+    auto& waiting = view.AddComponent<VirtualCamera>();
+    waiting.priority = kEntranceViewPriority;
+    waiting.fieldOfView = kRoomFieldOfView;
 }
 
 Part2Controller& BuildPart2Controller(std::vector<Ref<AnotherModel>> slots, GameObject& view, GarbageControl& bin) {

@@ -58,7 +58,8 @@ const std::array<std::array<LookPiece, 4>, kMembers> kOutfits{{
 }};
 
 // A white board on a handle, in a dark frame that shows round its face (the face stands proud of
-// the frame on the side towards the catwalk, +z).
+// the frame on the side towards the catwalk, +z). The board is a card held up to be read, so it
+// is drawn flat, as the heads-up is: the hall's dim light turned a lit white a mid grey.
 GameObject& Board(const char* name, Transform& parent, const glm::vec3& at, const glm::vec3& size) {
     GameObject& board = GameObject::Create(name, &parent);
     board.transform().SetLocalPosition(at);
@@ -68,7 +69,7 @@ GameObject& Board(const char* name, Transform& parent, const glm::vec3& at, cons
     shape.Slot(1).AddBox(glm::vec3(0.0f, -size.y * 0.6f, 0.0f), glm::vec3(size.x * 0.08f, size.y * 0.4f, size.z));
     shape.AddBox(glm::vec3(0.0f, 0.0f, -size.z * kBoardRimSetBack),
                  glm::vec3(size.x + 2.0f * rim, size.y + 2.0f * rim, size.z * kBoardRimDepth));
-    DrawLook(board, {shape.BuildShared(), {MakeMaterial("score board", kBoardWhite), MakeMaterial("board handle", kBoardFrame)}});
+    DrawLook(board, {shape.BuildShared(), {MakeMaterial("score board", kBoardWhite, false), MakeMaterial("board handle", kBoardFrame)}});
     return board;
 }
 

@@ -50,6 +50,11 @@ constexpr glm::vec2 kTotalIconSize{72.0f, 64.0f};
 // a screen as wide as 3:4 they stay under the heads-up's counters and the sound toggle.
 constexpr float kTitleY = 490.0f;
 constexpr float kBaseY = 355.0f;
+// The dial's middle and the claim button's, from the screen's centre: the hub's lower edge
+// (the dial's middle less 100 and the hub's radius) stays 25 above the button's top.
+constexpr float kDialY = 0.0f;
+constexpr float kClaimY = -480.0f;
+constexpr glm::vec2 kClaimSize{620.0f, 170.0f};
 constexpr int kCoinCount = 10;
 constexpr float kFullTurn = 360.0f;
 constexpr float kRadiansPerDegree = 0.01745329252f;
@@ -79,7 +84,7 @@ Text& BuildCaption(Transform& dial, const AnimatedMultiplier::ArrowRange& zone, 
 }
 
 AnimatedMultiplier& BuildDial(Transform& panel) {
-    GameObject& root = UiParts::Node("Multiplier", panel, kCentre, {900.0f, 600.0f}, {0.0f, -40.0f});
+    GameObject& root = UiParts::Node("Multiplier", panel, kCentre, {900.0f, 600.0f}, {0.0f, kDialY});
     auto& dial = root.AddComponent<AnimatedMultiplier>();
     dial.layout = &root.AddComponent<CanvasGroup>();
     dial.activeArrowColor = kGold;
@@ -140,7 +145,7 @@ void BuildLevelCompletePanel(UIController& ui, Transform& canvas) {
     panel.animatedMultiplier = &BuildDial(at);
     panel.coinAnimator = &BuildCoins(at, {0.0f, kBaseY});
 
-    Button& claim = BuildButton(at, controls::kClaimButton, {620.0f, 170.0f}, -470.0f);
+    Button& claim = BuildButton(at, controls::kClaimButton, kClaimSize, kClaimY);
     UiParts::AddImage(claim.gameObject(), Shape::RoundedRect, kVideoOrange).cornerRadius = 85.0f;
     UiParts::AddImage(UiParts::Node("Icon", claim.transform(), {0.0f, 0.5f}, {90.0f, 72.0f}, {80.0f, 0.0f}), Shape::Play,
                       kWhite);

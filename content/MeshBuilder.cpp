@@ -16,12 +16,11 @@ glm::vec3 AnyPerpendicular(glm::vec3 axis) {
 
 namespace {
 
-constexpr int kLeastAround = 4;  // segments around a closed loop at the least detail
-constexpr int kLeastAcross = 2;  // bands and arc segments
+constexpr int kTorusSides = 5;  // around a torus's tube
 
 }  // namespace
 
-MeshBuilder::MeshBuilder(std::string name, size_t slots, float detail) : slots_(slots == 0 ? 1 : slots), detail_(detail) {
+MeshBuilder::MeshBuilder(std::string name, size_t slots) : slots_(slots == 0 ? 1 : slots) {
     mesh_.name = std::move(name);
     mesh_.submeshes.resize(slots_);
     mesh_.openRanges.resize(slots_);
@@ -45,11 +44,6 @@ uint32_t MeshBuilder::Vertex(glm::vec3 p, const Skin& skin) {
 
 size_t MeshBuilder::SlotIndexCount() const { return mesh_.submeshes[slot_].size(); }
 
-int MeshBuilder::Detailed(int count, int least) const {
-    if (detail_ >= 1.0f) return count;
-    return std::max(std::min(count, least), static_cast<int>(std::lround(static_cast<float>(count) * detail_)));
-}
-
 void MeshBuilder::MarkOpen(size_t from) {
     const auto end = static_cast<uint32_t>(SlotIndexCount());
     if (end > from) mesh_.openRanges[slot_].emplace_back(static_cast<uint32_t>(from), end);
@@ -62,7 +56,6 @@ void MeshBuilder::Triangle(uint32_t a, uint32_t b, uint32_t c) {
 
 void MeshBuilder::Loft(const std::vector<Ring>& rings, bool capFirst, bool capLast, int segments) {
     if (rings.size() < 2) return;
-    segments = Detailed(segments, kLeastAround);
     // Wind the sides outward whichever way the rings run.
     const bool upward = rings.back().center.y >= rings.front().center.y;
     const size_t from = SlotIndexCount();
@@ -103,7 +96,6 @@ void MeshBuilder::Loft(const std::vector<Ring>& rings, bool capFirst, bool capLa
 
 void MeshBuilder::Curtain(const std::vector<Ring>& rings, float fromDegrees, float toDegrees, int segments) {
     if (rings.size() < 2 || segments < 1) return;
-    segments = Detailed(segments, kLeastAcross);
     const bool upward = rings.back().center.y >= rings.front().center.y;
     const uint32_t perRing = static_cast<uint32_t>(segments + 1);
     const size_t from = SlotIndexCount();
@@ -127,7 +119,6 @@ void MeshBuilder::Curtain(const std::vector<Ring>& rings, float fromDegrees, flo
 }
 
 void MeshBuilder::Limb(glm::vec3 from, glm::vec3 to, float rFrom, float rTo, Skin skinFrom, Skin skinTo, int segments) {
-    segments = Detailed(segments, kLeastAround);
     const glm::vec3 axis = glm::normalize(to - from);
     const glm::vec3 u = AnyPerpendicular(axis), v = glm::cross(axis, u);
     const glm::vec3 ends[2] = {from, to};
@@ -169,8 +160,6 @@ void MeshBuilder::Shell(glm::vec3 center, glm::vec3 radii, Skin skin, const std:
 
 void MeshBuilder::Shell(glm::vec3 center, glm::vec3 radii, Skin skin, const std::function<float(float)>& lowest,
                         int segments, int bands, float toLatitude) {
-    segments = Detailed(segments, kLeastAround);
-    bands = Detailed(bands, kLeastAcross);
     const uint32_t base = static_cast<uint32_t>(mesh_.positions.size());
     const size_t firstIndex = SlotIndexCount();
     bool closed = toLatitude >= 90.0f;  // a whole ellipsoid: both poles drawn to a point
@@ -213,8 +202,7 @@ void MeshBuilder::Box(glm::vec3 center, glm::vec3 h, Skin skin, float yawDegrees
 }
 
 void MeshBuilder::Torus(glm::vec3 center, float majorX, float majorZ, float minor, int axis, Skin skin, int segments) {
-    const int sides = Detailed(5, 3);  // around the tube
-    segments = Detailed(segments, kLeastAround);
+    const int sides = kTorusSides;
     const uint32_t base = static_cast<uint32_t>(mesh_.positions.size());
     for (int s = 0; s < segments; ++s) {
         const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);

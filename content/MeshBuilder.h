@@ -31,9 +31,7 @@ public:
         Skin skin;
     };
 
-    // `detail` scales every solid's segments and bands (1: as asked; less for far meshes,
-    // which keep the vertical profile and, where counts were equal, the corners' angles).
-    explicit MeshBuilder(std::string name, size_t slots, float detail = 1.0f);
+    MeshBuilder(std::string name, size_t slots);
 
     void Slot(size_t slot) { slot_ = slot < slots_ ? slot : slots_ - 1; }  // later solids go here
     // A tube through `rings` (bottom to top or top to bottom), optionally closed at either end.
@@ -72,7 +70,6 @@ private:
                int bands, float toLatitude);
     uint32_t Vertex(glm::vec3 p, const Skin& skin);
     size_t SlotIndexCount() const;
-    int Detailed(int count, int least) const;  // `count` scaled by the detail, at least `least`
     // The triangles added to the current slot from index `from` on form an open surface, seen from both sides.
     void MarkOpen(size_t from);
     void Triangle(uint32_t a, uint32_t b, uint32_t c);
@@ -81,7 +78,6 @@ private:
     hl::Mesh mesh_;
     size_t slots_;
     size_t slot_ = 0;
-    float detail_;
 };
 
 template <class F> void MeshBuilder::AddBlendShape(std::string name, F offset) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "content/CharacterDetail.h"
 #include "content/CharacterMeshes.h"
 #include "content/CharacterRig.h"
 #include "content/ModelAnimations.h"
@@ -78,19 +79,18 @@ std::vector<hl::MaterialPtr> ToMaterials(const std::vector<GarmentCatalogue::Col
 struct Assets {
     struct Garment {
         hl::MeshPtr mesh;
-        hl::MeshPtr farMesh;
+        hl::DetailLevelsPtr levels;
         DragMesh drag;
         std::vector<RandomMaterialControl::MaterialControl> slots;  // colourways (bottoms, outwear, shoes, tops)
         hl::MaterialPtr material;                                   // accessories
     };
     std::array<std::vector<Garment>, 6> garments;
     std::array<hl::MeshPtr, 2> underwearMeshes;
-    std::array<hl::MeshPtr, 2> underwearFarMeshes;
+    std::array<hl::DetailLevelsPtr, 2> underwearLevels;
     std::array<hl::MaterialPtr, 2> underwearMaterials;
     hl::MeshPtr body = CharacterMeshes::Body();
     hl::MeshPtr eyes = CharacterMeshes::Eyes();
-    hl::MeshPtr farBody = CharacterMeshes::Body(CharacterMeshes::kFarDetail);
-    hl::MeshPtr farEyes = CharacterMeshes::Eyes(CharacterMeshes::kFarDetail);
+    hl::DetailLevelsPtr bodyLevels, eyeLevels;
     std::vector<hl::MaterialPtr> skins, lipsticks, eyeColours, hairs;
     hl::MaterialPtr black;
     hl::MaterialPtr eyeWhite = hl::MakeMaterial("eye white", CharacterMeshes::kEyeWhite);
@@ -100,8 +100,7 @@ struct Assets {
           eyeColours(ToMaterials(cat.body.eyes)), hairs(ToMaterials(cat.body.hairs)), black(ToMaterial(cat.body.black)) {
         for (ClothesCategory c : kAllClothesCategories)
             for (const auto& g : cat.Of(c)) {
-                Garment out{CharacterMeshes::Garment(c, g), CharacterMeshes::Garment(c, g, CharacterMeshes::kFarDetail), {}, {},
-                            nullptr};
+                Garment out{CharacterMeshes::Garment(c, g), nullptr, {}, {}, nullptr};
                 out.drag = MakeDragMesh(*out.mesh);
                 for (const auto& slot : g.slots) out.slots.push_back({ToMaterials(slot.variants)});
                 if (c == ClothesCategory::Accessories) out.material = ToMaterial(g.colour);
@@ -109,9 +108,23 @@ struct Assets {
             }
         for (size_t i = 0; i < 2; ++i) {
             underwearMeshes[i] = CharacterMeshes::Underwear(cat.underwear[i]);
-            underwearFarMeshes[i] = CharacterMeshes::Underwear(cat.underwear[i], CharacterMeshes::kFarDetail);
             underwearMaterials[i] = ToMaterial(cat.underwear[i].colour);
         }
+        BuildLevels();
+    }
+
+    // Every mesh a figure wears gets its levels of detail, all in one go.
+    void BuildLevels() {
+        std::vector<hl::MeshPtr> meshes = {body, eyes, underwearMeshes[0], underwearMeshes[1]};
+        for (const auto& category : garments)
+            for (const Garment& g : category) meshes.push_back(g.mesh);
+        const std::vector<hl::DetailLevelsPtr> levels = CharacterDetail::Of(meshes);
+        bodyLevels = levels[0];
+        eyeLevels = levels[1];
+        underwearLevels = {levels[2], levels[3]};
+        size_t next = 4;
+        for (auto& category : garments)
+            for (Garment& g : category) g.levels = levels[next++];
     }
 
     // The shipped catalogue's assets are built once; any other catalogue gets its own.
@@ -170,23 +183,24 @@ private:
         model_->navMeshObstacle = &obstacle;
     }
 
-    // A part of the figure; one that follows the rig switches to `farMesh` with the rest of the figure.
-    hl::SkinnedMeshRenderer& Skinned(hl::GameObject& object, const hl::MeshPtr& mesh, const hl::MeshPtr& farMesh,
+    // A part of the figure; one that follows the rig switches its level of detail with the rest of the figure.
+    hl::SkinnedMeshRenderer& Skinned(hl::GameObject& object, const hl::MeshPtr& mesh, const hl::DetailLevelsPtr& levels,
                                      bool followsRig = true) {
         auto& renderer = object.AddComponent<hl::SkinnedMeshRenderer>();
         renderer.mesh = mesh;
         if (!followsRig) return renderer;
         renderer.bones = bones_;
-        renderer.farMesh = farMesh;
-        renderer.farHeight = CharacterMeshes::kFigureHeight;
+        renderer.detailLevels = levels;
+        renderer.detailCentre = CharacterDetail::kCentre;
+        renderer.detailRadius = CharacterDetail::kRadius;
         return renderer;
     }
 
     void AddBody(hl::GameObject& visual) {
-        auto& body = Skinned(hl::GameObject::Create("Body", &visual.transform()), assets_->body, assets_->farBody);
+        auto& body = Skinned(hl::GameObject::Create("Body", &visual.transform()), assets_->body, assets_->bodyLevels);
         body.castShadowBlob = true;
         body.SetSharedMaterials({assets_->skins[0], assets_->lipsticks[0], assets_->black, assets_->black});
-        auto& eyes = Skinned(hl::GameObject::Create("Eyes", &visual.transform()), assets_->eyes, assets_->farEyes);
+        auto& eyes = Skinned(hl::GameObject::Create("Eyes", &visual.transform()), assets_->eyes, assets_->eyeLevels);
         eyes.SetSharedMaterials({assets_->eyeColours[0], assets_->eyeWhite});
         colours_->bodyMesh = &body;
         colours_->eyeMesh = &eyes;
@@ -203,7 +217,7 @@ private:
         const auto& asset = assets_->garments[static_cast<size_t>(c)][id];
         hl::GameObject& object = hl::GameObject::Create(design.name, &group.transform());
         object.SetActive(false);
-        auto& renderer = Skinned(object, worn ? asset.mesh : asset.drag.mesh, asset.farMesh, worn);
+        auto& renderer = Skinned(object, worn ? asset.mesh : asset.drag.mesh, asset.levels, worn);
         if (!worn) object.transform().SetLocalPosition(asset.drag.pivot);
         auto& garment = object.AddComponent<Clothes>();
         garment.meshRenderer = &renderer;
@@ -252,7 +266,7 @@ private:
         hl::GameObject& group = hl::GameObject::Create("Underwear", &visual.transform());
         for (size_t i = 0; i < 2; ++i) {
             hl::GameObject& object = hl::GameObject::Create(cat_.underwear[i].name, &group.transform());
-            auto& renderer = Skinned(object, assets_->underwearMeshes[i], assets_->underwearFarMeshes[i]);
+            auto& renderer = Skinned(object, assets_->underwearMeshes[i], assets_->underwearLevels[i]);
             renderer.SetSharedMaterials({assets_->underwearMaterials[i]});
             auto& piece = object.AddComponent<Clothes>();
             piece.meshRenderer = &renderer;

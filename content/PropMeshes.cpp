@@ -85,7 +85,7 @@ PropLook GateFrameLook() {
         b.Slot(0).AddCylinder(glm::vec3(-1.0f, 1.1f, 0), 0.1f, 0.1f, 2.2f, 8);
         b.AddCylinder(glm::vec3(1.0f, 1.1f, 0), 0.1f, 0.1f, 2.2f, 8);
         b.AddRoundedSlab(glm::vec3(0, 2.25f, 0), glm::vec3(2.3f, 0.24f, 0.2f), 0.1f, 2);
-        b.Slot(1).AddBox(glm::vec3(0, 1.05f, 0), glm::vec3(1.8f, 2.0f, 0.04f));
+        b.Slot(kGateDoorSlot).AddBox(kGateDoorCentre, kGateDoorSize);
         return b.BuildShared();
     }();
     return {mesh, {MakeMaterial("gate frame", kGold), MakeMaterial("gate door", kDoorPink)}};

@@ -24,6 +24,9 @@ PropLook MoneyNoteLook();     // a green banknote standing on its edge, facing t
 PropLook HazardLook();        // a red-and-black spiked block across a lane (~1 wide)
 PropLook ObstacleLook();      // a striped barrier on two feet (~1.6 wide)
 PropLook GateFrameLook();     // a pair of posts with a lintel and a door panel; the door (slot 1) fades
+constexpr glm::vec3 kGateDoorCentre{0.0f, 1.05f, 0.0f};  // the gate's door panel in its look's space
+constexpr glm::vec3 kGateDoorSize{1.8f, 2.0f, 0.04f};
+constexpr size_t kGateDoorSlot = 1;
 PropLook FinishArchLook();    // the dressing-room entrance at the end of the track
 PropLook TrackSegmentLook(float length, float halfWidth);  // the catwalk floor with its edge lines
 constexpr float kTrackEdgeWidth = 0.16f;  // the catwalk's white edge lines, outside its half-width on both sides

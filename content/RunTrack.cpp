@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Occluder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
@@ -86,6 +87,12 @@ Door BuildDoor(AnotherModel& model) {
     door.transform().SetLocalPosition({0.0f, 0.0f, kFrameBehind});
     door.transform().SetLocalScale({kGateHalf, 1.0f, 1.0f});
     MeshRenderer& frame = DrawLook(door, GateFrameLook());
+    // While the panel is opaque, what stands wholly behind it (notes, hazards, the legs of the
+    // models at the gates beyond) is not drawn.
+    auto& occluder = door.AddComponent<Occluder>();
+    occluder.center = kGateDoorCentre;
+    occluder.halfSize = glm::vec2(kGateDoorSize) * 0.5f;
+    occluder.slot = kGateDoorSlot;
     GameObject& ribbon = GameObject::Create("Ribbon", &door.transform());
     ribbon.transform().SetLocalPosition({0.0f, 0.0f, kRibbonInFront - kFrameBehind});
     DrawLook(ribbon, RibbonLook());

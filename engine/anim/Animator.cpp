@@ -80,13 +80,35 @@ void Animator::Advance(float gameDelta) {
     }
     pose_.Clear();
     clip->Sample(currentTime_, pose_);
-    if (!previousName_.empty())
-        if (const AnimationClipPtr before = Resolve(previousName_)) {
-            fadingPose_.Clear();
-            before->Sample(previousTime_, fadingPose_);
-            pose_.BlendFrom(fadingPose_, fadeElapsed_ / fadeLength_);
-        }
+    Know(pose_);
+    const AnimationClipPtr before = previousName_.empty() ? nullptr : Resolve(previousName_);
+    if (before) {
+        fadingPose_.Clear();
+        before->Sample(previousTime_, fadingPose_);
+        Know(fadingPose_);
+        FillRest(fadingPose_);
+    }
+    FillRest(pose_);
+    if (before) pose_.BlendFrom(fadingPose_, fadeElapsed_ / fadeLength_);
     Apply(pose_);
+}
+
+void Animator::Know(const Pose& pose) {
+    for (size_t i = 0; i < pose.size(); ++i) {
+        const Pose::Entry& e = pose.entry(i);
+        BoneNamed(e.name);
+        if (!e.bone.hasPosition) continue;
+        for (NamedBone& known : boneCache_)
+            if (known.name == e.name) known.moved = true;
+    }
+}
+
+void Animator::FillRest(Pose& pose) const {
+    for (const NamedBone& known : boneCache_) {
+        if (!known.bone || pose.Find(known.name) != nullptr) continue;
+        pose.SetRotation(known.name, known.restRotation);
+        if (known.moved) pose.SetPosition(known.name, known.restPosition);
+    }
 }
 
 void Animator::Apply(const Pose& pose) {
@@ -107,7 +129,12 @@ Ref<GameObject> Animator::BoneNamed(BoneName name) {
     for (const NamedBone& known : boneCache_)
         if (known.name == name) return known.bone;
     Transform* found = transform().Find(name.text());
-    boneCache_.push_back({name, Ref<GameObject>(found ? &found->gameObject() : nullptr)});
+    NamedBone known{name, Ref<GameObject>(found ? &found->gameObject() : nullptr)};
+    if (found) {
+        known.restRotation = found->localRotation();
+        known.restPosition = found->localPosition();
+    }
+    boneCache_.push_back(known);
     return boneCache_.back().bone;
 }
 

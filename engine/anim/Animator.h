@@ -18,8 +18,11 @@ namespace hl {
 // Update (and its tweens, timed calls and routines) it asks the controller's rule
 // for the clip to play, crossfades when the clip changes, advances by game time ×
 // `speed` and writes the sampled pose onto the bone objects, found by name among
-// the object's descendants. A time scale or `speed` of 0 holds the pose. Parameters
-// keep their values while the object is hidden.
+// the object's descendants. A bone the playing clip leaves alone goes back to its
+// rest (the pose it had when the animator first moved it), crossfaded like the
+// others: nothing stays where an earlier clip left it, and a bone only the new clip
+// moves eases in from where it stood. A time scale or `speed` of 0 holds the pose.
+// Parameters keep their values while the object is hidden.
 class Animator : public Component {
 public:
     float speed = 1.0f;  // playback speed: 1 normal, 0.5 half, 0 holds (negative counts as 0)
@@ -48,7 +51,7 @@ public:
     float currentClipTime() const { return currentTime_; }
     float fadingOutWeight() const;
 
-    // Finds the bones again (after the rig under the object changed).
+    // Finds the bones again (after the rig under the object changed); their poses then are their rest.
     void Rebind() {
         boneCache_.clear();
         applied_.clear();
@@ -61,6 +64,8 @@ private:
     void SwitchTo(const std::string& clipName);
     void Apply(const Pose& pose);
     Ref<GameObject> BoneNamed(BoneName name);  // found once under the object, then kept
+    void Know(const Pose& pose);     // every bone the pose names is found, its rest taken before it moves
+    void FillRest(Pose& pose) const;  // every known bone the pose leaves alone, at rest
     static constexpr size_t kRigBones = 32;  // room kept for the bones a pose names
     void WarnOnce(std::string_view what, std::string_view name);
 
@@ -81,6 +86,9 @@ private:
     struct NamedBone {
         BoneName name;
         Ref<GameObject> bone;
+        glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};  // its local pose when first found
+        glm::vec3 restPosition{0.0f};
+        bool moved = false;  // some clip set its position: the rest puts that back too
     };
     std::vector<NamedBone> boneCache_;
     // The bone each entry of the last applied pose went to, by entry: a pose filled in the

@@ -83,8 +83,8 @@ void GpuMesh::Fill(const Mesh& mesh, Kind newKind, uint32_t instanceBuffer) {
         const bool skinned = kind == Kind::Skinned;
         Mesh smooth;
         const std::vector<glm::vec3>* normals = &mesh.normals;
-        if (skinned || mesh.normals.size() != count) {
-            // A pose is shaded smooth from its triangles; the rest shape's normals follow the bones.
+        if (mesh.normals.size() != count) {
+            // Shaded smooth from the triangles; a skinned rest shape's normals then follow the bones.
             smooth.positions = mesh.positions;
             smooth.submeshes = mesh.submeshes;
             smooth.RecalculateNormals();

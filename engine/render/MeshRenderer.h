@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/render/DetailLevel.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/runtime/Component.h"
@@ -17,11 +18,13 @@ public:
     // A floor the rest of the scene stands on: drawn after the other opaque meshes, whatever its
     // distance, so what stands on it has hidden its pixels before they are shaded.
     bool ground = false;
-    // The same submeshes in fewer triangles, drawn instead of `mesh` while `farHeight` world units
-    // at the object's origin show shorter than RenderSettings::farMeshScreenShare of the screen's
-    // height (null: `mesh` always). Parts of one figure share one origin and height, so they switch together.
-    MeshPtr farMesh;
-    float farHeight = 1.0f;
+    // Coarser stand-ins of `mesh` (null: `mesh` always). The renderer draws the coarsest whose error
+    // shows under RenderSettings::detailPixels on screen, judged where the sphere around `detailCentre`
+    // (local) of `detailRadius` comes nearest the camera. Parts of one figure share the sphere and the
+    // errors of their levels, so they switch together.
+    DetailLevelsPtr detailLevels;
+    glm::vec3 detailCentre{0.0f};
+    float detailRadius = 0.0f;
 
     const std::vector<MaterialPtr>& sharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<MaterialPtr> materials);

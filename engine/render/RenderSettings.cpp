@@ -12,7 +12,7 @@ glm::vec3 RenderSettings::lightColor = kLightColor;
 glm::vec3 RenderSettings::ambientColor = kAmbientColor;
 float RenderSettings::groundHeight = 0.0f;
 glm::vec4 RenderSettings::shadowBlobColor = kShadowBlobColor;
-float RenderSettings::farMeshScreenShare = kFarMeshScreenShare;
+float RenderSettings::detailPixels = kDetailPixels;
 
 void RenderSettings::Reset() {
     lightDirection = kLightDirection;
@@ -20,7 +20,7 @@ void RenderSettings::Reset() {
     ambientColor = kAmbientColor;
     groundHeight = 0.0f;
     shadowBlobColor = kShadowBlobColor;
-    farMeshScreenShare = kFarMeshScreenShare;
+    detailPixels = kDetailPixels;
 }
 
 }  // namespace hl

@@ -11,7 +11,7 @@ struct RenderSettings {
     static constexpr glm::vec3 kLightColor{0.72f, 0.7f, 0.68f};
     static constexpr glm::vec3 kAmbientColor{0.45f, 0.46f, 0.5f};
     static constexpr glm::vec4 kShadowBlobColor{0.05f, 0.02f, 0.1f, 0.35f};
-    static constexpr float kFarMeshScreenShare = 0.15f;
+    static constexpr float kDetailPixels = 1.0f;
 
     // Defined beside their reset, so every user links the reset in.
     static glm::vec3 lightDirection;   // the way the light travels (need not be unit)
@@ -19,7 +19,7 @@ struct RenderSettings {
     static glm::vec3 ambientColor;     // every lit surface gets this much
     static float groundHeight;         // world y of the floor under shadow blobs
     static glm::vec4 shadowBlobColor;  // colour at the blob's centre
-    static float farMeshScreenShare;   // below this share of the screen's height, far meshes draw
+    static float detailPixels;         // the most a coarser level's error may show on screen, pixels
 
     static void Reset();  // the defaults above
 };

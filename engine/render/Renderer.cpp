@@ -34,6 +34,7 @@ constexpr float kBlobSoftness = 0.65f;
 constexpr float kBlobSpread = 0.7f;      // blob radius per unit of the object's width
 constexpr float kPoseSlack = 0.5f;       // a skinned mesh's last bounds grow by this share of their size
 constexpr float kPoseSlackUnits = 0.25f; // and by this much, before they are judged out of view
+constexpr float kNearestJudged = 0.05f;  // a detail sphere nearer than this (or around the camera) draws the mesh itself
 constexpr GLint kUniformVectorsBesidesBones = 8;  // the mesh vertex shader's view-projection and flags
 constexpr GLint kUniformVectorsPerBone = 3;      // an affine pose's rows
 
@@ -284,8 +285,9 @@ glm::vec2 BlobHalf(const glm::vec3& lo, const glm::vec3& hi) {
 }
 
 // Whether a renderer with the local bounds [lo, hi] under `model`, and its shadow blob if it
-// casts one, lies wholly outside the camera's view.
-bool OutOfView(const Frustum& frustum, const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi, bool blob) {
+// casts one, lies wholly outside the camera's view or wholly behind an occluder (counted in `occluded`).
+bool OutOfView(const Frustum& frustum, const OcclusionCuller& occlusion, const glm::mat4& model, const glm::vec3& lo,
+               const glm::vec3& hi, bool blob, int& occluded) {
     auto [wlo, whi] = WorldBounds(model, lo, hi);
     if (blob) {
         const glm::vec2 half = BlobHalf(wlo, whi);
@@ -293,7 +295,10 @@ bool OutOfView(const Frustum& frustum, const glm::mat4& model, const glm::vec3& 
         wlo = glm::min(wlo, glm::vec3(c.x - half.x, RenderSettings::groundHeight, c.y - half.y));
         whi = glm::max(whi, glm::vec3(c.x + half.x, RenderSettings::groundHeight + 0.01f, c.y + half.y));
     }
-    return frustum.Excludes(wlo, whi);
+    if (frustum.Excludes(wlo, whi)) return true;
+    if (!occlusion.Hides(wlo, whi)) return false;
+    ++occluded;
+    return true;
 }
 
 }  // namespace
@@ -607,8 +612,9 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     const glm::mat4 view = camera.worldToCameraMatrix();
     const glm::mat4 projection = camera.projectionMatrix();
     const glm::mat4 viewProjection = projection * view;
-    farMeshScale_ = projection[1][1] * 0.5f;  // clip space spans 2 over the screen's height
-    farMeshPerspective_ = !camera.orthographic;
+    const int targetHeight = target ? target->height() : screenHeight_;
+    pixelsPerUnit_ = projection[1][1] * 0.5f * static_cast<float>(targetHeight);  // clip space spans 2 over the height
+    perspective_ = !camera.orthographic;
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case Camera::ClearFlags::SolidColor: {
@@ -631,6 +637,7 @@ void Renderer::DrawScene(Camera& camera, RenderTarget* target) {
     faded_.clear();
     boneMatrices_.clear();
     const Frustum frustum(viewProjection);
+    occlusion_.Gather(viewProjection, camera.transform().position(), features.occlusionCulling && !camera.orthographic);
     World::Get().ForEachObjectOfType<MeshRenderer>([&](MeshRenderer& r) {
         if (r.isActiveAndEnabled() && r.mesh) CollectMesh(r, frustum, view, transparent, blobs);
     });
@@ -721,7 +728,7 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
             skinned = !poseScratch_.empty();
             std::tie(lo, hi) = skinned ? PosedBounds(gpu->boneBounds, poseScratch_)
                                        : std::make_pair(gpu->boundsMin, gpu->boundsMax);
-            if (cull && OutOfView(frustum, model, lo, hi, r.castShadowBlob)) {
+            if (cull && OutOfView(frustum, occlusion_, model, lo, hi, r.castShadowBlob, stats_.occluded)) {
                 ++stats_.culled;
                 return;
             }
@@ -741,13 +748,13 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
             if (auto last = dynamicMeshes_.find(key);
                 cull && last != dynamicMeshes_.end() && last->second->kind == GpuMesh::Kind::Smooth) {
                 const glm::vec3 grow = (last->second->boundsMax - last->second->boundsMin) * kPoseSlack + kPoseSlackUnits;
-                if (OutOfView(frustum, model, last->second->boundsMin - grow, last->second->boundsMax + grow,
-                              r.castShadowBlob)) {
+                if (OutOfView(frustum, occlusion_, model, last->second->boundsMin - grow, last->second->boundsMax + grow,
+                              r.castShadowBlob, stats_.occluded)) {
                     ++stats_.culled;
                     return;
                 }
             }
-            s->BakeMesh(posed_);  // from the renderer's own mesh: the far one is for the shader's poses
+            s->BakeMesh(posed_);  // from the renderer's own mesh: its levels are for the shader's poses
             far = false;
             gpu = UploadDynamic(key, posed_, GpuMesh::Kind::Smooth);
             std::tie(lo, hi) = std::make_pair(gpu->boundsMin, gpu->boundsMax);
@@ -756,7 +763,7 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
         const bool smooth = mesh->normals.size() == mesh->positions.size();
         gpu = UploadStatic(mesh, smooth ? GpuMesh::Kind::Smooth : GpuMesh::Kind::Flat);
         std::tie(lo, hi) = std::make_pair(gpu->boundsMin, gpu->boundsMax);
-        if (cull && OutOfView(frustum, model, lo, hi, r.castShadowBlob)) {
+        if (cull && OutOfView(frustum, occlusion_, model, lo, hi, r.castShadowBlob, stats_.occluded)) {
             ++stats_.culled;
             return;
         }
@@ -805,10 +812,21 @@ void Renderer::CollectMesh(MeshRenderer& r, const Frustum& frustum, const glm::m
 }
 
 const MeshPtr& Renderer::MeshToDraw(const MeshRenderer& r, const glm::mat4& model, const glm::mat4& view) {
-    if (!features.farMeshes || !r.farMesh) return r.mesh;
-    const float height = r.farHeight * glm::length(glm::vec3(model[1]));
-    const float depth = farMeshPerspective_ ? std::max(ViewDistance(view, glm::vec3(model[3])), 1e-3f) : 1.0f;
-    return height * farMeshScale_ / depth < RenderSettings::farMeshScreenShare ? r.farMesh : r.mesh;
+    if (!features.farMeshes || !r.detailLevels || r.detailLevels->empty()) return r.mesh;
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    float pixels = pixelsPerUnit_ * scale;  // per unit of the mesh, at the sphere's nearest point
+    if (perspective_) {
+        const float nearest = ViewDistance(view, glm::vec3(model * glm::vec4(r.detailCentre, 1.0f))) - r.detailRadius * scale;
+        if (nearest < kNearestJudged) return r.mesh;
+        pixels /= nearest;
+    }
+    const MeshPtr* chosen = &r.mesh;
+    for (const DetailLevel& level : *r.detailLevels) {
+        if (level.error * pixels > RenderSettings::detailPixels) break;
+        chosen = &level.mesh;
+    }
+    return *chosen;
 }
 
 GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, const MeshPtr& source, uint64_t key) {
@@ -830,6 +848,7 @@ GpuMesh* Renderer::PrepareGpuSkin(SkinnedMeshRenderer& s, const MeshPtr& source,
                 for (size_t v = 0; w != 0.0f && v < posed_.positions.size() && v < deltas.size(); ++v)
                     posed_.positions[v] += deltas[v] * w;
             }
+            posed_.normals.clear();  // shaded from the blended triangles
             posed_.submeshes = mesh.submeshes;
             posed_.skin = mesh.skin;
             posed_.sidesMarked = mesh.sidesMarked;

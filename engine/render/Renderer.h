@@ -9,6 +9,7 @@
 
 #include "engine/render/GpuMesh.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/OcclusionCuller.h"
 #include "engine/render/ShapeBatch.h"
 
 namespace hl {
@@ -49,10 +50,11 @@ public:
         int drawCalls = 0;
         int meshSubsets = 0;  // submeshes drawn
         int quads = 0;        // flat quads drawn
-        int culled = 0;       // mesh renderers skipped as out of the camera's view
+        int culled = 0;       // mesh renderers skipped as out of the camera's view or hidden behind an Occluder
+        int occluded = 0;     // of those, the ones hidden behind an Occluder
         int instanced = 0;    // submeshes drawn by calls that draw more than one
         int gpuSkinned = 0;   // skinned renderers posed by the vertex shader
-        int far = 0;          // renderers drawn with their far mesh
+        int far = 0;          // renderers drawn with a coarser level of detail
         int triangles = 0;    // triangles of mesh draws submitted, both sides of an open surface counted
     };
 
@@ -63,7 +65,8 @@ public:
         bool viewCulling = true;  // skip mesh renderers wholly outside the camera's view
         bool gpuSkinning = true;  // pose skinned meshes in the vertex shader (else on the CPU, uploaded per frame)
         bool instancing = true;   // one call for opaque submeshes sharing a mesh and lighting
-        bool farMeshes = true;    // renderers small on screen draw their far mesh (skinned ones where the shader poses them)
+        bool farMeshes = true;    // renderers small on screen draw a coarser level (skinned ones where the shader poses them)
+        bool occlusionCulling = true;  // with viewCulling, also skip mesh renderers the camera sees wholly behind an Occluder
     };
     // Bones the vertex shader poses with; a skinned mesh with more is posed on the CPU.
     static constexpr size_t kMaxGpuBones = 32;
@@ -110,9 +113,9 @@ private:
     // Adds the draws of one mesh renderer (or nothing, if it is out of view).
     void CollectMesh(MeshRenderer& renderer, const Frustum& frustum, const glm::mat4& view,
                      std::vector<TransparentDraw>& transparent, ShapeBatch& blobs);
-    // The renderer's far mesh if it has one and stands small enough in the camera's view, else its mesh.
+    // The coarsest of the renderer's levels whose error shows small enough in the camera's view, else its mesh.
     const MeshPtr& MeshToDraw(const MeshRenderer& renderer, const glm::mat4& model, const glm::mat4& view);
-    // The GPU copy of `mesh` (a skinned renderer's mesh or far mesh) and its pose matrices (in
+    // The GPU copy of `mesh` (a skinned renderer's mesh or one of its levels) and its pose matrices (in
     // boneMatrices_), or null to pose on the CPU.
     GpuMesh* PrepareGpuSkin(SkinnedMeshRenderer& renderer, const MeshPtr& mesh, uint64_t key);
     GpuMesh* UploadStatic(const MeshPtr& mesh, GpuMesh::Kind kind);
@@ -149,6 +152,7 @@ private:
     std::vector<ShapeBatch> shapeBatches_;     // sprites and particle systems, refilled by each camera
     size_t shapeBatchesUsed_ = 0;
     glm::mat4 viewProjection_{1.0f};           // of the camera being drawn
+    OcclusionCuller occlusion_;                // the drawing camera's occluders
     std::vector<GpuMesh::Instance> instances_;
     std::vector<glm::mat3x4> boneMatrices_;  // every GPU-skinned renderer's pose rows in the world, back to back
     std::vector<glm::mat4> poseScratch_;
@@ -165,8 +169,8 @@ private:
     size_t shapeIndexQuads_ = 0;
     uint32_t blitVao_ = 0;
     const Camera* drawingCamera_ = nullptr;
-    float farMeshScale_ = 0.0f;  // the drawing camera's share of the screen's height per world unit, times depth (perspective)
-    bool farMeshPerspective_ = true;
+    float pixelsPerUnit_ = 0.0f;  // the drawing camera's pixels per world unit across, times depth (perspective)
+    bool perspective_ = true;
     int64_t frame_ = 0;
     Stats stats_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/CharacterDetail.h"
+
 #include "content/CharacterRig.h"
 #include "content/MeshBuilder.h"
 #include "engine/render/GpuMesh.h"
@@ -29,22 +31,35 @@ void ExpectWellFormed(const hl::Mesh& mesh, size_t slots, const std::string& wha
     }
 }
 
-// In full detail and as far meshes, which must keep every slot in fewer triangles.
+// In full detail and at each coarser level, which must keep every slot in ever fewer triangles.
+void ExpectLevelsWellFormed(const hl::Mesh& mesh, const hl::DetailLevelsPtr& levels, size_t slots, const std::string& what) {
+    ExpectWellFormed(mesh, slots, what);
+    ASSERT_TRUE(levels) << what;
+    size_t last = mesh.triangleCount();
+    for (size_t l = 0; l < levels->size(); ++l) {
+        const hl::Mesh& level = *(*levels)[l].mesh;
+        ExpectWellFormed(level, slots, what + " level " + std::to_string(l));
+        EXPECT_LT(level.triangleCount(), last) << what << " level " << l;
+        last = level.triangleCount();
+    }
+}
+
 TEST_F(CharacterMeshesTest, EveryCatalogueGarmentHasGeometryInEachOfItsSlots) {
     const GarmentCatalogue& cat = GarmentCatalogue::Default();
+    std::vector<hl::MeshPtr> meshes;
+    std::vector<size_t> slots;
     for (C c : kAllClothesCategories)
         for (const auto& g : cat.Of(c)) {
-            const hl::MeshPtr mesh = CharacterMeshes::Garment(c, g);
-            const hl::MeshPtr far = CharacterMeshes::Garment(c, g, CharacterMeshes::kFarDetail);
-            ExpectWellFormed(*mesh, HasColourways(c) ? g.slots.size() : 1, g.name);
-            ExpectWellFormed(*far, HasColourways(c) ? g.slots.size() : 1, g.name + " (far)");
-            EXPECT_LT(far->triangleCount(), mesh->triangleCount()) << g.name;
-            EXPECT_EQ(mesh->name, g.name);
+            meshes.push_back(CharacterMeshes::Garment(c, g));
+            slots.push_back(HasColourways(c) ? g.slots.size() : 1);
+            EXPECT_EQ(meshes.back()->name, g.name);
         }
     for (const auto& piece : cat.underwear) {
-        ExpectWellFormed(*CharacterMeshes::Underwear(piece), 1, piece.name);
-        ExpectWellFormed(*CharacterMeshes::Underwear(piece, CharacterMeshes::kFarDetail), 1, piece.name + " (far)");
+        meshes.push_back(CharacterMeshes::Underwear(piece));
+        slots.push_back(1);
     }
+    const std::vector<hl::DetailLevelsPtr> levels = CharacterDetail::Of(meshes);
+    for (size_t i = 0; i < meshes.size(); ++i) ExpectLevelsWellFormed(*meshes[i], levels[i], slots[i], meshes[i]->name);
 }
 
 TEST_F(CharacterMeshesTest, BodyHasFourSlotsAndASmileBlendShape) {
@@ -56,13 +71,15 @@ TEST_F(CharacterMeshesTest, BodyHasFourSlotsAndASmileBlendShape) {
     const auto moved = std::count_if(deltas.begin(), deltas.end(), [](const glm::vec3& d) { return glm::length(d) > 0.0f; });
     EXPECT_GT(moved, 0);
     EXPECT_LT(moved, static_cast<long>(deltas.size()) / 4);  // only the face moves
-    ExpectWellFormed(*CharacterMeshes::Eyes(), CharacterMeshes::kEyeSlots, "eyes");
-    const hl::MeshPtr far = CharacterMeshes::Body(CharacterMeshes::kFarDetail);
-    ExpectWellFormed(*far, CharacterMeshes::kBodySlots, "far body");
-    ASSERT_FALSE(far->blendShapes.empty());
-    EXPECT_EQ(far->blendShapes[0].positionDeltas.size(), far->vertexCount());
-    EXPECT_LT(far->triangleCount(), body->triangleCount() / 2);
-    ExpectWellFormed(*CharacterMeshes::Eyes(CharacterMeshes::kFarDetail), CharacterMeshes::kEyeSlots, "far eyes");
+    const hl::MeshPtr eyes = CharacterMeshes::Eyes();
+    const std::vector<hl::DetailLevelsPtr> levels = CharacterDetail::Of({body, eyes});
+    ExpectLevelsWellFormed(*body, levels[0], CharacterMeshes::kBodySlots, "body");
+    ExpectLevelsWellFormed(*eyes, levels[1], CharacterMeshes::kEyeSlots, "eyes");
+    for (const hl::DetailLevel& level : *levels[0]) {
+        ASSERT_FALSE(level.mesh->blendShapes.empty());
+        EXPECT_EQ(level.mesh->blendShapes[0].positionDeltas.size(), level.mesh->vertexCount());
+    }
+    EXPECT_LT(levels[0]->back().mesh->triangleCount(), body->triangleCount() / 4);
     const auto [lo, hi] = body->Bounds();
     EXPECT_NEAR(lo.y, 0.0f, 0.02f);
     EXPECT_GT(hi.y, 1.7f);
@@ -192,17 +209,17 @@ TEST(MeshBuilderTest, SolidsMarkWhetherTheyAreClosed) {
     }
 }
 
-// What every character mesh, in full detail or far, leaves unmarked must, all together, be closed solids wound outward.
+// What every character mesh, in full detail or at any level, leaves unmarked must, all together, be closed solids wound outward.
 TEST_F(CharacterMeshesTest, EveryMeshOutsideItsOpenSurfacesIsClosed) {
     std::vector<hl::MeshPtr> meshes;
     const GarmentCatalogue& cat = GarmentCatalogue::Default();
-    for (const float detail : {1.0f, CharacterMeshes::kFarDetail}) {
-        meshes.push_back(CharacterMeshes::Body(detail));
-        meshes.push_back(CharacterMeshes::Eyes(detail));
-        for (C c : kAllClothesCategories)
-            for (const auto& g : cat.Of(c)) meshes.push_back(CharacterMeshes::Garment(c, g, detail));
-        for (const auto& piece : cat.underwear) meshes.push_back(CharacterMeshes::Underwear(piece, detail));
-    }
+    meshes.push_back(CharacterMeshes::Body());
+    meshes.push_back(CharacterMeshes::Eyes());
+    for (C c : kAllClothesCategories)
+        for (const auto& g : cat.Of(c)) meshes.push_back(CharacterMeshes::Garment(c, g));
+    for (const auto& piece : cat.underwear) meshes.push_back(CharacterMeshes::Underwear(piece));
+    for (const hl::DetailLevelsPtr& levels : CharacterDetail::Of(std::vector<hl::MeshPtr>(meshes)))
+        for (const hl::DetailLevel& level : *levels) meshes.push_back(level.mesh);
     for (const hl::MeshPtr& mesh : meshes) {
         ASSERT_TRUE(mesh->sidesMarked) << mesh->name;
         hl::Mesh closed = *mesh;

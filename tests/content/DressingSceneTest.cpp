@@ -169,6 +169,27 @@ TEST_F(DressingSceneTest, TheRoomsViewComesOnAfterPointFiftyFiveSeconds) {
     EXPECT_TRUE(Room().cvc->activeSelf());
 }
 
+// The camera waits back from the room and glides in to the room's view as it comes on:
+// traced frame by frame from the opening, it never jumps (it leapt the whole way back in
+// one frame), and it settles on the room's view.
+TEST_F(DressingSceneTest, TheCameraGlidesInToTheRoomsViewWithoutAJump) {
+    constexpr float kLargestStep = 0.25f;  // world units in one frame: far under the three it waited back
+    Enter(3);
+    glm::vec3 at = hl::Camera::main()->transform().position();
+    const glm::vec3 start = at;
+    float largest = 0.0f;
+    for (int frame = 0; frame < 90; ++frame) {
+        Frame();
+        const glm::vec3 now = hl::Camera::main()->transform().position();
+        largest = std::max(largest, glm::length(now - at));
+        at = now;
+    }
+    EXPECT_LT(largest, kLargestStep);
+    ASSERT_TRUE(Room().cvc->activeSelf());
+    EXPECT_LT(glm::length(at - Room().cvc->transform().position()), 1e-3f) << "the camera ends on the room's view";
+    EXPECT_GT(glm::length(at - start), 1.0f) << "it came in from further back";
+}
+
 TEST_F(DressingSceneTest, MoreHiredModelsThanSlotsFillTheSlotsThereAre) {
     const size_t slots = hl::content::RunContent::Get().track.gateGroups.size();
     Enter(slots + 2);

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, RenderPathsTest,
                                            PathCase{"All", {true, true, true, true}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Once she walks, the models at the gates ahead stand small on screen: they draw their far
-// meshes, which change no more than the outlines of those small figures.
+// Once she walks, the models at the gates ahead stand small on screen: they draw coarser
+// levels, which change no more than the outlines of those small figures.
 class FarMeshShotTest : public test::RunStageOn<test::SceneShotTest> {};
 
 TEST_F(FarMeshShotTest, SmallFiguresDownTheTrackDrawTheirFarMeshesAlike) {
@@ -90,8 +90,33 @@ TEST_F(FarMeshShotTest, SmallFiguresDownTheTrackDrawTheirFarMeshesAlike) {
     renderer.features.farMeshes = true;
     Render();
     EXPECT_GT(renderer.lastFrameStats().far, 0);
-    EXPECT_LT(renderer.lastFrameStats().far, renderer.lastFrameStats().gpuSkinned);  // the near ones keep every triangle
+    EXPECT_LT(renderer.lastFrameStats().far, renderer.lastFrameStats().gpuSkinned);  // the designer has no coarser levels
     ExpectAlike(full, pixels(), kFarShareOverTolerance);
+}
+
+// The gates' door panels hide what stands wholly behind them (notes, hazards, the lower parts of
+// the models at the gates beyond): skipping those changes no pixel anywhere along the run.
+class OcclusionShotTest : public test::RunStageOn<test::SceneShotTest> {};
+
+TEST_F(OcclusionShotTest, WhatTheDoorsHideIsSkippedWithoutChangingAPixel) {
+    surface()->Resize(270, 480);
+    GameManager::SetLevel(kBusiestLevel);
+    World::Get().LoadScene(scenes::kBoot);
+    Frames(3);
+    TapToStart();
+    Renderer& renderer = surface()->renderer();
+    int occluded = 0;
+    for (int moment = 0; moment < 6; ++moment) {
+        Seconds(1.5f);
+        renderer.features.occlusionCulling = false;
+        Render();
+        const std::vector<uint8_t> all = pixels();
+        renderer.features.occlusionCulling = true;
+        Render();
+        occluded += renderer.lastFrameStats().occluded;
+        EXPECT_TRUE(all == pixels()) << "the frame changes with occlusion culling " << 1.5f * (moment + 1) << " s in";
+    }
+    EXPECT_GT(occluded, 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtx/quaternion.hpp>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -75,6 +77,48 @@ TEST_F(RunScenarioTest, TwoHiredModelsReachTheDressingStageUnderTheRegistryInThe
     }
     EXPECT_EQ(Ui().txtMoney->text, "80");  // the dressing stage shows the run's cash
     EXPECT_FALSE(Part1Controller::instance);
+}
+
+// Every limb of the designer and of a gate model, traced frame by frame as the designer
+// sets off, the model is hired, walks aside, stands and walks on behind her: a change of
+// clip crossfades, so no bone turns further in one frame than a stride carries it (the
+// knee snapped 39 degrees as a walk began from a stance that leaves the knees alone).
+TEST_F(RunScenarioTest, NoLimbJumpsAsTheDesignerSetsOffAndAHiredModelWalksStandsAndFollows) {
+    constexpr float kLargestTurn = 12.0f;  // degrees in one frame; a stride turns a knee about 5
+    LoadRun(SmallTrack(10, 40).Gate(5, {0}), 100);
+    std::vector<hl::Transform*> bones;
+    const auto collect = [&](hl::Transform& t, auto& self) -> void {
+        for (hl::Transform* child : t.children()) {
+            bones.push_back(child);
+            self(*child, self);
+        }
+    };
+    collect(Runner().fashionDesignerModel->transform(), collect);
+    AnotherModel& model = *World::Get().FindObjectsOfType<AnotherModel>().front();
+    collect(model.animator->transform(), collect);
+    std::vector<glm::quat> before;
+    const auto turns = [&] {
+        float largest = 0.0f;
+        for (size_t i = 0; i < bones.size(); ++i) {
+            const glm::quat now = bones[i]->localRotation();
+            if (i < before.size()) largest = std::max(largest, glm::degrees(glm::angle(glm::inverse(before[i]) * now)));
+            if (i < before.size()) before[i] = now;
+            else before.push_back(now);
+        }
+        return largest;
+    };
+    turns();
+    TapToStart();
+    // The clip the model plays -> the largest turn of any traced bone (hers or the designer's) in a frame.
+    std::map<std::string, float> largestIn;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        Frames(1);
+        float& largest = largestIn[model.animator->currentClipName()];
+        largest = std::max(largest, turns());
+    }
+    ASSERT_EQ(Hired(), 1u);
+    for (const char* clip : {"walk", "stand"}) EXPECT_TRUE(largestIn.count(clip)) << "she never played " << clip;
+    for (const auto& [clip, turn] : largestIn) EXPECT_LT(turn, kLargestTurn) << "while she played " << clip;
 }
 
 TEST_F(RunScenarioTest, ARunEndingWithOneModelFailsWithThePanelAfterPointEightSeconds) {

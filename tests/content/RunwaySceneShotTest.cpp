@@ -6,9 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/core/Vocabulary.h"
 #include "game/runway/Juri.h"
 #include "game/ui/AnimatedMultiplier.h"
@@ -70,6 +72,53 @@ TEST_F(RunwaySceneShotTest, TheJuryHoldsUpItsScoreBoards) {
     const glm::vec2 all{0.0f}, whole{1.0f};
     EXPECT_GT(Count(all, whole, BoardWhite), 300) << "three boards";
     EXPECT_GT(Count(all, whole, ScoreInk), 40) << "their scores";
+}
+
+// White as paper, not the grey the hall's light makes of a lit white.
+bool PaperWhite(const glm::ivec4& p) { return std::min({p.r, p.g, p.b}) >= 235; }
+
+// The jury's boards are white cards under the hall's dim light: their faces read white, the
+// standing ones as the judges wait and the held ones with the scores, and nothing else in the
+// hall turns white with them.
+TEST_F(RunwaySceneShotTest, TheJurysBoardsReadWhite) {
+    const auto jury = [] { return Part3Controller::instance->cvc && Part3Controller::instance->cvc->activeSelf(); };
+    ASSERT_TRUE(RunUntil(jury));
+    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);  // the view has turned to the table
+    World::Get().Find("HUD")->SetActive(false);                      // its letters are white too
+    const auto boardsUp = [] {
+        for (const auto& member : Part3Controller::instance->listOfAllJuri)
+            if (!member->boardAtHand->activeSelf()) return false;
+        return true;
+    };
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held up" : "standing");
+        if (held) {
+            ASSERT_TRUE(RunUntil(boardsUp));
+            for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);
+        }
+        std::vector<bool> anyBoard;
+        for (const auto& member : Part3Controller::instance->listOfAllJuri) {
+            SCOPED_TRACE(member->gameObject().name);
+            const auto board = Covers(held ? *member->boardAtHand : *member->board);
+            Render();
+            anyBoard.resize(board.size());
+            int shown = 0, white = 0;
+            for (size_t i = 0; i < board.size(); ++i) {
+                if (!board[i]) continue;
+                anyBoard[i] = true;
+                ++shown;
+                white += PaperWhite(Pixel(static_cast<int>(i) % kShotWidth, static_cast<int>(i) / kShotWidth)) ? 1 : 0;
+            }
+            if (shown < 100) continue;  // the outer judge's standing board, at the screen's side
+            EXPECT_GT(white, shown / 2) << "of " << shown << " board pixels";
+        }
+        // The judges and the curtains behind the table keep the hall's light (the catwalk below is white).
+        int elsewhere = 0;
+        for (int y = kShotHeight / 2; y < kShotHeight; ++y)
+            for (int x = 0; x < kShotWidth; ++x)
+                elsewhere += !anyBoard[static_cast<size_t>(y * kShotWidth + x)] && PaperWhite(Pixel(x, y)) ? 1 : 0;
+        EXPECT_EQ(elsewhere, 0);
+    }
 }
 
 // The hall behind the heads-up is a dark purple: the "Level N" label at the top centre must
@@ -306,6 +355,53 @@ TEST_P(RunwayJuryScreensShotTest, TheCurtainsFillTheTopOfTheShowView) {
             sky += p.b > p.r + 30 && p.b > 200 ? 1 : 0;
         }
     EXPECT_EQ(sky, 0);
+}
+
+// The reward panel's buttons stand clear of the dial and of each other, whole on the screen:
+// none of the claim button's orange over the dial's dark hub, and every pixel of either button
+// takes that button's tap.
+TEST_P(RunwayJuryScreensShotTest, TheRewardButtonsStandClearOfTheDial) {
+    LevelCompleted& panel = *UIController::instance->levelCompleted;
+    const auto open = [&panel] {
+        return panel.gameObject().GetComponent<CanvasGroup>()->alpha >= 1.0f &&
+               panel.animatedMultiplier->layout->alpha >= 1.0f && panel.collectButton->transform().localScale().x >= 1.0f;
+    };
+    for (int i = 0; i < 60 * 40 && !open(); ++i) World::Get().Step(1.0f / 60.0f);
+    ASSERT_TRUE(open());
+    panel.animatedMultiplier->active = false;  // the needle holds still between the two renders
+    GameObject& claim = *World::Get().Find(controls::kClaimButton);
+    GameObject& collect = *panel.collectButton;
+    // The hub is dark on a dark hall: where it is drawn is read from its circle, not its pixels.
+    const auto [hubFrom, hubTo] = ScreenBox(panel.animatedMultiplier->arrow->transform().parent()->Find("Hub")->gameObject());
+    const glm::vec2 hubCentre = (hubFrom + hubTo) * 0.5f;
+    const float clearRadius = (hubTo.x - hubFrom.x) * 0.5f + 2.0f;  // two pixels of hub between
+    const int width = surface()->width(), height = surface()->height();
+    const auto claimShown = Covers(claim), collectShown = Covers(collect);
+    int claimPixels = 0, collectPixels = 0, onHub = 0, onEachOther = 0, tapsElsewhere = 0;
+    for (size_t i = 0; i < claimShown.size(); ++i) {
+        if (!claimShown[i] && !collectShown[i]) continue;
+        const glm::vec2 p(static_cast<float>(static_cast<int>(i) % width) + 0.5f, static_cast<float>(static_cast<int>(i) / width) + 0.5f);
+        const Button* tapped = UiEventSystem::ButtonAt(p);
+        if (claimShown[i]) {
+            ++claimPixels;
+            onHub += glm::distance(p, hubCentre) < clearRadius ? 1 : 0;
+            tapsElsewhere += tapped != claim.GetComponent<Button>() ? 1 : 0;
+        }
+        if (collectShown[i]) {
+            ++collectPixels;
+            tapsElsewhere += tapped != collect.GetComponent<Button>() ? 1 : 0;
+        }
+        onEachOther += claimShown[i] && collectShown[i] ? 1 : 0;
+    }
+    EXPECT_GT(claimPixels, 1000);
+    EXPECT_GT(collectPixels, 300);
+    EXPECT_EQ(onHub, 0) << "the claim button runs over the dial's hub";
+    EXPECT_EQ(onEachOther, 0);
+    EXPECT_EQ(tapsElsewhere, 0);
+    for (GameObject* button : {&claim, &collect}) {
+        const auto [from, to] = ScreenBox(*button);
+        EXPECT_TRUE(from.x >= 0.0f && from.y >= 0.0f && to.x <= width && to.y <= height) << button->name << " off the screen";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RunwayJuryScreensShotTest,

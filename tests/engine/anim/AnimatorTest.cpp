@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtx/quaternion.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
@@ -215,6 +217,46 @@ TEST_F(AnimatorTest, ClipChangeCrossfades) {
     animator->SetInteger("State", 1);
     Frames(8);
     EXPECT_NEAR(animator->fadingOutWeight(), 1.0f - 16.0f / 30.0f, 1e-3f);
+}
+
+// Clips that move different bones, as the game's do (a stride bends the knees, a stance
+// leaves them be). Traced frame by frame through the change: a bone only the new clip
+// moves eases in from where it stood, one only the old clip moved eases back to its rest,
+// and neither steps by more than the crossfade's share of the way in any frame.
+TEST_F(AnimatorTest, ABoneOnlyOneOfTwoClipsMovesCrossfadesBetweenItsRestAndThatClip) {
+    constexpr float kBend = 60.0f;  // degrees the striding clip bends the knee
+    constexpr float kFade = 0.25f;
+    GameObject& knee = GameObject::Create("knee", &hips->transform());
+    const glm::quat rest = Transform::QuatFromEuler({0.0f, 0.0f, 10.0f});
+    knee.transform().SetLocalRotation(rest);
+    auto c = ModelController(kFade);
+    c->AddClip(std::make_shared<AnimationClip>("stride", 1.0f, true, [](float, Pose& pose) {
+        pose.SetEulerAngles("spine", {0, 0, 0});
+        pose.SetEulerAngles("knee", {kBend, 0, 0});
+    }));
+    c->chooseClip = [](const AnimatorParameters& p) { return std::string(p.GetInteger("State") == 1 ? "stride" : "pose"); };
+    animator->SetController(c);
+    const auto kneeAngle = [&] { return glm::degrees(glm::angle(glm::inverse(rest) * knee.transform().localRotation())); };
+    const float restToBend = glm::degrees(glm::angle(glm::inverse(rest) * Transform::QuatFromEuler({kBend, 0, 0})));
+    struct Case {
+        const char* name;
+        int state;
+        float endAngle;  // from rest, once the fade is over
+    };
+    const Case cases[] = {{"the new clip bends it", 1, restToBend}, {"the new clip leaves it alone", 0, 0.0f}};
+    Frames(1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        animator->SetInteger("State", k.state);
+        float before = kneeAngle(), largestStep = 0.0f;
+        for (int frame = 0; frame < 30; ++frame) {
+            Frames(1);
+            largestStep = std::max(largestStep, std::abs(kneeAngle() - before));
+            before = kneeAngle();
+        }
+        EXPECT_LT(largestStep, 1.5f * restToBend * kFrame / kFade);
+        EXPECT_NEAR(kneeAngle(), k.endAngle, 0.01f);
+    }
 }
 
 TEST_F(AnimatorTest, MissingClipLeavesTheBonesAlone) {

@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Occluder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
@@ -254,26 +255,45 @@ TEST_F(RendererTest, RenderersOutOfViewAreSkippedUnlessCullingIsOff) {
     EXPECT_TRUE(Near(Pixel(glm::vec2(cam.WorldToScreenPoint({0, 0, 0}))), {0, 255, 0}));
 }
 
-// A renderer with a far mesh draws it only while its height shows small on screen, and not with the switch off.
-TEST_F(RendererTest, AFarMeshIsDrawnOnlyWhereTheRendererIsSmallOnScreen) {
+// A renderer with coarser levels draws the coarsest whose error shows under a pixel where its detail
+// sphere comes nearest the camera, and its mesh with the switch off. Levels here are boxes ever wider,
+// so what shows beside the narrow mesh tells the level.
+TEST_F(RendererTest, TheCoarsestLevelWhoseErrorShowsUnderAPixelIsDrawn) {
+    // At depth 1 a unit spans 208 of the fixture's 240 rows: an error of 0.01 shows under a pixel from
+    // 2.1 units on, one of 0.05 from 10.4 on.
     struct Case {
+        const char* what;
         float depth;     // of the renderer from the camera, units
+        float radius;    // of its detail sphere
+        int scale;       // of the fixture's size
         bool farMeshes;  // the renderer's switch
-        bool far;        // the wide far box is drawn
+        int level;       // drawn: -1 the mesh, else the level
     };
-    for (const Case c : {Case{3.0f, true, false}, Case{14.0f, true, true}, Case{14.0f, false, false}}) {
-        SCOPED_TRACE(testing::Message() << "depth " << c.depth << (c.farMeshes ? "" : ", far meshes off"));
+    for (const Case c : {Case{"near", 1.5f, 0.0f, 1, true, -1}, Case{"mid", 5.0f, 0.0f, 1, true, 0},
+                         Case{"far", 14.0f, 0.0f, 1, true, 1}, Case{"far, switched off", 14.0f, 0.0f, 1, false, -1},
+                         Case{"far, its sphere reaching to 4 units", 14.0f, 10.0f, 1, true, 0},
+                         Case{"at 3 units", 3.0f, 0.0f, 1, true, 0}, Case{"at 3 units, twice the rows", 3.0f, 0.0f, 2, true, -1},
+                         Case{"the camera inside its sphere", 14.0f, 20.0f, 1, true, -1}}) {
+        SCOPED_TRACE(c.what);
         World::Get().Reset();
+        surface()->Resize(kWidth * c.scale, kHeight * c.scale);
         Camera& cam = MakeCamera();
-        MeshRenderer& box = MakeBox(glm::vec3(0, 0, c.depth - 10.0f), glm::vec4(0, 1, 0, 1), glm::vec3(0.5f));
-        box.farMesh = Primitives().AddBox(glm::vec3(0), glm::vec3(2.0f, 0.5f, 0.5f)).BuildShared();
-        box.farHeight = 1.0f;  // 1 unit at 14 units shows about a tenth of the height; at 3, more than a quarter
+        MeshRenderer& box = MakeBox(glm::vec3(0, 0, c.depth - 10.0f), glm::vec4(0, 1, 0, 1), glm::vec3(0.5f, 0.2f, 0.2f));
+        box.detailLevels = std::make_shared<std::vector<DetailLevel>>(std::vector<DetailLevel>{
+            {Primitives().AddBox(glm::vec3(0), glm::vec3(1.0f, 0.2f, 0.2f)).BuildShared(), 0.01f},
+            {Primitives().AddBox(glm::vec3(0), glm::vec3(2.0f, 0.2f, 0.2f)).BuildShared(), 0.05f}});
+        box.detailRadius = c.radius;
         surface()->renderer().features.farMeshes = c.farMeshes;
         Render();
-        EXPECT_EQ(stats().far, c.far ? 1 : 0);
-        const glm::ivec4 beside = Pixel(glm::vec2(cam.WorldToScreenPoint({0.7f, 0, c.depth - 10.0f})));
-        EXPECT_TRUE(Near(beside, c.far ? glm::ivec3(0, 255, 0) : kBlack)) << Str(beside);
+        EXPECT_EQ(stats().far, c.level >= 0 ? 1 : 0);
+        EXPECT_EQ(stats().triangles, 12);
+        for (int level = 0; level < 2; ++level) {
+            const float x = level == 0 ? 0.4f : 0.8f;  // inside that level's box, outside the finer ones
+            const glm::ivec4 beside = Pixel(glm::vec2(cam.WorldToScreenPoint({x, 0, c.depth - 10.0f})));
+            EXPECT_TRUE(Near(beside, c.level >= level ? glm::ivec3(0, 255, 0) : kBlack)) << "level " << level << ": " << Str(beside);
+        }
     }
+    surface()->Resize(kWidth, kHeight);
 }
 
 TEST_F(RendererTest, RenderersSharingAMeshAreDrawnInOneCallEachInItsColour) {
@@ -457,6 +477,9 @@ TEST_F(RendererTest, AFrameDrawnAgainAllocatesNothing) {
                                     glm::vec3(0.4f));
         box.castShadowBlob = i % 3 == 0;
     }
+    // A panel hiding the boxes behind it, so the occluders are gathered and tested too.
+    MeshRenderer& panel = MakeBox(glm::vec3(0, 0, -3), glm::vec4(1, 1, 1, 1), glm::vec3(2.0f, 2.0f, 0.1f));
+    panel.gameObject().AddComponent<Occluder>().halfSize = glm::vec2(1.0f);
     for (const float x : {-1.5f, 1.5f}) {
         GameObject& tag = GameObject::Create("Tag");
         tag.transform().SetPosition(glm::vec3(x, 1.0f, -1.0f));
@@ -476,6 +499,7 @@ TEST_F(RendererTest, AFrameDrawnAgainAllocatesNothing) {
     const int64_t before = HeapCounter::allocations();
     surface()->Render();
     EXPECT_EQ(HeapCounter::allocations() - before, 0);
+    EXPECT_GT(stats().occluded, 0);
     Render();
     EXPECT_TRUE(pixels() == first) << "the frame drawn again differs";
 }
