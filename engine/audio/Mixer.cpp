@@ -44,9 +44,9 @@ void Mixer::MakeRoomFor(const SoundClipPtr& clip) {
     if (voices() >= kMaxVoices) Release(*oldest(false));
     if (voices_.size() < kVoiceRoom) return;
     // Full of fading voices: the one nearest silence goes at once.
-    voices_.erase(std::min_element(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) {
-        return static_cast<unsigned>(a.releaseLeft) < static_cast<unsigned>(b.releaseLeft);
-    }));
+    const auto fadeLeft = [](const Voice& v) { return v.sounding() ? kFadeSamples + 1 : v.releaseLeft; };
+    voices_.erase(std::min_element(voices_.begin(), voices_.end(),
+                                   [&](const Voice& a, const Voice& b) { return fadeLeft(a) < fadeLeft(b); }));
 }
 
 int Mixer::voices() const {

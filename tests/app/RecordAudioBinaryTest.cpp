@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,25 @@ TEST_F(RecordAudioBinaryTest, ARecordingThatCannotBeWrittenFailsNamingTheFlag) {
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.err, c.message);
         EXPECT_FALSE(std::filesystem::is_regular_file(c.file));
+    }
+}
+
+// The bot's whole first level, collected or claimed through the video: the coin burst
+// at its end asks for a coin sound every frame and, after a video, the held click and
+// clank start with it. Loud moments bend under full scale; none reaches it.
+TEST_F(RecordAudioBinaryTest, TheBotsWholeLevelNeverReachesFullScale) {
+    for (const char* reward : {"collect", "claim"}) {
+        SCOPED_TRACE(reward);
+        std::filesystem::remove_all(data.path());
+        std::filesystem::create_directories(data.path());
+        const auto r = Run({"--headless", "--autoplay", "--levels", "1", "--reward", reward, "--record-audio", wav.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto file = test::WavFile::Read(wav);
+        ASSERT_TRUE(file);
+        const auto atFullScale = std::count_if(file->samples.begin(), file->samples.end(),
+                                               [](int16_t s) { return s == INT16_MAX || s <= -INT16_MAX; });
+        EXPECT_EQ(atFullScale, 0);
+        EXPECT_TRUE(file->FirstSound(0, 16000)) << "the level's loud moments are still loud";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/runtime/HeapCounter.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavFile.h"
@@ -96,6 +97,22 @@ TEST_F(MixerTest, PastTheVoiceLimitTheOldestEffectMakesRoom) {
     EXPECT_FALSE(mixer.IsPlaying(nullptr));
     Render(Mixer::kFadeSamples);
     EXPECT_EQ(Render(1)[0], 0) << "the loud first voice was the one that made room";
+}
+
+// More cues in one frame than the mixer has room for, sounding and fading together: the
+// newest keep sounding, the rest make room, and none of it allocates (mixing in play never does).
+TEST_F(MixerTest, ABurstOfCuesInOneFrameKeepsTheNewestWithinTheLimitWithoutAllocating) {
+    std::vector<SoundClipPtr> cues;
+    for (int i = 0; i < 3 * Mixer::kMaxVoices; ++i) cues.push_back(Constant(0.01f, 1000));
+    std::vector<int16_t> out(Mixer::kFadeSamples);
+    const int64_t before = hl::HeapCounter::allocations();
+    for (const SoundClipPtr& cue : cues) mixer.Play(cue, 1.0f);
+    mixer.Render(out);
+    EXPECT_EQ(hl::HeapCounter::allocations(), before);
+    EXPECT_EQ(mixer.voices(), Mixer::kMaxVoices);
+    EXPECT_TRUE(mixer.IsPlaying(cues.back()));
+    EXPECT_FALSE(mixer.IsPlaying(cues.front()));
+    EXPECT_EQ(Render(1)[0], Pcm(0.01f * Mixer::kMaxVoices));
 }
 
 // A cue asked for every frame (a burst of coins) keeps a few copies sounding, not a pile
