@@ -37,6 +37,39 @@ MeshRenderer& PlaceLook(GameObject& parent, const char* name, const PropLook& lo
     return DrawLook(object, look);
 }
 
+// Cut on the grid the hole's sides make, so no corner of one face lies on another face's edge
+// (such corners can open single-pixel cracks).
+void AddSlabAround(Primitives& shape, glm::vec2 lo, glm::vec2 hi, glm::vec2 holeLo, glm::vec2 holeHi, float y0, float y1) {
+    const float xs[] = {lo.x, holeLo.x, holeHi.x, hi.x};
+    const float zs[] = {lo.y, holeLo.y, holeHi.y, hi.y};
+    // Upright walls, wound clockwise seen from the side they face (+x or -x; +z or -z).
+    const auto wallAcrossX = [&](float x, float za, float zb, bool facesPlusX) {
+        if (facesPlusX) shape.AddQuad({x, y0, za}, {x, y1, za}, {x, y1, zb}, {x, y0, zb});
+        else shape.AddQuad({x, y0, zb}, {x, y1, zb}, {x, y1, za}, {x, y0, za});
+    };
+    const auto wallAcrossZ = [&](float z, float xa, float xb, bool facesPlusZ) {
+        if (facesPlusZ) shape.AddQuad({xb, y0, z}, {xb, y1, z}, {xa, y1, z}, {xa, y0, z});
+        else shape.AddQuad({xa, y0, z}, {xa, y1, z}, {xb, y1, z}, {xb, y0, z});
+    };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            if (i == 1 && j == 1) continue;
+            const float xa = xs[i], xb = xs[i + 1], za = zs[j], zb = zs[j + 1];
+            shape.AddQuad({xa, y1, za}, {xa, y1, zb}, {xb, y1, zb}, {xb, y1, za});  // top
+            shape.AddQuad({xa, y0, zb}, {xa, y0, za}, {xb, y0, za}, {xb, y0, zb});  // bottom
+        }
+    for (int k = 0; k < 3; ++k) {
+        wallAcrossX(xs[0], zs[k], zs[k + 1], false);
+        wallAcrossX(xs[3], zs[k], zs[k + 1], true);
+        wallAcrossZ(zs[0], xs[k], xs[k + 1], false);
+        wallAcrossZ(zs[3], xs[k], xs[k + 1], true);
+    }
+    wallAcrossX(xs[1], zs[1], zs[2], true);  // the hole's walls face into it
+    wallAcrossX(xs[2], zs[1], zs[2], false);
+    wallAcrossZ(zs[1], xs[1], xs[2], true);
+    wallAcrossZ(zs[2], xs[1], xs[2], false);
+}
+
 PropLook MoneyNoteLook() {
     static const MeshPtr mesh = [] {
         Primitives b;

@@ -7,6 +7,7 @@
 namespace hl {
 class GameObject;
 class MeshRenderer;
+class Primitives;
 }  // namespace hl
 
 namespace hl::content {
@@ -30,6 +31,12 @@ constexpr size_t kGateDoorSlot = 1;
 PropLook FinishArchLook();    // the dressing-room entrance at the end of the track
 PropLook TrackSegmentLook(float length, float halfWidth);  // the catwalk floor with its edge lines
 constexpr float kTrackEdgeWidth = 0.16f;  // the catwalk's white edge lines, outside its half-width on both sides
+
+// Adds a slab between heights y0 and y1 over the rectangle [lo, hi] of x and z with the
+// rectangle [holeLo, holeHi] cut out: a floor that does not run under what covers it from every
+// view (there it would only be drawn to fail the depth test). It stays a closed solid (the hole
+// has walls), so its back faces are still skipped.
+void AddSlabAround(Primitives& shape, glm::vec2 lo, glm::vec2 hi, glm::vec2 holeLo, glm::vec2 holeHi, float y0, float y1);
 
 // A renderer on `object` drawing `look`.
 MeshRenderer& DrawLook(GameObject& object, const PropLook& look);

@@ -36,41 +36,6 @@ constexpr float kPlazaBeyond = 40.0f;    // the plaza reaches this far behind th
 constexpr float kPlazaTop = -0.25f;
 constexpr float kPlazaThickness = 0.2f;
 
-// A slab between heights y0 and y1 over the rectangle [lo, hi] of x and z, with the rectangle
-// [holeLo, holeHi] cut out. It stays a closed solid (the hole has walls), so its back faces are
-// still skipped, and it is cut on the grid the hole's sides make, so no corner of one face lies
-// on another face's edge (such corners can open single-pixel cracks).
-void AddSlabAround(Primitives& b, glm::vec2 lo, glm::vec2 hi, glm::vec2 holeLo, glm::vec2 holeHi, float y0, float y1) {
-    const float xs[] = {lo.x, holeLo.x, holeHi.x, hi.x};
-    const float zs[] = {lo.y, holeLo.y, holeHi.y, hi.y};
-    // Upright walls, wound clockwise seen from the side they face (+x or -x; +z or -z).
-    const auto wallAcrossX = [&](float x, float za, float zb, bool facesPlusX) {
-        if (facesPlusX) b.AddQuad({x, y0, za}, {x, y1, za}, {x, y1, zb}, {x, y0, zb});
-        else b.AddQuad({x, y0, zb}, {x, y1, zb}, {x, y1, za}, {x, y0, za});
-    };
-    const auto wallAcrossZ = [&](float z, float xa, float xb, bool facesPlusZ) {
-        if (facesPlusZ) b.AddQuad({xb, y0, z}, {xb, y1, z}, {xa, y1, z}, {xa, y0, z});
-        else b.AddQuad({xa, y0, z}, {xa, y1, z}, {xb, y1, z}, {xb, y0, z});
-    };
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            if (i == 1 && j == 1) continue;
-            const float xa = xs[i], xb = xs[i + 1], za = zs[j], zb = zs[j + 1];
-            b.AddQuad({xa, y1, za}, {xa, y1, zb}, {xb, y1, zb}, {xb, y1, za});  // top
-            b.AddQuad({xa, y0, zb}, {xa, y0, za}, {xb, y0, za}, {xb, y0, zb});  // bottom
-        }
-    for (int k = 0; k < 3; ++k) {
-        wallAcrossX(xs[0], zs[k], zs[k + 1], false);
-        wallAcrossX(xs[3], zs[k], zs[k + 1], true);
-        wallAcrossZ(zs[0], xs[k], xs[k + 1], false);
-        wallAcrossZ(zs[3], xs[k], xs[k + 1], true);
-    }
-    wallAcrossX(xs[1], zs[1], zs[2], true);  // the hole's walls face into it
-    wallAcrossX(xs[2], zs[1], zs[2], false);
-    wallAcrossZ(zs[1], xs[1], xs[2], true);
-    wallAcrossZ(zs[2], xs[1], xs[2], false);
-}
-
 // The plaza under everything, cut away under the catwalk: every view of the run looks down on
 // the catwalk from above it, so what lies under the catwalk never shows, and drawing it only to
 // fail the depth test was a quarter of the fragments a frame of the run rasterized.

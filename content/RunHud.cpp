@@ -25,6 +25,9 @@ using hud::kPink;
 using hud::kWhite;
 
 const glm::vec4 kButtonFace{1.0f, 0.96f, 0.98f, 1.0f};
+// The upgrade level on a card's light face: the prompt's pink, deepened to read there (the pink
+// itself read at 2.4:1, this at 4.9:1).
+const glm::vec4 kCardPink{0.8f, 0.12f, 0.45f, 1.0f};
 const glm::vec4 kDim{0.08f, 0.04f, 0.1f, 0.72f};
 constexpr float kReasonMargin = 50.0f;  // canvas units from each side of the screen
 // The hand's fingertip just under the tap pill's lower edge, right of the designer and the marker
@@ -85,7 +88,7 @@ UpgradeButton& BuildUpgradeButton(UIController& ui, Transform& canvas, const cha
     UiParts::AddText(UiParts::Node("Title", root.transform(), {0.5f, 1.0f}, kCardLineSize, {0.0f, -40.0f}), title,
                      36.0f, kInk);
     button.txtLevel = &UiParts::AddText(
-        UiParts::Node("txtLevel", root.transform(), {0.5f, 1.0f}, kCardLineSize, {0.0f, -92.0f}), "LVL 1", 46.0f, kPink);
+        UiParts::Node("txtLevel", root.transform(), {0.5f, 1.0f}, kCardLineSize, {0.0f, -92.0f}), "LVL 1", 46.0f, kCardPink);
 
     const float panelRadius = kCardPanelSize.y * 0.5f;
     GameObject& pricePanel = UiParts::Node("pricePanel", root.transform(), {0.5f, 0.0f}, kCardPanelSize, {0.0f, kCardPanelAt});

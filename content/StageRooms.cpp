@@ -26,6 +26,14 @@ const glm::vec4 kJuryTable{0.95f, 0.8f, 0.35f, 1.0f};
 const glm::vec4 kSpot{1.0f, 1.0f, 0.9f, 1.0f};
 const glm::vec4 kCurtain{0.45f, 0.2f, 0.55f, 1.0f};
 
+constexpr float kHallHalfWidth = 15.0f;
+constexpr float kHallFront = -8.0f;
+constexpr float kHallBack = 32.0f;
+constexpr float kFloorThickness = 0.2f;
+constexpr float kCatwalkHalfWidth = 1.2f;
+constexpr float kCatwalkLength = 24.0f;  // from z = 0
+constexpr float kCatwalkHeight = 0.4f;
+
 MeshRenderer& Place(GameObject& parent, const char* name, const Primitives& shape, std::vector<MaterialPtr> materials,
                     const glm::vec3& at = glm::vec3(0)) {
     return PlaceLook(parent, name, {shape.BuildShared(), std::move(materials)}, at);
@@ -94,9 +102,11 @@ GameObject& BuildDressingRoom() {
 GameObject& BuildRunway() {
     RenderSettings::Reset();
     GameObject& root = GameObject::Create("Runway");
-    Place(root, "Hall", Primitives().AddBox(glm::vec3(0, -0.1f, 12), glm::vec3(30, 0.2f, 40)),
-          {MakeMaterial("hall floor", kStageBlack)})
-        .ground = true;
+    // The hall's floor does not run under the catwalk, which stands on it and hides it from every view.
+    Primitives hall;
+    AddSlabAround(hall, {-kHallHalfWidth, kHallFront}, {kHallHalfWidth, kHallBack}, {-kCatwalkHalfWidth, 0.0f},
+                  {kCatwalkHalfWidth, kCatwalkLength}, -kFloorThickness, 0.0f);
+    Place(root, "Hall", hall, {MakeMaterial("hall floor", kStageBlack)}).ground = true;
     // High enough that the audience's view, looking up the hall from its far end, sees no sky over them.
     Primitives curtains;
     curtains.AddBox(glm::vec3(0, 15, 32), glm::vec3(30, 30, 0.4f));
@@ -104,7 +114,8 @@ GameObject& BuildRunway() {
     curtains.AddBox(glm::vec3(15, 15, 12), glm::vec3(0.4f, 30, 40));
     Place(root, "Curtains", curtains, {MakeMaterial("curtain", kCurtain)});
     Primitives catwalk;
-    catwalk.Slot(0).AddBox(glm::vec3(0, 0.2f, 12), glm::vec3(2.4f, 0.4f, 24));
+    catwalk.Slot(0).AddBox(glm::vec3(0, kCatwalkHeight * 0.5f, kCatwalkLength * 0.5f),
+                           glm::vec3(kCatwalkHalfWidth * 2.0f, kCatwalkHeight, kCatwalkLength));
     catwalk.Slot(1).AddBox(glm::vec3(-1.25f, 0.41f, 12), glm::vec3(0.08f, 0.02f, 24));
     catwalk.AddBox(glm::vec3(1.25f, 0.41f, 12), glm::vec3(0.08f, 0.02f, 24));
     Place(root, "Catwalk", catwalk, {MakeMaterial("catwalk", kCatwalkWhite), MakeMaterial("catwalk lights", kSpot, false)});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/run/FashionDesigner.h"
 #include "game/core/Vocabulary.h"
 #include "game/ui/UIController.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/SceneShot.h"
 
 namespace hl::content {
@@ -329,6 +331,36 @@ TEST_P(RunPromptScreensShotTest, TheHandPointsAtThePromptClearOfTheDesigner) {
     EXPECT_LT(fingertip.x, to.x) << "under the pill";
     EXPECT_LE(fingertip.y, from.y + 1.0f) << "below the pill's lower edge";
     EXPECT_GE(fingertip.y, from.y - static_cast<float>(surface()->height()) / 60.0f) << "close under the pill's lower edge";
+}
+
+// Each card's lines read on its light face: their darkest pixel (the letters) against the middle
+// one of the line's box (the face between them), at the contrast body text wants.
+TEST_P(RunPromptScreensShotTest, TheCardsLinesReadOnTheirFaces) {
+    ASSERT_EQ(World::Get().activeScene(), scenes::kRun);
+    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);  // the cards have faded in
+    Render();
+    for (const char* name : {controls::kUpgradeStartingCoin, controls::kUpgradePassiveIncome}) {
+        Transform& card = World::Get().Find(name)->transform();
+        for (const char* part : {"Title", "txtLevel"}) {
+            const Text& line = *card.Find(part)->gameObject().GetComponent<Text>();
+            SCOPED_TRACE(std::string(name) + " " + line.text);
+            const auto [from, to] = ScreenBox(line.gameObject());
+            const float pixelsPerUnit = (to.x - from.x) / line.rectTransform()->size().x;
+            const glm::vec2 centre = (from + to) * 0.5f, half = line.preferredSize() * pixelsPerUnit * 0.5f;
+            std::vector<glm::ivec4> box;
+            for (int y = static_cast<int>(centre.y - half.y); y < static_cast<int>(centre.y + half.y); ++y)
+                for (int x = static_cast<int>(centre.x - half.x); x < static_cast<int>(centre.x + half.x); ++x)
+                    box.push_back(Pixel(x, y));
+            ASSERT_GT(box.size(), 50u);
+            const auto darker = [](const glm::ivec4& a, const glm::ivec4& b) {
+                return test::RelativeLuminance(a) < test::RelativeLuminance(b);
+            };
+            const glm::ivec4 letters = *std::min_element(box.begin(), box.end(), darker);
+            std::nth_element(box.begin(), box.begin() + static_cast<std::ptrdiff_t>(box.size() / 2), box.end(), darker);
+            const glm::ivec4 face = box[box.size() / 2];
+            EXPECT_GE(test::ContrastRatio(letters, face), 4.5f) << "letters " << test::Str(letters) << " on " << test::Str(face);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RunPromptScreensShotTest,
