@@ -9,15 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Snapshot.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Screen.h"
-#include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Rounding.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/Image.h"
 #include "game/core/Clothes.h"
 #include "game/dressing/AccuracyRateControl.h"
@@ -25,7 +22,7 @@
 #include "game/dressing/RandomMaterialControl.h"
 #include "game/dressing/TouchHandler.h"
 #include "game/services/AdsManager.h"
-#include "tests/support/RunStage.h"
+#include "tests/support/DressingStage.h"
 
 using hl::World;
 using hl::test::SmallTrack;
@@ -34,7 +31,6 @@ using C = ClothesCategory;
 
 namespace {
 
-constexpr int64_t kClockStart = 639'000'000'000'000'000;  // some day in 2025, in ticks
 constexpr C kDraggable[] = {C::Accessories, C::Bottom, C::Outwear, C::Shoes, C::Top};
 // Past the meters' 0.2 s and the 0.5 s after which a garment first shown takes its posed touch shape.
 constexpr float kSettleSeconds = 0.6f;
@@ -52,15 +48,8 @@ C CategoryOf(const std::string& key) {
 
 // Models hired on a short run into the real dressing room (from the third level on, past the
 // review card and with the shuffle button), driven by presses at the snapshot's points.
-class DressingRoomTest : public hl::test::RunStage {
+class DressingRoomTest : public hl::test::DressingStage {
 protected:
-    void SetUp() override {
-        RunStage::SetUp();
-        hl::LocalClock::SetSource([] {
-            return kClockStart + static_cast<int64_t>(hl::Time::unscaledTimeAsDouble() * hl::LocalClock::kTicksPerSecond);
-        });
-    }
-
     void EnterRoom(int hired, bool accuracyRateMode) {
         if (!accuracyRateMode) hl::LaunchOptions::SetRemoteOverride("accuracy_rate_mode_active", "false");
         GameManager::SessionStarted = true;
@@ -75,10 +64,6 @@ protected:
         ASSERT_EQ(Room().listOfAllActiveModels.size(), static_cast<size_t>(hired));
     }
 
-    static Part2Controller& Room() { return *Part2Controller::instance; }
-    static AnotherModel& Slot(size_t i) { return *Room().listOfAllActiveModels[i]; }
-    static Json Snap() { return hl::app::Snapshot::Build(); }
-    static Json PointOf(const Json& entry) { return Json::array({entry["x"], entry["y"]}); }
     static bool OnScreen(const Json& entry) { return entry.is_object() && entry["x"].is_number() && entry["y"].is_number(); }
     static const Clothes* Listed(const Json& garment) {
         return Slot(garment["slot"].get<size_t>()).forClothes.List(CategoryOf(garment["category"]))[garment["id"].get<size_t>()].get();
@@ -87,18 +72,11 @@ protected:
 
     // A drag from `from` to `to`: press, a few moves, release. The garment the press picked, if any.
     const Clothes* Drag(const Json& from, const Json& to) {
-        PlayScript({{{"t", 0.0}, {"down", from}}}, 0.02);
+        std::vector<Json> lines = DragLines(from, to, 0.0);
+        PlayScript({lines.front()}, 0.02);  // the press alone, to see what it picked
         const Clothes* picked = Held();
-        std::vector<Json> lines;
-        constexpr int kSteps = 6;
-        for (int i = 1; i <= kSteps; ++i) {
-            const double f = static_cast<double>(i) / kSteps;
-            lines.push_back({{"t", 0.05 * i},
-                             {"move", Json::array({from[0].get<double>() + (to[0].get<double>() - from[0].get<double>()) * f,
-                                                   from[1].get<double>() + (to[1].get<double>() - from[1].get<double>()) * f})}});
-        }
-        lines.push_back({{"t", 0.05 * (kSteps + 1)}, {"up", true}});
-        PlayScript(lines, 0.05 * (kSteps + 2));
+        lines.erase(lines.begin());
+        PlayScript(lines, kDragStep * (kDragMoves + 2));
         return picked;
     }
     void Tap(const Json& at) { PlayScript({{{"t", 0.0}, {"down", at}}, {{"t", 0.05}, {"up", true}}}, 0.1); }

@@ -7,11 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Snapshot.h"
 #include "content/Scenes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "engine/runtime/LocalClock.h"
 #include "engine/runtime/Time.h"
 #include "engine/services/HouseAdNetwork.h"
 #include "engine/ui/Canvas.h"
@@ -25,7 +23,7 @@
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/RandomMaterialControl.h"
 #include "game/dressing/TouchHandler.h"
-#include "tests/support/RunStage.h"
+#include "tests/support/DressingStage.h"
 
 using hl::World;
 using hl::test::SmallTrack;
@@ -33,8 +31,6 @@ using Json = nlohmann::json;
 using C = ClothesCategory;
 
 namespace {
-
-constexpr int64_t kClockStart = 639'000'000'000'000'000;  // some day in 2025, in ticks
 
 // A garment worn for a scenario: category, id and colourway (every slot).
 struct Piece {
@@ -45,15 +41,8 @@ struct Piece {
 
 // Plays a short run that hires two models into the dressing room, then drives the room
 // through input-script lines aimed with the snapshot's points and reads the snapshot.
-class GarmentDragScenarioTest : public hl::test::RunStage {
+class GarmentDragScenarioTest : public hl::test::DressingStage {
 protected:
-    void SetUp() override {
-        RunStage::SetUp();
-        hl::LocalClock::SetSource([] {
-            return kClockStart + static_cast<int64_t>(hl::Time::unscaledTimeAsDouble() * hl::LocalClock::kTicksPerSecond);
-        });
-    }
-
     void EnterRoom(int level = 1, std::vector<std::pair<std::string, std::string>> remote = {}) {
         for (auto& [key, value] : remote) hl::LaunchOptions::SetRemoteOverride(key, value);
         GameManager::SessionStarted = true;
@@ -66,9 +55,6 @@ protected:
         Seconds(1.0f);  // the room's view has taken over
         ASSERT_EQ(Room().listOfAllActiveModels.size(), 2u);
     }
-
-    Part2Controller& Room() const { return *Part2Controller::instance; }
-    AnotherModel& Slot(int i) const { return *Room().listOfAllActiveModels[static_cast<size_t>(i)]; }
 
     // Dresses slot `i` in exactly `pieces`, as the room would show them.
     void Dress(int i, const std::vector<Piece>& pieces) {
@@ -88,8 +74,6 @@ protected:
         Frames(1);
     }
 
-    static Json Snap() { return hl::app::Snapshot::Build(); }
-    static Json PointOf(const Json& entry) { return Json::array({entry["x"], entry["y"]}); }
     // Where a press picks slot `slot`'s worn garment `id` of `category`.
     static Json GarmentAt(const Json& snap, int slot, C category, int id) {
         for (const Json& g : snap["dressing"]["garmentsOnScreen"])
@@ -108,19 +92,6 @@ protected:
     }
     static Json SlotDrop(const Json& snap, int slot) { return DropAt(snap, "Slot " + std::to_string(slot)); }
 
-    // Script lines for a drag from `from` to `to`, starting at `t`: press, a few moves, release.
-    static std::vector<Json> DragLines(const Json& from, const Json& to, double t) {
-        std::vector<Json> lines{{{"t", t}, {"down", from}}};
-        constexpr int kSteps = 6;
-        for (int i = 1; i <= kSteps; ++i) {
-            const double f = static_cast<double>(i) / kSteps;
-            const Json at = Json::array({from[0].get<double>() + (to[0].get<double>() - from[0].get<double>()) * f,
-                                         from[1].get<double>() + (to[1].get<double>() - from[1].get<double>()) * f});
-            lines.push_back({{"t", t + 0.05 * i}, {"move", at}});
-        }
-        lines.push_back({{"t", t + 0.05 * (kSteps + 1)}, {"up", true}});
-        return lines;
-    }
     static void Append(std::vector<Json>& lines, const std::vector<Json>& more) { lines.insert(lines.end(), more.begin(), more.end()); }
 
     static std::vector<int> Worn(const Json& snap, int slot, C category) {

@@ -72,16 +72,25 @@ INSTANTIATE_TEST_SUITE_P(Paths, RenderPathsTest,
                                            PathCase{"All", {true, true, true, true}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The busiest level played from the boot scene, drawn offscreen.
+class BusiestRunShotTest : public test::RunStageOn<test::SceneShotTest> {
+protected:
+    // Boots into the run stage and taps her off down the track.
+    void StartRunning() {
+        surface()->Resize(270, 480);
+        GameManager::SetLevel(kBusiestLevel);
+        World::Get().LoadScene(scenes::kBoot);
+        Frames(3);
+        TapToStart();
+    }
+};
+
 // Once she walks, the models at the gates ahead stand small on screen: they draw coarser
 // levels, which change no more than the outlines of those small figures.
-class FarMeshShotTest : public test::RunStageOn<test::SceneShotTest> {};
+class FarMeshShotTest : public BusiestRunShotTest {};
 
 TEST_F(FarMeshShotTest, SmallFiguresDownTheTrackDrawTheirFarMeshesAlike) {
-    surface()->Resize(270, 480);
-    GameManager::SetLevel(kBusiestLevel);
-    World::Get().LoadScene(scenes::kBoot);
-    Frames(3);
-    TapToStart();
+    StartRunning();
     Seconds(2.0f);
     Renderer& renderer = surface()->renderer();
     renderer.features.farMeshes = false;
@@ -96,14 +105,10 @@ TEST_F(FarMeshShotTest, SmallFiguresDownTheTrackDrawTheirFarMeshesAlike) {
 
 // The gates' door panels hide what stands wholly behind them (notes, hazards, the lower parts of
 // the models at the gates beyond): skipping those changes no pixel anywhere along the run.
-class OcclusionShotTest : public test::RunStageOn<test::SceneShotTest> {};
+class OcclusionShotTest : public BusiestRunShotTest {};
 
 TEST_F(OcclusionShotTest, WhatTheDoorsHideIsSkippedWithoutChangingAPixel) {
-    surface()->Resize(270, 480);
-    GameManager::SetLevel(kBusiestLevel);
-    World::Get().LoadScene(scenes::kBoot);
-    Frames(3);
-    TapToStart();
+    StartRunning();
     Renderer& renderer = surface()->renderer();
     int occluded = 0;
     for (int moment = 0; moment < 6; ++moment) {

@@ -25,6 +25,25 @@ namespace {
 
 constexpr int kShotWidth = 270;
 constexpr int kShotHeight = 480;
+constexpr int kFramesPerSecond = 60;
+constexpr float kFrame = 1.0f / kFramesPerSecond;
+
+// Steps the scene `n` frames.
+void Frames(int n) {
+    for (int i = 0; i < n; ++i) World::Get().Step(kFrame);
+}
+// Steps the scene until `done` holds or `seconds` pass; false if it never held.
+bool RunUntil(const std::function<bool()>& done, float seconds = 30.0f) {
+    for (int i = 0; i < static_cast<int>(seconds * kFramesPerSecond) && !done(); ++i) World::Get().Step(kFrame);
+    return done();
+}
+// The judges sit at the table, their boards standing before them.
+bool JuryAtTable() { return Part3Controller::instance->cvc && Part3Controller::instance->cvc->activeSelf(); }
+bool BoardsHeldUp() {
+    for (const auto& member : Part3Controller::instance->listOfAllJuri)
+        if (!member->boardAtHand->activeSelf()) return false;
+    return true;
+}
 
 // Scene 3 with three dressed models, drawn offscreen.
 class RunwaySceneShotTest : public test::SceneShotTest {
@@ -34,11 +53,7 @@ protected:
         surface()->Resize(kShotWidth, kShotHeight);
         test::DressedModels::Hire(3, 75.0f);
         World::Get().LoadScene(scenes::kRunway);
-        World::Get().Step(1.0f / 60.0f);
-    }
-    static bool RunUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 60 * 30 && !done(); ++i) World::Get().Step(1.0f / 60.0f);
-        return done();
+        Frames(1);
     }
     // Pixels of the last frame in a box (screen pixels, origin bottom-left) that `test` accepts.
     int CountPixels(glm::ivec2 from, glm::ivec2 to, const std::function<bool(const glm::ivec4&)>& test) const {
@@ -62,12 +77,8 @@ bool ScoreInk(const glm::ivec4& p) { return p.r > 150 && p.g < 90 && p.b > 40 &&
 bool NearWhite(const glm::ivec4& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 
 TEST_F(RunwaySceneShotTest, TheJuryHoldsUpItsScoreBoards) {
-    ASSERT_TRUE(RunUntil([] {
-        for (const auto& member : Part3Controller::instance->listOfAllJuri)
-            if (!member->boardAtHand->activeSelf()) return false;
-        return true;
-    }));
-    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);  // the boards are up
+    ASSERT_TRUE(RunUntil(BoardsHeldUp));
+    Frames(60);  // the boards are up
     Render();
     const glm::vec2 all{0.0f}, whole{1.0f};
     EXPECT_GT(Count(all, whole, BoardWhite), 300) << "three boards";
@@ -81,20 +92,14 @@ bool PaperWhite(const glm::ivec4& p) { return std::min({p.r, p.g, p.b}) >= 235; 
 // standing ones as the judges wait and the held ones with the scores, and nothing else in the
 // hall turns white with them.
 TEST_F(RunwaySceneShotTest, TheJurysBoardsReadWhite) {
-    const auto jury = [] { return Part3Controller::instance->cvc && Part3Controller::instance->cvc->activeSelf(); };
-    ASSERT_TRUE(RunUntil(jury));
-    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);  // the view has turned to the table
-    World::Get().Find("HUD")->SetActive(false);                      // its letters are white too
-    const auto boardsUp = [] {
-        for (const auto& member : Part3Controller::instance->listOfAllJuri)
-            if (!member->boardAtHand->activeSelf()) return false;
-        return true;
-    };
+    ASSERT_TRUE(RunUntil(JuryAtTable));
+    Frames(60);                                  // the view has turned to the table
+    World::Get().Find("HUD")->SetActive(false);  // its letters are white too
     for (const bool held : {false, true}) {
         SCOPED_TRACE(held ? "held up" : "standing");
         if (held) {
-            ASSERT_TRUE(RunUntil(boardsUp));
-            for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);
+            ASSERT_TRUE(RunUntil(BoardsHeldUp));
+            Frames(60);
         }
         std::vector<bool> anyBoard;
         for (const auto& member : Part3Controller::instance->listOfAllJuri) {
@@ -143,7 +148,7 @@ TEST_F(RunwaySceneShotTest, TheRewardTitleKeepsClearOfTheHeadsUp) {
     const glm::ivec2 screens[] = {{270, 480}, {300, 400}, {270, 585}};
     for (const glm::ivec2 size : screens) {
         surface()->Resize(size.x, size.y);
-        World::Get().Step(1.0f / 60.0f);
+        Frames(1);
         Render();
         const auto [toggleMin, toggleMax] = ScreenBox(*toggle);
         const int toggleBottom = static_cast<int>(toggleMin.y) - 1;
@@ -162,7 +167,7 @@ TEST_F(RunwaySceneShotTest, TheDialsCaptionsStandApart) {
                dial->layout->alpha >= 1.0f;
     }));
     surface()->Resize(540, 960);
-    World::Get().Step(1.0f / 60.0f);
+    Frames(1);
     Render();
     const AnimatedMultiplier& dial = *UIController::instance->levelCompleted->animatedMultiplier;
     const auto& captions = dial.arrowTexts;
@@ -221,7 +226,7 @@ TEST_F(RunwaySceneShotTest, TheTotalsDiamondSitsInsideTheHubBesideTheTotal) {
     for (const char* shown : {"8", "105", "1250", "123450"}) {
         SCOPED_TRACE(shown);
         dial.txtTotal->SetText(shown);
-        World::Get().Step(1.0f / 60.0f);
+        Frames(1);
         const auto diamond = Covers(icon), letters = Covers(total);
         int diamondShown = 0, offHub = 0, onLetters = 0, lettersOffHub = 0;
         float rowLeft = static_cast<float>(width), rowRight = 0.0f;
@@ -250,21 +255,15 @@ protected:
         surface()->Resize(GetParam().x, GetParam().y);
         test::DressedModels::Hire(3, 75.0f);
         World::Get().LoadScene(scenes::kRunway);
-        World::Get().Step(1.0f / 60.0f);
+        Frames(1);
     }
 };
 
 // The jury's scores: the outer judges' boards must show whole, none of their white at the
 // screen's sides, where a taller screen would cut them off.
 TEST_P(RunwayJuryScreensShotTest, TheOuterJudgesBoardsShowWhole) {
-    const auto boardsUp = [] {
-        for (const auto& member : Part3Controller::instance->listOfAllJuri)
-            if (!member->boardAtHand->activeSelf()) return false;
-        return true;
-    };
-    for (int i = 0; i < 60 * 30 && !boardsUp(); ++i) World::Get().Step(1.0f / 60.0f);
-    ASSERT_TRUE(boardsUp());
-    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);
+    ASSERT_TRUE(RunUntil(BoardsHeldUp));
+    Frames(60);
     Render();
     // The boards are held up above the table, in the upper part of the screen; the white
     // catwalk leading up to the table may show across the bottom.
@@ -299,10 +298,8 @@ float DarkRimShare(const std::vector<bool>& covered, int width, const std::funct
 // The jury's boards read as score boards, not blank cards: each framed in dark, and the ones
 // standing on the table, before the scores, with the show's diamond on their face.
 TEST_P(RunwayJuryScreensShotTest, TheJurysBoardsAreFramedAndMarked) {
-    const auto jury = [] { return Part3Controller::instance->cvc && Part3Controller::instance->cvc->activeSelf(); };
-    for (int i = 0; i < 60 * 30 && !jury(); ++i) World::Get().Step(1.0f / 60.0f);
-    ASSERT_TRUE(jury());
-    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);  // the view has turned to the table
+    ASSERT_TRUE(RunUntil(JuryAtTable));
+    Frames(60);  // the view has turned to the table
     const int width = surface()->width();
     const auto pixel = [this](int x, int y) { return Pixel(x, y); };
     constexpr int kWholeBoard = 300;  // pixels a standing board shows whole at these sizes
@@ -325,14 +322,8 @@ TEST_P(RunwayJuryScreensShotTest, TheJurysBoardsAreFramedAndMarked) {
         EXPECT_GT(DarkRimShare(board, width, pixel), 0.5f) << "the standing board has no frame";
     }
     EXPECT_GE(whole, 2) << "the standing boards show";
-    const auto boardsUp = [] {
-        for (const auto& member : Part3Controller::instance->listOfAllJuri)
-            if (!member->boardAtHand->activeSelf()) return false;
-        return true;
-    };
-    for (int i = 0; i < 60 * 30 && !boardsUp(); ++i) World::Get().Step(1.0f / 60.0f);
-    ASSERT_TRUE(boardsUp());
-    for (int i = 0; i < 60; ++i) World::Get().Step(1.0f / 60.0f);
+    ASSERT_TRUE(RunUntil(BoardsHeldUp));
+    Frames(60);
     for (const auto& member : Part3Controller::instance->listOfAllJuri) {
         SCOPED_TRACE(member->gameObject().name);
         const auto held = Covers(*member->boardAtHand);
@@ -344,7 +335,7 @@ TEST_P(RunwayJuryScreensShotTest, TheJurysBoardsAreFramedAndMarked) {
 // The audience's view of the models walking: the hall's curtains rise above the top of the
 // screen, with no sky showing over them.
 TEST_P(RunwayJuryScreensShotTest, TheCurtainsFillTheTopOfTheShowView) {
-    for (int i = 0; i < 90; ++i) World::Get().Step(1.0f / 60.0f);
+    Frames(90);
     World::Get().Find("HUD")->SetActive(false);  // the heads-up's icons are blue too
     Render();
     const int width = surface()->width(), height = surface()->height();
@@ -366,8 +357,7 @@ TEST_P(RunwayJuryScreensShotTest, TheRewardButtonsStandClearOfTheDial) {
         return panel.gameObject().GetComponent<CanvasGroup>()->alpha >= 1.0f &&
                panel.animatedMultiplier->layout->alpha >= 1.0f && panel.collectButton->transform().localScale().x >= 1.0f;
     };
-    for (int i = 0; i < 60 * 40 && !open(); ++i) World::Get().Step(1.0f / 60.0f);
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(RunUntil(open, 40.0f));
     panel.animatedMultiplier->active = false;  // the needle holds still between the two renders
     GameObject& claim = *World::Get().Find(controls::kClaimButton);
     GameObject& collect = *panel.collectButton;

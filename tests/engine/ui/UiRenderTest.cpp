@@ -32,6 +32,15 @@ protected:
     G& Make(Canvas& canvas, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
         return test::AnchoredRect("Element", canvas.transform(), anchor, anchor, position, size).gameObject().AddComponent<G>();
     }
+    // A left-aligned label in a 140x40 box whose lower-left corner is at `position`.
+    Text& MakeLabel(Canvas& canvas, glm::vec2 position, const char* text, float fontSize, glm::vec4 colour) {
+        auto& label = Make<Text>(canvas, {0, 0}, position, {140, 40});
+        label.text = text;
+        label.fontSize = fontSize;
+        label.color = colour;
+        label.alignment = Text::Alignment::MiddleLeft;
+        return label;
+    }
     // Pixels in [x0, x1) × [y0, y1) whose red channel is above 128.
     int RedCount(int x0, int y0, int x1, int y1) const {
         int n = 0;
@@ -83,11 +92,7 @@ TEST_F(UiRenderTest, FillAmountCutsTheImage) {
 
 TEST_F(UiRenderTest, TextIsDrawnAtItsAnchoredSpotInItsColour) {
     Canvas& canvas = MakeCanvas();
-    auto& label = Make<Text>(canvas, {0, 0}, {10, 10}, {140, 40});  // x 10..150, y 10..50
-    label.text = "HEMLINE";
-    label.fontSize = 24;
-    label.color = glm::vec4(1, 0, 0, 1);
-    label.alignment = Text::Alignment::MiddleLeft;
+    Text& label = MakeLabel(canvas, {10, 10}, "HEMLINE", 24, glm::vec4(1, 0, 0, 1));  // x 10..150, y 10..50
     Render();
     const int inside = RedCount(10, 10, 150, 50);
     EXPECT_GT(inside, 150);
@@ -108,11 +113,7 @@ TEST_F(UiRenderTest, TextIsDrawnAtItsAnchoredSpotInItsColour) {
 // fades with the text.
 TEST_F(UiRenderTest, ATextsBackdropFitsItsLinesAndFadesWithIt) {
     Canvas& canvas = MakeCanvas();
-    auto& label = Make<Text>(canvas, {0, 0}, {10, 100}, {140, 40});  // x 10..150, y 100..140
-    label.text = "HEM";
-    label.fontSize = 20;
-    label.color = glm::vec4(0, 0, 1, 1);
-    label.alignment = Text::Alignment::MiddleLeft;
+    Text& label = MakeLabel(canvas, {10, 100}, "HEM", 20, glm::vec4(0, 0, 1, 1));  // x 10..150, y 100..140
     label.backdrop = glm::vec4(1, 0, 0, 1);
     label.backdropPadding = glm::vec2(6, 4);
     Render();
