@@ -32,6 +32,9 @@ namespace {
 
 constexpr float kRayLength = 1000.0f;
 constexpr size_t kMaxAimTries = 64;  // triangle centres tried per garment
+// An aim needs every other garment a millimetre clear of it along the press ray: where two
+// shapes lie closer (a bib laid on a top), a press a rounding away may pick the other one.
+constexpr float kAimClearance = 1e-3f;
 constexpr ClothesCategory kDraggable[] = {ClothesCategory::Accessories, ClothesCategory::Bottom, ClothesCategory::Outwear,
                                          ClothesCategory::Shoes, ClothesCategory::Top};
 
@@ -50,7 +53,7 @@ std::optional<glm::vec2> OnScreen(const Camera& camera, const glm::vec3& world) 
 
 bool PickHits(const Camera& camera, const glm::vec2& screen, const Collider& target, const RaycastBatch& garments) {
     const ScreenRay ray = camera.ScreenPointToRay(screen);
-    return garments.HitsFirst({ray.origin, ray.direction}, target, kRayLength);
+    return garments.HitsFirst({ray.origin, ray.direction}, target, kRayLength, kAimClearance);
 }
 
 // A point of the garment that a press from the camera picks: triangle centres of its

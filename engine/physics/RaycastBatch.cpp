@@ -73,17 +73,19 @@ bool RaycastBatch::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
     return found;
 }
 
-bool RaycastBatch::HitsFirst(const Ray& ray, const Collider& target, float maxDistance) const {
+bool RaycastBatch::HitsFirst(const Ray& ray, const Collider& target, float maxDistance, float clearance) const {
     Cast cast;
     if (!Prepare(ray, maxDistance, cast)) return false;
     const auto mine = std::find_if(candidates_.begin(), candidates_.end(),
                                    [&](const Candidate& c) { return c.collider == &target; });
     RaycastHit own;
     if (mine == candidates_.end() || !target.Raycast(ray, own, maxDistance)) return false;
+    const float clear = std::max(clearance, 0.0f);
     for (auto c = candidates_.begin(); c != candidates_.end(); ++c) {
-        if (c == mine || !cast.MayMeet(c->bounds, own.distance)) continue;
+        if (c == mine || !cast.MayMeet(c->bounds, own.distance + clear)) continue;
         RaycastHit h;
         if (!c->collider->Raycast(ray, h, maxDistance)) continue;
+        if (clear > 0.0f && std::abs(h.distance - own.distance) < clear) return false;
         if (h.distance < own.distance || (h.distance == own.distance && c < mine)) return false;  // ties: created first
     }
     return true;

@@ -21,8 +21,11 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Physics::kInfinity) const;
 
     // Whether `target` is what Raycast(ray, hit, maxDistance) would hit: the target is cast
-    // first, so the others need a look only where they could come nearer than it.
-    bool HitsFirst(const Ray& ray, const Collider& target, float maxDistance = Physics::kInfinity) const;
+    // first, so the others need a look only where they could come nearer than it. With a
+    // `clearance`, every other hit must also lie at least that much farther: two surfaces
+    // closer than that are a tie that a ray a rounding away may break the other way.
+    bool HitsFirst(const Ray& ray, const Collider& target, float maxDistance = Physics::kInfinity,
+                   float clearance = 0.0f) const;
 
     size_t candidateCount() const { return candidates_.size(); }  // live colliders in the mask
 

@@ -118,5 +118,34 @@ TEST_F(RaycastBatchTest, HitsFirstAgreesWithTheNearestHitForEveryCollider) {
     EXPECT_FALSE(batch.HitsFirst({{0, 0, -20}, {0, 0, 0}}, *colliders.front())) << "a zero direction hits nothing";
 }
 
+// With a clearance the target must lie that much nearer than any other hit; two surfaces closer
+// than that count for neither, whichever is in front.
+TEST_F(RaycastBatchTest, HitsFirstWithAClearanceCountsANearTieForNeither) {
+    std::vector<const Collider*> layers;
+    for (const float z : {50.0f, 50.0005f, 51.0f}) {
+        GameObject& wall = GameObject::Create("wall at " + std::to_string(z));
+        wall.layer = kLayer;
+        wall.transform().SetPosition({40.0f, 40.0f, z});
+        auto& box = wall.AddComponent<BoxCollider>();
+        box.size = {1.0f, 1.0f, 0.0f};
+        layers.push_back(&box);
+    }
+    const RaycastBatch batch(kMask);
+    const Ray ray{{40.0f, 40.0f, 40.0f}, {0.0f, 0.0f, 1.0f}};
+    struct Case {
+        float clearance;
+        bool front, behind;
+    };
+    const Case cases[] = {{0.0f, true, false}, {1e-4f, true, false}, {1e-3f, false, false}, {-1.0f, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clearance);
+        EXPECT_EQ(batch.HitsFirst(ray, *layers[0], Physics::kInfinity, c.clearance), c.front);
+        EXPECT_EQ(batch.HitsFirst(ray, *layers[1], Physics::kInfinity, c.clearance), c.behind);
+        EXPECT_FALSE(batch.HitsFirst(ray, *layers[2], Physics::kInfinity, c.clearance)) << "a wall a unit behind";
+    }
+    const Ray past{{40.0f, 40.0f, 50.7f}, {0.0f, 0.0f, 1.0f}};
+    EXPECT_TRUE(batch.HitsFirst(past, *layers[2], Physics::kInfinity, 1e-3f)) << "alone on its ray, clear of the pair";
+}
+
 }  // namespace
 }  // namespace hl
