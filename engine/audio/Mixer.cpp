@@ -61,7 +61,9 @@ void Mixer::SetMusic(SoundClipPtr loop, float gain) {
     musicGain_ = gain;
     if (loop && loop->samples.empty()) loop = nullptr;
     if (loop == music_.clip) return;
-    if (music_.clip) {
+    if (gate_ == 0) {
+        outgoingMusic_ = {};  // nothing is heard under a mute or a pause: the old loop has nothing to fade
+    } else if (music_.clip) {
         outgoingMusic_ = music_;
         outgoingLevel_ = musicLevel_;
         outgoingLeft_ = kMusicFadeSamples;

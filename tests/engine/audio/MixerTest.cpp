@@ -156,6 +156,24 @@ TEST_F(MixerTest, MutedPlaysNothingAndEndsWhatWasPlaying) {
     EXPECT_EQ(mixer.voices(), 0);
 }
 
+// A stage changed under a mute or an ad: when the sound comes back the new stage's loop
+// plays alone, with no tail of the old one fading out.
+TEST_F(MixerTest, MusicChangedWhileSilentLeavesNothingOfTheOldLoopForAfter) {
+    for (bool muting : {true, false}) {
+        SCOPED_TRACE(muting ? "muted" : "paused");
+        mixer.Reset();
+        mixer.SetMusic(Constant(0.5f, 100000), 1.0f);
+        Render(20000);
+        if (muting) mixer.SetMuted(true);
+        else hl::Audio::SetPaused(true);
+        Render(Mixer::kFadeSamples + 10);
+        mixer.SetMusic(Constant(0.0f, 100000), 1.0f);
+        if (muting) mixer.SetMuted(false);
+        else hl::Audio::SetPaused(false);
+        EXPECT_EQ(Render(Mixer::kMusicFadeSamples), std::vector<int16_t>(Mixer::kMusicFadeSamples, 0));
+    }
+}
+
 // Nothing the mixer does to a steady sound steps it: a voice making room, a change or stop
 // of the music, a pause, a mute and coming back from either all ramp, so the largest step
 // stays far below the cut it replaces (half of full scale here).
