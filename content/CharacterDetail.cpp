@@ -9,6 +9,9 @@
 namespace {
 
 constexpr unsigned kMostWorkers = 4;  // threads that build levels at a load
+// A level past the first is kept only with at most this share of the last one's triangles: one
+// that saves less is not worth its memory (the finer one is drawn in its place).
+constexpr double kLeastSaving = 0.85;
 
 hl::DetailLevelsPtr LevelsOf(const hl::Mesh& mesh) {
     const std::vector<float> errors(CharacterDetail::kErrors.begin(), CharacterDetail::kErrors.end());
@@ -17,7 +20,8 @@ hl::DetailLevelsPtr LevelsOf(const hl::Mesh& mesh) {
     size_t last = mesh.triangleCount();
     for (size_t i = 0; i < meshes.size(); ++i) {
         const size_t count = meshes[i].triangleCount();
-        if (count >= last) continue;  // nothing collapsed at this error: the finer one stands for it
+        const bool saves = levels->empty() ? count < last : static_cast<double>(count) <= kLeastSaving * static_cast<double>(last);
+        if (!saves) continue;
         levels->push_back({std::make_shared<hl::Mesh>(std::move(meshes[i])), errors[i]});
         last = count;
     }

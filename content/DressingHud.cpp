@@ -1,6 +1,7 @@
 #include "content/DressingHud.h"
 
 #include "content/UiParts.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -67,6 +68,13 @@ void BuildDressingButtons(UIController& ui, Part2Controller& room) {
 }
 
 }  // namespace
+
+float DressingButtonsShare() {
+    const glm::vec2 screen(Screen::width(), Screen::height());
+    // The dock stands on its height above the bottom; the button sits in its middle.
+    const float top = kDockHeight + 0.5f * (kDockSize.y + kButtonSize.y) * kDockScale;  // canvas units
+    return top * Canvas::ScaleFactorFor(screen) / screen.y;
+}
 
 StageHud BuildDressingHud(Part2Controller& room) {
     const StageHud stage = BuildStageHud();

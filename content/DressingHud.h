@@ -14,4 +14,8 @@ namespace hl::content {
 // Both start out of view.
 StageHud BuildDressingHud(DressingStageController& room);
 
+// The share of the screen's height, from its bottom up, that the room's buttons take on the
+// screen as it is now: the room's view keeps the models above it.
+float DressingButtonsShare();
+
 }  // namespace hl::content

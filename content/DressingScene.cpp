@@ -32,6 +32,8 @@ constexpr float kSlotSpacing = 1.0f;      // world units between neighbouring sl
 constexpr float kRowZ = 0.0f;
 constexpr float kSideMargin = 0.6f;       // world units of room beside the outer models
 constexpr float kFeet = -0.2f;            // lowest height the view keeps in sight
+constexpr size_t kRowClearOfButtons = 3;  // the shortest row the view keeps above the buttons
+constexpr float kToes = -0.12f;           // the models' toes, nearer the view than the row, show this low
 constexpr float kTop = 3.5f;              // highest: the meters, and the bin above the row
 constexpr float kBinHeight = 2.95f;       // the bin hangs over the row's right end, clear of the models
 constexpr float kBinInset = 0.3f;         // from the last model in play towards the middle
@@ -63,8 +65,19 @@ RoomLayout LayOut(size_t slots, size_t inPlay) {
     const float halfWidth = -first + kSideMargin;
     const float tanHalf = std::tan(glm::radians(kRoomFieldOfView) * 0.5f);
     const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
-    const float distance = std::max(halfWidth / (tanHalf * aspect), 0.5f * (kTop - kFeet) / tanHalf);
-    layout.viewPosition = {0.0f, 0.5f * (kTop + kFeet), kRowZ - distance};
+    float distance = std::max(halfWidth / (tanHalf * aspect), 0.5f * (kTop - kFeet) / tanHalf);
+    float height = 0.5f * (kTop + kFeet);
+    // The room's buttons take a band along the screen's bottom: where the view centred on a row
+    // of three or more would put the models' toes in it (a screen as wide as 3:4), the view draws
+    // back as far as the row and the band need and sinks until the toes stand on the band. A
+    // view that already keeps them above it stays as it is. A row of two keeps its close view
+    // on every screen, its garments as big as they were: its models' feet reach into the band.
+    const float band = DressingButtonsShare();
+    if (row >= kRowClearOfButtons && kToes - (height - distance * tanHalf) < 2.0f * distance * tanHalf * band) {
+        distance = std::max(distance, 0.5f * (kTop - kToes) / (tanHalf * (1.0f - band)));
+        height = kToes + distance * tanHalf * (1.0f - 2.0f * band);
+    }
+    layout.viewPosition = {0.0f, height, kRowZ - distance};
     layout.binPosition = {-first - kBinInset, kBinHeight, kRowZ};
     return layout;
 }

@@ -31,11 +31,15 @@ void Canvas::LayoutChildren(const Transform& t, bool parentPlaced) {
 
 float Canvas::scaleFactor() const {
     if (!isScreenSpace()) return 1.0f;
-    const float wRatio = static_cast<float>(Screen::width()) / referenceResolution.x;
-    const float hRatio = static_cast<float>(Screen::height()) / referenceResolution.y;
-    const float match = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return ScaleFactorFor(glm::vec2(Screen::width(), Screen::height()), referenceResolution, matchWidthOrHeight);
+}
+
+float Canvas::ScaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match) {
+    const float wRatio = screen.x / reference.x;
+    const float hRatio = screen.y / reference.y;
+    const float m = glm::clamp(match, 0.0f, 1.0f);
     if (wRatio == hRatio) return wRatio;  // exact for screens of the reference's shape
-    return std::pow(wRatio, 1.0f - match) * std::pow(hRatio, match);
+    return std::pow(wRatio, 1.0f - m) * std::pow(hRatio, m);
 }
 
 glm::vec2 Canvas::size() const {

@@ -20,13 +20,20 @@ class Canvas : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
+    static constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};  // a new canvas's referenceResolution
+    static constexpr float kMatchWidthOrHeight = 0.5f;                   // a new canvas's matchWidthOrHeight
+
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;                          // screen canvases draw in rising order (ties: creation order)
-    glm::vec2 referenceResolution{1080.0f, 1920.0f};  // pixels the layout is designed for
-    float matchWidthOrHeight = 0.5f;               // 0: scale with the width, 1: with the height
+    glm::vec2 referenceResolution = kReferenceResolution;  // pixels the layout is designed for
+    float matchWidthOrHeight = kMatchWidthOrHeight;        // 0: scale with the width, 1: with the height
     glm::vec2 worldSize{100.0f};                   // world canvases: the rectangle in canvas units
 
     float scaleFactor() const;  // screen pixels per canvas unit (1 for world canvases)
+    // A screen canvas's scaleFactor with these settings on a screen of `screen` pixels; lets a scene
+    // builder place the world around a layout before the canvas exists.
+    static float ScaleFactorFor(glm::vec2 screen, glm::vec2 reference = kReferenceResolution,
+                                float match = kMatchWidthOrHeight);
     glm::vec2 size() const;     // the canvas rectangle in canvas units
     bool isScreenSpace() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
     // No canvas above it. A canvas inside another is laid out like any RectTransform.

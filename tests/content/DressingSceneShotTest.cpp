@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -13,6 +14,7 @@
 #include "game/core/Vocabulary.h"
 #include "game/dressing/DressingStageController.h"
 #include "game/dressing/TutorialForPart2.h"
+#include "game/ui/UIController.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/DressedModels.h"
 #include "tests/support/SceneShot.h"
@@ -234,6 +236,52 @@ TEST_P(DressingRowShotTest, TheRoomFillsTheScreenAroundTheRow) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, DressingRowShotTest,
                          ::testing::Values(RowCase{5, {270, 585}}, RowCase{10, {270, 585}}, RowCase{10, {300, 400}}),
+                         [](const ::testing::TestParamInfo<RowCase>& info) {
+                             return std::to_string(info.param.models) + "models" + std::to_string(info.param.screen.x) +
+                                    "x" + std::to_string(info.param.screen.y);
+                         });
+
+// The room's two buttons, slid into view, keep off the models in a row of three, whatever the
+// screen's shape: a finger meant for a model's shoes finds her shoes.
+class DressingButtonsShotTest : public DressingRowShotTest {};
+
+TEST_P(DressingButtonsShotTest, TheButtonsKeepOffTheModels) {
+    const UIController& ui = *UIController::instance;
+    ui.doneBtn->SetAnchoredPosition({Part2Controller::kDoneButtonX, 0.0f});
+    ui.shuffleBtn->SetAnchoredPosition({Part2Controller::kShuffleButtonX, 0.0f});
+    World::Get().Step(1.0f / 60.0f);
+    std::vector<GameObject*> buttons{&ui.doneBtn->gameObject(), &ui.shuffleBtn->gameObject()};
+    // Every model's figure, even what a button would hide; the soft shadows at their feet may go under them.
+    std::vector<bool> models;
+    for (GameObject* button : buttons) button->SetActive(false);
+    for (const Ref<AnotherModel>& model : Part2Controller::instance->listOfAllActiveModels) {
+        std::vector<MeshRenderer*> blobs;
+        for (MeshRenderer* part : model->gameObject().GetComponentsInChildren<MeshRenderer>())
+            if (part->castShadowBlob) blobs.push_back(part);
+        for (MeshRenderer* part : blobs) part->castShadowBlob = false;
+        const auto figure = Covers(model->gameObject());
+        for (MeshRenderer* part : blobs) part->castShadowBlob = true;
+        models.resize(figure.size());
+        for (size_t i = 0; i < figure.size(); ++i) models[i] = models[i] || figure[i];
+    }
+    for (GameObject* button : buttons) button->SetActive(true);
+    const int width = surface()->width(), height = surface()->height();
+    for (GameObject* button : buttons) {
+        const auto shown = Covers(*button);
+        int pixels = 0, onModels = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            pixels += shown[i] ? 1 : 0;
+            onModels += shown[i] && models[i] ? 1 : 0;
+        }
+        EXPECT_GT(pixels, 300) << button->name;
+        EXPECT_EQ(onModels, 0) << button->name << " covers a model";
+        const auto [from, to] = ScreenBox(*button);
+        EXPECT_TRUE(from.x >= 0.0f && from.y >= 0.0f && to.x <= width && to.y <= height) << button->name << " off the screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DressingButtonsShotTest,
+                         ::testing::Values(RowCase{3, {270, 480}}, RowCase{3, {300, 400}}, RowCase{3, {270, 585}}),
                          [](const ::testing::TestParamInfo<RowCase>& info) {
                              return std::to_string(info.param.models) + "models" + std::to_string(info.param.screen.x) +
                                     "x" + std::to_string(info.param.screen.y);

@@ -143,6 +143,23 @@ TEST_F(MixerTest, WhilePausedEverythingIsSilentAndResumesWhereItStood) {
     EXPECT_EQ(mixer.voices(), 1);
 }
 
+// The claim button's click and the needle's clank start in the frame its video opens:
+// they never sound, neither under the video nor after it.
+TEST_F(MixerTest, AnEffectPlayedAsThePauseBeginsIsNotSavedUpForAfterIt) {
+    mixer.SetMusic(Constant(0.2f, 100000), 1.0f);
+    Render(20000);
+    const SoundClipPtr clank = Constant(0.5f, 20000);
+    mixer.Play(clank, 1.0f);
+    hl::Audio::SetPaused(true);
+    Render(Mixer::kFadeSamples);
+    EXPECT_EQ(Render(500), std::vector<int16_t>(500, 0));
+    hl::Audio::SetPaused(false);
+    const std::vector<int16_t> after = Render(Mixer::kFadeSamples + 1);
+    EXPECT_FALSE(mixer.IsPlaying(clank));
+    EXPECT_LE(after.back(), Pcm(0.2f)) << "the music alone comes back";
+    EXPECT_GT(after.back(), Pcm(0.1f));
+}
+
 TEST_F(MixerTest, MutedPlaysNothingAndEndsWhatWasPlaying) {
     mixer.SetMusic(Constant(0.5f, 100), 1.0f);
     mixer.Play(Constant(0.5f, 1000), 1.0f);
@@ -154,6 +171,24 @@ TEST_F(MixerTest, MutedPlaysNothingAndEndsWhatWasPlaying) {
     EXPECT_EQ(Render(500), std::vector<int16_t>(500, 0));
     mixer.SetMuted(false);
     EXPECT_EQ(mixer.voices(), 0);
+}
+
+// A stage changed under a mute or an ad: when the sound comes back the new stage's loop
+// plays alone, with no tail of the old one fading out.
+TEST_F(MixerTest, MusicChangedWhileSilentLeavesNothingOfTheOldLoopForAfter) {
+    for (bool muting : {true, false}) {
+        SCOPED_TRACE(muting ? "muted" : "paused");
+        mixer.Reset();
+        mixer.SetMusic(Constant(0.5f, 100000), 1.0f);
+        Render(20000);
+        if (muting) mixer.SetMuted(true);
+        else hl::Audio::SetPaused(true);
+        Render(Mixer::kFadeSamples + 10);
+        mixer.SetMusic(Constant(0.0f, 100000), 1.0f);
+        if (muting) mixer.SetMuted(false);
+        else hl::Audio::SetPaused(false);
+        EXPECT_EQ(Render(Mixer::kMusicFadeSamples), std::vector<int16_t>(Mixer::kMusicFadeSamples, 0));
+    }
 }
 
 // Nothing the mixer does to a steady sound steps it: a voice making room, a change or stop
