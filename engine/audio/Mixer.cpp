@@ -91,11 +91,12 @@ void Mixer::Advance(double seconds) {
 
 // Once the gate has closed under a pause or a mute, every voice and the music hold their place.
 // A gate closing on silence shuts at once: nothing was heard, so nothing needs to fade. A cue
-// started in the frame an ad opens stays unheard until the ad closes, as it did with no fade.
+// started in the frame an ad opens stays unheard, and is dropped when the gate opens again.
 void Mixer::Render(std::span<int16_t> out) {
     const bool hold = muted_ || Audio::paused();
     for (int16_t& sample : out) {
         if (hold && lastOut_ == 0) gate_ = 0;
+        if (!hold && gate_ == 0) DropUnheard();
         gate_ = hold ? std::max(gate_ - 1, 0) : std::min(gate_ + 1, kFadeSamples);
         if (gate_ == 0) {
             sample = lastOut_ = 0;
@@ -106,6 +107,12 @@ void Mixer::Render(std::span<int16_t> out) {
         const float gated = mixed * static_cast<float>(gate_) / kFadeSamples;
         sample = lastOut_ = static_cast<int16_t>(std::lround(Limit(gated) * 32767.0f));
     }
+}
+
+// An effect asked for just as an ad opened never sounded: played after the ad it would
+// come at the wrong moment (the needle's clank five seconds after the needle stopped).
+void Mixer::DropUnheard() {
+    std::erase_if(voices_, [](const Voice& v) { return v.position == 0; });
 }
 
 // While the gate closes, an effect that has not sounded yet waits for it to open again.

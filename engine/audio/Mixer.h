@@ -34,7 +34,7 @@ public:
     static Mixer& Get();
 
     // Starts `clip` now at `gain`. Ignored while muted or paused: a sound asked for
-    // under an open ad is not saved up for after it.
+    // under an open ad is not saved up for after it, nor is one asked for just as it opened.
     void Play(SoundClipPtr clip, float gain = 1.0f);
     // Loops `loop` at `gain` under the effects from its start; null stops the music.
     // The same clip again keeps playing where it is; the loop it replaces fades out.
@@ -78,6 +78,7 @@ private:
     };
     void MakeRoomFor(const SoundClipPtr& clip);
     void Release(Voice& voice) { voice.releaseLeft = kFadeSamples; }
+    void DropUnheard();  // the effects that have not sounded yet
     float NextEffectsSample(bool closing);
     float NextMusicSample(bool effectsSounding);
     float NextOutgoingMusicSample();

@@ -143,6 +143,23 @@ TEST_F(MixerTest, WhilePausedEverythingIsSilentAndResumesWhereItStood) {
     EXPECT_EQ(mixer.voices(), 1);
 }
 
+// The claim button's click and the needle's clank start in the frame its video opens:
+// they never sound, neither under the video nor after it.
+TEST_F(MixerTest, AnEffectPlayedAsThePauseBeginsIsNotSavedUpForAfterIt) {
+    mixer.SetMusic(Constant(0.2f, 100000), 1.0f);
+    Render(20000);
+    const SoundClipPtr clank = Constant(0.5f, 20000);
+    mixer.Play(clank, 1.0f);
+    hl::Audio::SetPaused(true);
+    Render(Mixer::kFadeSamples);
+    EXPECT_EQ(Render(500), std::vector<int16_t>(500, 0));
+    hl::Audio::SetPaused(false);
+    const std::vector<int16_t> after = Render(Mixer::kFadeSamples + 1);
+    EXPECT_FALSE(mixer.IsPlaying(clank));
+    EXPECT_LE(after.back(), Pcm(0.2f)) << "the music alone comes back";
+    EXPECT_GT(after.back(), Pcm(0.1f));
+}
+
 TEST_F(MixerTest, MutedPlaysNothingAndEndsWhatWasPlaying) {
     mixer.SetMusic(Constant(0.5f, 100), 1.0f);
     mixer.Play(Constant(0.5f, 1000), 1.0f);
