@@ -241,6 +241,7 @@ TEST_F(DressingSceneTest, AWatchedReshuffleChangesEveryOutfitButNotTheHairAndDea
 struct DeclineCase {
     const char* name;
     std::string_view adsMode;
+    bool facade = true;  // the room has an ad facade to ask
 };
 
 class DeclinedReshuffle : public DressingSceneTest, public ::testing::WithParamInterface<DeclineCase> {};
@@ -248,6 +249,11 @@ class DeclinedReshuffle : public DressingSceneTest, public ::testing::WithParamI
 TEST_P(DeclinedReshuffle, ChangesNothingAndGivesTheButtonBack) {
     hl::LaunchOptions::SetAdsMode(GetParam().adsMode);
     Enter(3);
+    if (!GetParam().facade) {
+        hl::Destroy(AdsManager::instance->gameObject());
+        Frame();
+        ASSERT_FALSE(AdsManager::instance);
+    }
     const auto outfits = Outfits();
     const auto targets = AllTargets();
     Room().Shuffle();
@@ -260,7 +266,8 @@ TEST_P(DeclinedReshuffle, ChangesNothingAndGivesTheButtonBack) {
 
 INSTANTIATE_TEST_SUITE_P(Reshuffle, DeclinedReshuffle,
                          ::testing::Values(DeclineCase{"skipped", hl::LaunchOptions::kAdsSkip},
-                                           DeclineCase{"no_video", hl::LaunchOptions::kAdsNone}),
+                                           DeclineCase{"no_video", hl::LaunchOptions::kAdsNone},
+                                           DeclineCase{"no_ad_facade", hl::LaunchOptions::kAdsFill, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // No model may end up in two garments of one category: the button waits for the garment.

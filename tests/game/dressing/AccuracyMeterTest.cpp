@@ -169,7 +169,8 @@ TEST_F(MeterTest, WithTheModeOffTheMeterIsLeftAlone) {
 
 struct VideoCase {
     const char* ads;
-    bool fixed;  // the fix-up ran
+    bool fixed;          // the fix-up ran
+    bool facade = true;  // the scene has an ad facade to ask
 };
 
 class RewardVideoTest : public MeterTest, public ::testing::WithParamInterface<VideoCase> {
@@ -177,7 +178,7 @@ protected:
     void SetUp() override {
         MeterTest::SetUp();
         LaunchOptions::SetAdsMode(GetParam().ads);
-        BuildAdsManager();
+        if (GetParam().facade) BuildAdsManager();
         Frame();
         Frame();
         other = &AddModel("B");
@@ -214,8 +215,9 @@ TEST_P(RewardVideoTest, OnlyAWatchedVideoCompletesTheOutfitAndAnyOtherEndReArmsT
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, RewardVideoTest,
-                         ::testing::Values(VideoCase{"fill", true}, VideoCase{"skip", false}, VideoCase{"none", false}),
-                         [](const auto& info) { return std::string(info.param.ads); });
+                         ::testing::Values(VideoCase{"fill", true}, VideoCase{"skip", false}, VideoCase{"none", false},
+                                           VideoCase{"fill", false, false}),
+                         [](const auto& info) { return info.param.facade ? std::string(info.param.ads) : std::string("NoFacade"); });
 
 }  // namespace
 }  // namespace hl::test
