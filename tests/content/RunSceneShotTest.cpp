@@ -7,6 +7,8 @@
 
 #include "content/ServiceCards.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/ReviewManager.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +65,32 @@ TEST_F(RunSceneShotTest, TheRunStageShowsItsTrackUnderTheSky) {
             pink += (p.r > 200 && p.r > p.g + 10 && p.b > p.g) ? 1 : 0;
         }
     EXPECT_GT(pink, all / 3);
+}
+
+// The first run's intro hands over from the view of her face to the one behind her: all the way
+// round, the camera keeps her in sight, rather than passing through her marker and looking off
+// at the street.
+TEST_F(RunSceneShotTest, TheIntroKeepsTheDesignerInViewAsItSwingsBehindHer) {
+    surface()->Resize(135, 240);
+    World::Get().LoadScene(scenes::kBoot);
+    const auto swinging = [] {
+        const Camera* camera = Camera::main();
+        const CameraBrain* brain = camera ? camera->gameObject().GetComponent<CameraBrain>() : nullptr;
+        return brain && brain->isBlending() && FashionDesigner::instance &&
+               brain->liveCamera() == FashionDesigner::instance->followCvc->GetComponent<VirtualCamera>();
+    };
+    for (int i = 0; i < 60 * 10 && !swinging(); ++i) World::Get().Step(1.0f / 60.0f);
+    ASSERT_TRUE(swinging());
+    GameObject& her = FashionDesigner::instance->gameObject();
+    her.transform().Find("Overhead")->gameObject().SetActive(false);  // her figure only
+    int frames = 0;
+    for (; swinging(); ++frames) {
+        const auto figure = Covers(her);
+        const int shown = static_cast<int>(std::count(figure.begin(), figure.end(), true));
+        EXPECT_GT(shown, 100) << "frame " << frames << " of the swing";
+        World::Get().Step(1.0f / 60.0f);
+    }
+    EXPECT_GT(frames, 10);
 }
 
 // The steering hint on a later run, where the prompt shows at once: light letters
