@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -255,26 +254,16 @@ TEST_P(DressingButtonsShotTest, TheButtonsKeepOffTheModels) {
     std::vector<bool> models;
     for (GameObject* button : buttons) button->SetActive(false);
     for (const Ref<AnotherModel>& model : Part2Controller::instance->listOfAllActiveModels) {
-        std::vector<MeshRenderer*> blobs;
-        for (MeshRenderer* part : model->gameObject().GetComponentsInChildren<MeshRenderer>())
-            if (part->castShadowBlob) blobs.push_back(part);
-        for (MeshRenderer* part : blobs) part->castShadowBlob = false;
-        const auto figure = Covers(model->gameObject());
-        for (MeshRenderer* part : blobs) part->castShadowBlob = true;
+        const auto figure = CoversWithoutShadow(model->gameObject());
         models.resize(figure.size());
         for (size_t i = 0; i < figure.size(); ++i) models[i] = models[i] || figure[i];
     }
     for (GameObject* button : buttons) button->SetActive(true);
     const int width = surface()->width(), height = surface()->height();
     for (GameObject* button : buttons) {
-        const auto shown = Covers(*button);
-        int pixels = 0, onModels = 0;
-        for (size_t i = 0; i < shown.size(); ++i) {
-            pixels += shown[i] ? 1 : 0;
-            onModels += shown[i] && models[i] ? 1 : 0;
-        }
-        EXPECT_GT(pixels, 300) << button->name;
-        EXPECT_EQ(onModels, 0) << button->name << " covers a model";
+        const Overlap overlap = OverlapOf(Covers(*button), models);
+        EXPECT_GT(overlap.shown, 300) << button->name;
+        EXPECT_EQ(overlap.onUnder, 0) << button->name << " covers a model";
         const auto [from, to] = ScreenBox(*button);
         EXPECT_TRUE(from.x >= 0.0f && from.y >= 0.0f && to.x <= width && to.y <= height) << button->name << " off the screen";
     }

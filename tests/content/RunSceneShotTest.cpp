@@ -9,7 +9,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/services/ReviewManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
@@ -295,25 +294,16 @@ TEST_P(RunPromptScreensShotTest, TheCardsLeaveTheDesignerInView) {
     }
     // All of her figure, even what a card would hide; the soft shadow at her feet may go under them.
     GameObject& her = FashionDesigner::instance->gameObject();
-    std::vector<MeshRenderer*> blobs;
-    for (MeshRenderer* part : her.GetComponentsInChildren<MeshRenderer>())
-        if (part->castShadowBlob) blobs.push_back(part);
-    ASSERT_FALSE(blobs.empty());
-    for (MeshRenderer* part : blobs) part->castShadowBlob = false;
+    size_t blobs = 0;
     for (GameObject* card : cards) card->SetActive(false);
-    const auto designer = Covers(her);
+    const auto designer = CoversWithoutShadow(her, &blobs);
     for (GameObject* card : cards) card->SetActive(true);
-    for (MeshRenderer* part : blobs) part->castShadowBlob = true;
+    ASSERT_GT(blobs, 0u);
     const int width = surface()->width(), height = surface()->height(), margin = width / 50;
     for (GameObject* card : cards) {
-        const auto covered = Covers(*card);
-        int shown = 0, onHer = 0;
-        for (size_t i = 0; i < covered.size(); ++i) {
-            shown += covered[i] ? 1 : 0;
-            onHer += covered[i] && designer[i] ? 1 : 0;
-        }
-        EXPECT_GT(shown, 200) << card->name;
-        EXPECT_EQ(onHer, 0) << card->name << " covers the designer";
+        const Overlap overlap = OverlapOf(Covers(*card), designer);
+        EXPECT_GT(overlap.shown, 200) << card->name;
+        EXPECT_EQ(overlap.onUnder, 0) << card->name << " covers the designer";
 
         const auto [from, to] = ScreenBox(*card);
         EXPECT_GE(from.x, static_cast<float>(margin)) << card->name;
@@ -334,14 +324,9 @@ TEST_P(RunPromptScreensShotTest, TheHandPointsAtThePromptClearOfTheDesigner) {
     ASSERT_NE(pill, nullptr);
     ASSERT_TRUE(hand->activeInHierarchy());
     GameObject& her = FashionDesigner::instance->gameObject();  // her marker rides above her, under her object
-    std::vector<MeshRenderer*> blobs;
-    for (MeshRenderer* part : her.GetComponentsInChildren<MeshRenderer>())
-        if (part->castShadowBlob) blobs.push_back(part);
-    for (MeshRenderer* part : blobs) part->castShadowBlob = false;
     hand->SetActive(false);
-    const auto designer = Covers(her);
+    const auto designer = CoversWithoutShadow(her);
     hand->SetActive(true);
-    for (MeshRenderer* part : blobs) part->castShadowBlob = true;
     const auto shown = Covers(*hand);
     const int width = surface()->width();
     int pixels = 0, onHer = 0, tip = -1;

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/input/Input.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/GameObject.h"
@@ -66,6 +67,15 @@ protected:
     const Renderer::Stats& stats() { return surface()->renderer().lastFrameStats(); }
     // The pixels `part` covers in a frame drawn now: those that change (beyond `tolerance`) when it is hidden.
     std::vector<bool> Covers(GameObject& part, int tolerance = 24);
+    // What `figure` covers with its soft shadow blobs off (a shadow may go under what a test checks);
+    // `blobs`, if given, tells how many it turned off.
+    std::vector<bool> CoversWithoutShadow(GameObject& figure, size_t* blobs = nullptr);
+    // Of the pixels `over` covers, how many it shows and how many of those lie on `under`.
+    struct Overlap {
+        int shown = 0;
+        int onUnder = 0;
+    };
+    static Overlap OverlapOf(const std::vector<bool>& over, const std::vector<bool>& under);
 
 private:
     std::vector<uint8_t> pixels_;
@@ -88,6 +98,26 @@ inline std::vector<bool> OffscreenTest::Covers(GameObject& part, int tolerance) 
         out[i] = !Near(glm::ivec4(with[4 * i], with[4 * i + 1], with[4 * i + 2], 255),
                        glm::ivec3(pixels()[4 * i], pixels()[4 * i + 1], pixels()[4 * i + 2]), tolerance);
     return out;
+}
+
+inline std::vector<bool> OffscreenTest::CoversWithoutShadow(GameObject& figure, size_t* blobs) {
+    std::vector<MeshRenderer*> casting;
+    for (MeshRenderer* part : figure.GetComponentsInChildren<MeshRenderer>())
+        if (part->castShadowBlob) casting.push_back(part);
+    for (MeshRenderer* part : casting) part->castShadowBlob = false;
+    std::vector<bool> covered = Covers(figure);
+    for (MeshRenderer* part : casting) part->castShadowBlob = true;
+    if (blobs) *blobs = casting.size();
+    return covered;
+}
+
+inline OffscreenTest::Overlap OffscreenTest::OverlapOf(const std::vector<bool>& over, const std::vector<bool>& under) {
+    Overlap o;
+    for (size_t i = 0; i < over.size(); ++i) {
+        o.shown += over[i] ? 1 : 0;
+        o.onUnder += over[i] && i < under.size() && under[i] ? 1 : 0;
+    }
+    return o;
 }
 
 inline std::string Str(const glm::ivec4& c) {
