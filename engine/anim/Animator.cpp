@@ -96,10 +96,8 @@ void Animator::Advance(float gameDelta) {
 void Animator::Know(const Pose& pose) {
     for (size_t i = 0; i < pose.size(); ++i) {
         const Pose::Entry& e = pose.entry(i);
-        BoneNamed(e.name);
-        if (!e.bone.hasPosition) continue;
-        for (NamedBone& known : boneCache_)
-            if (known.name == e.name) known.moved = true;
+        NamedBone& known = Known(e.name);
+        if (e.bone.hasPosition) known.moved = true;
     }
 }
 
@@ -125,9 +123,11 @@ void Animator::Apply(const Pose& pose) {
     }
 }
 
-Ref<GameObject> Animator::BoneNamed(BoneName name) {
-    for (const NamedBone& known : boneCache_)
-        if (known.name == name) return known.bone;
+Ref<GameObject> Animator::BoneNamed(BoneName name) { return Known(name).bone; }
+
+Animator::NamedBone& Animator::Known(BoneName name) {
+    for (NamedBone& known : boneCache_)
+        if (known.name == name) return known;
     Transform* found = transform().Find(name.text());
     NamedBone known{name, Ref<GameObject>(found ? &found->gameObject() : nullptr)};
     if (found) {
@@ -135,7 +135,7 @@ Ref<GameObject> Animator::BoneNamed(BoneName name) {
         known.restPosition = found->localPosition();
     }
     boneCache_.push_back(known);
-    return boneCache_.back().bone;
+    return boneCache_.back();
 }
 
 void Animator::WarnOnce(std::string_view what, std::string_view name) {

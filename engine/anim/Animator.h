@@ -91,6 +91,7 @@ private:
         bool moved = false;  // some clip set its position: the rest puts that back too
     };
     std::vector<NamedBone> boneCache_;
+    NamedBone& Known(BoneName name);  // its entry in the cache, looked up under the object the first time
     // The bone each entry of the last applied pose went to, by entry: a pose filled in the
     // same order each frame finds its bones without a search.
     struct Applied {
