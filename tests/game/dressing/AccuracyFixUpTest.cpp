@@ -24,6 +24,23 @@ protected:
             Target(model, c, {id});
         }
     }
+
+    // A in bottom 3 wants B's bottom 5 while a garment is held: the fix-up waits until `inHand` clears.
+    struct Pair {
+        AnotherModel& a;
+        AnotherModel& b;
+    };
+    Pair BottomWantedWhileAGarmentIsHeld() {
+        AnotherModel& a = AddModel("A");
+        AnotherModel& b = AddModel("B");
+        Wear(a, C::Bottom, 3);
+        Wear(b, C::Bottom, 5);
+        Target(a, C::Bottom, {5});
+        CompleteTargets(a);
+        room->garmentInHand = [this] { return inHand; };
+        return {a, b};
+    }
+    bool inHand = true;
 };
 
 TEST_F(AccuracyFixUpTest, BottomsChangeHandsWithTheirColoursAndEveryMeterIsRecomputed) {
@@ -259,14 +276,7 @@ TEST_F(AccuracyFixUpTest, AccessoriesComeFromEveryModelUntilSheHasThemAll) {
 }
 
 TEST_F(AccuracyFixUpTest, WaitsWhileAGarmentIsInHandAndRunsOnceItHasComeDown) {
-    AnotherModel& a = AddModel("A");
-    AnotherModel& b = AddModel("B");
-    Wear(a, C::Bottom, 3);
-    Wear(b, C::Bottom, 5);
-    Target(a, C::Bottom, {5});
-    CompleteTargets(a);
-    bool inHand = true;
-    room->garmentInHand = [&] { return inHand; };
+    auto [a, b] = BottomWantedWhileAGarmentIsHeld();
     Meter(a).FindCorrectClothesId();
     Run(0.5);
     EXPECT_EQ(Worn(a, C::Bottom), Ids{3}) << "nothing moves while a garment is held or flying back";
@@ -280,14 +290,7 @@ TEST_F(AccuracyFixUpTest, WaitsWhileAGarmentIsInHandAndRunsOnceItHasComeDown) {
 // The done press puts the garment back and records the outfits: a fix-up still waiting
 // for it changes nothing afterwards.
 TEST_F(AccuracyFixUpTest, AFixUpStillWaitingAtTheDonePressChangesNothing) {
-    AnotherModel& a = AddModel("A");
-    AnotherModel& b = AddModel("B");
-    Wear(a, C::Bottom, 3);
-    Wear(b, C::Bottom, 5);
-    Target(a, C::Bottom, {5});
-    CompleteTargets(a);
-    bool inHand = true;
-    room->garmentInHand = [&] { return inHand; };
+    auto [a, b] = BottomWantedWhileAGarmentIsHeld();
     room->putGarmentBack = [&] { inHand = false; };
     Meter(a).FindCorrectClothesId();
     Frame();
